@@ -1,0 +1,53 @@
+// The game directory: the files the run reads and the report it replaces.
+//
+// The run reaches the disk only through this interface, so that tests can
+// hand it a directory of their own making or one that fails on purpose.
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace ofstats {
+
+// A file opened for reading.
+class InputFile {
+ public:
+  virtual ~InputFile() = default;
+  // Reads up to `size` bytes into `buffer` and returns how many; 0 at the end
+  // of the file. Throws ErrorStop when the file cannot be read.
+  virtual size_t Read(char* buffer, size_t size) = 0;
+  // The file's name as it stands on disk.
+  virtual const std::string& Name() const = 0;
+};
+
+// The new report while it is being written. Until Commit it is invisible
+// under the report's name; destroying it without Commit removes every trace
+// of it, so an earlier report is left as it was.
+class ReportOutput {
+ public:
+  virtual ~ReportOutput() = default;
+  // Appends bytes. Throws ErrorStop when they cannot be written.
+  virtual void Write(std::string_view bytes) = 0;
+  // Makes the written bytes the report, whole. Throws ErrorStop on failure,
+  // and then the earlier report stays.
+  virtual void Commit() = 0;
+};
+
+class Directory {
+ public:
+  virtual ~Directory() = default;
+  // Opens the file called `upperName` (an upper-case name) for reading:
+  // the entry of exactly that name when there is one, otherwise the first
+  // entry (in byte order of the names) whose name matches it in any letter
+  // case. Returns null when there is none, when it is not a regular file or
+  // when it cannot be opened: such a file counts as missing.
+  virtual std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) = 0;
+  // Starts replacing the report called `name`. Throws ErrorStop when it
+  // cannot be replaced (it is a directory, it is not writable, no temporary
+  // file can be made beside it).
+  virtual std::unique_ptr<ReportOutput> CreateReport(const std::string& name) = 0;
+};
+
+}  // namespace ofstats

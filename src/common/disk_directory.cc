@@ -1,0 +1,206 @@
+#include "common/disk_directory.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/error_stop.h"
+#include "common/temporary_file_guard.h"
+
+namespace ofstats {
+
+namespace {
+
+std::string SystemError() { return std::strerror(errno); }
+
+bool EqualIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    char x = a[i], y = b[i];
+    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
+    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
+    if (x != y) return false;
+  }
+  return true;
+}
+
+class DiskInputFile : public InputFile {
+ public:
+  DiskInputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~DiskInputFile() override { ::close(fd_); }
+  size_t Read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) throw ErrorStop(name_ + " cannot be read (" + SystemError() + ").");
+    }
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+// The report being written into its temporary file.
+class DiskReportOutput : public ReportOutput {
+ public:
+  DiskReportOutput(ReportSystemCalls calls, std::string reportName,
+                   std::string target, std::string temporary, int fd)
+      : calls_(calls), reportName_(std::move(reportName)), target_(std::move(target)),
+        temporary_(std::move(temporary)), fd_(fd) {}
+
+  ~DiskReportOutput() override {
+    if (fd_ >= 0) ::close(fd_);
+    if (!committed_) ::unlink(temporary_.c_str());
+    UnregisterTemporaryFile();
+  }
+
+  void Write(std::string_view bytes) override {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+
+  void Commit() override {
+    Flush();
+    if (calls_.fsync(fd_) != 0) Fail("cannot be flushed to disk");
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) Fail("cannot be closed");
+    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot be put in place");
+    committed_ = true;
+  }
+
+ private:
+  static constexpr size_t kFlushSize = 64 * 1024;
+
+  void Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      ssize_t written = calls_.write(fd_, rest.data(), rest.size());
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) {
+        if (written == 0) errno = ENOSPC;
+        Fail("cannot be written");
+      }
+      rest.remove_prefix(static_cast<size_t>(written));
+    }
+    buffer_.clear();
+  }
+
+  [[noreturn]] void Fail(const std::string& what) {
+    throw ErrorStop("The report " + reportName_ + " " + what + " (" + SystemError() +
+                    "); an earlier report is left as it was.");
+  }
+
+  ReportSystemCalls calls_;
+  std::string reportName_;
+  std::string target_;
+  std::string temporary_;
+  int fd_;
+  std::string buffer_;
+  bool committed_ = false;
+};
+
+// The file a report path finally names: symbolic links are followed, each
+// relative link read against the folder of the link itself.
+std::string ResolveLinks(std::string path, const std::string& shownName) {
+  for (int depth = 0; depth < 40; ++depth) {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+    std::vector<char> target(PATH_MAX + 1);
+    ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+    if (length < 0) {
+      throw ErrorStop("The report " + shownName + " cannot be replaced (" + SystemError() + ").");
+    }
+    std::string link(target.data(), static_cast<size_t>(length));
+    if (!link.empty() && link[0] == '/') {
+      path = link;
+    } else {
+      size_t slash = path.rfind('/');
+      path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+    }
+  }
+  throw ErrorStop("The report " + shownName + " cannot be replaced (too many symbolic links).");
+}
+
+}  // namespace
+
+ReportSystemCalls RealReportSystemCalls() {
+  return ReportSystemCalls{&::write, &::fsync, &::rename};
+}
+
+DiskDirectory::DiskDirectory(std::string root, ReportSystemCalls calls)
+    : root_(std::move(root)), calls_(calls) {}
+
+std::string DiskDirectory::PathOf(const std::string& name) const {
+  return root_ + "/" + name;
+}
+
+std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& upperName) {
+  std::string name = upperName;
+  struct stat info {};
+  if (::stat(PathOf(name).c_str(), &info) != 0) {
+    if (errno != ENOENT && errno != ENOTDIR) return nullptr;
+    // No entry of the exact name: the first one that matches in any case.
+    DIR* dir = ::opendir(root_.c_str());
+    if (dir == nullptr) return nullptr;
+    std::vector<std::string> matches;
+    while (dirent* entry = ::readdir(dir)) {
+      std::string entryName = entry->d_name;
+      if (EqualIgnoringCase(entryName, upperName)) matches.push_back(entryName);
+    }
+    ::closedir(dir);
+    if (matches.empty()) return nullptr;
+    name = *std::min_element(matches.begin(), matches.end());
+  }
+  // Opening without blocking keeps a named pipe from stalling the run; it is
+  // then refused as not a regular file.
+  int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nullptr;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return nullptr;
+  }
+  int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return std::make_unique<DiskInputFile>(fd, name);
+}
+
+std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& name) {
+  std::string target = ResolveLinks(PathOf(name), name);
+  struct stat info {};
+  if (::stat(target.c_str(), &info) == 0) {
+    if (!S_ISREG(info.st_mode)) {
+      throw ErrorStop("The report " + name +
+                      " is not a regular file, so it cannot be replaced; nothing is written.");
+    }
+    if (::access(target.c_str(), W_OK) != 0) {
+      throw ErrorStop("The report " + name + " is not writable (" + SystemError() +
+                      "); nothing is written.");
+    }
+  } else if (errno != ENOENT) {
+    throw ErrorStop("The report " + name + " cannot be replaced (" + SystemError() + ").");
+  }
+  std::string temporary = target + ".lock";
+  int fd = CreateGuardedFile(temporary.c_str());
+  if (fd < 0) {
+    if (errno == EEXIST) {
+      throw ErrorStop("The report " + name + " cannot be replaced: " + name +
+                      ".lock exists (another run may be writing it; remove it if not).");
+    }
+    throw ErrorStop("The report " + name + " cannot be created (" + SystemError() + ").");
+  }
+  // A replaced report keeps the permission bits of the one it replaces.
+  if (::stat(target.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
+  return std::make_unique<DiskReportOutput>(calls_, name, target, temporary, fd);
+}
+
+}  // namespace ofstats

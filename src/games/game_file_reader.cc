@@ -1,0 +1,165 @@
+#include "games/game_file_reader.h"
+
+#include <cmath>
+
+#include "calendar/day_number.h"
+#include "common/cp437.h"
+#include "common/error_stop.h"
+#include "common/number_text.h"
+#include "common/progress.h"
+#include "common/single.h"
+#include "common/text_lines.h"
+#include "common/text_value.h"
+
+namespace ofstats {
+
+namespace {
+
+constexpr size_t kGameFileLines = 123;
+constexpr std::string_view kProgressMessage = "\xCD\xCD> Processing ORBxx.DAT files:  ";
+
+// Reads the lines of one game file in order, numbering them for messages.
+class GameFileLines {
+ public:
+  explicit GameFileLines(InputFile& file) : file_(file), reader_(file) {}
+
+  const std::string& Next() {
+    if (!reader_.Next(line_)) {
+      size_t held = reader_.LinesRead();
+      std::string message = file_.Name() + ", line " + std::to_string(held + 1) +
+                            ": the file ends after " + std::to_string(held) +
+                            (held == 1 ? " line" : " lines") + "; a game file holds " +
+                            std::to_string(kGameFileLines) + " lines.";
+      if (reader_.SawOnlyLineFeeds()) {
+        message += " Its lines end with line feeds alone; they must end with"
+                   " carriage return and line feed.";
+      }
+      throw ErrorStop(message);
+    }
+    return line_;
+  }
+  float NextValue() { return TextValue(Next()); }
+  size_t LineNumber() const { return reader_.LinesRead(); }
+  const std::string& FileName() const { return file_.Name(); }
+
+ private:
+  InputFile& file_;
+  LineReader reader_;
+  std::string line_;
+};
+
+// A line's text as a message shows it: long lines are cut.
+std::string Quoted(const std::string& line) {
+  constexpr size_t kShown = 40;
+  if (line.size() <= kShown) return "\"" + line + "\"";
+  return "\"" + line.substr(0, kShown) + "...\"";
+}
+
+bool NeedsPlayers(const std::string& stateCode) {
+  return ClassOf(stateCode) == StateClass::NeedsPlayers;
+}
+
+void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode,
+              GameRow& row, GameSlot& slot) {
+  slot.PlayerName = lines.Next();
+  if (!IsEmptySlot(slot)) row.JoinedCount = ToSingle(row.JoinedCount + 1.0);
+
+  std::string vote = lines.Next();
+  if (!IsEmptySlot(slot) && NeedsPlayers(stateCode)) {
+    if (vote == "T") vote = "Y";
+    else if (vote == "F") vote = "N";
+    if (row.WinningPlayer.find("Votes") == std::string::npos) row.WinningPlayer = "Votes: ";
+    row.WinningPlayer += vote;
+    row.WinningPlayer += ' ';
+  }
+
+  float lastTurn = lines.NextValue();
+  float today = TodayDayNumber(clock);
+  slot.DaysSinceTurn =
+      ToSingle(std::floor(static_cast<double>(today) - static_cast<double>(lastTurn) + 0.5));
+
+  float first = lines.NextValue();
+  float second = lines.NextValue();
+  float third = lines.NextValue();
+  slot.Commendations = ToSingle(static_cast<double>(first) + second + third);
+}
+
+void ReadCountry(GameFileLines& lines, int country, GameSlots& slots) {
+  float armies = lines.NextValue();
+  const std::string& ownerLine = lines.Next();
+  float owner = std::nearbyint(TextValue(ownerLine));  // a half goes to the even number
+  if (!(owner >= 0 && owner <= kSlotCount)) {
+    throw ErrorStop(lines.FileName() + ", line " + std::to_string(lines.LineNumber()) +
+                    ": the owner of country " + std::to_string(country) + " reads " +
+                    Quoted(ownerLine) + ", which is not a slot number from 0 to 6.");
+  }
+  int o = static_cast<int>(owner);
+  if (o == 0) return;
+  slots[o].Armies = ToSingle(static_cast<double>(slots[o].Armies) + armies);
+  slots[o].Countries = ToSingle(slots[o].Countries + 1.0);
+}
+
+}  // namespace
+
+GameCode DecodeGameCode(const std::string& line) {
+  GameCode code;
+  std::string t = line;
+  code.FortsAllowed = "1";
+  if (t.size() == 4) {
+    t = NumberText(ToSingle(static_cast<double>(TextValue(t)) - 1000));
+    code.FortsAllowed = "U";
+  }
+  code.Visibility = "K";
+  if (TextValue(t) > 100) {
+    t = NumberText(ToSingle(static_cast<double>(TextValue(t)) - 100));
+    code.Visibility = "H";
+  }
+  code.GameKind = (t == "3" || t == "4" || t == "5") ? "T" : "N";
+  code.MinMaxPlayers = "   ";
+  if (t == "0") code.MinMaxPlayers = "3/3";
+  if (t.size() == 2) code.MinMaxPlayers = std::string{t[0], '/', t[1]};
+  code.StateCode = t;
+  return code;
+}
+
+std::string GameFileName(int gameNumber) {
+  std::string digits = std::to_string(gameNumber);
+  if (digits.size() < 2) digits = "0" + digits;
+  return "ORB" + digits + ".DAT";
+}
+
+void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
+                  std::string& stateCode) {
+  GameFileLines lines(file);
+  GameCode code = DecodeGameCode(lines.Next());
+  row.FortsAllowed = code.FortsAllowed;
+  row.Visibility = code.Visibility;
+  row.GameKind = code.GameKind;
+  row.MinMaxPlayers = code.MinMaxPlayers;
+  stateCode = code.StateCode;
+  lines.Next();  // line 2 is not used
+
+  for (int s = 1; s <= kSlotCount; ++s) ReadSlot(lines, clock, stateCode, row, slots[s]);
+  row.CommandSetsIn = lines.NextValue();
+  for (int k = 1; k <= kCountryCount; ++k) ReadCountry(lines, k, slots);
+}
+
+void ReadAllGames(Directory& directory, Clock& clock, Console& console,
+                  const RunOptions& options, GameTable& table,
+                  const GameHandler& handleGame) {
+  Progress progress(console, clock, options, kProgressMessage);
+  progress.Start();
+  GameSlots slots;
+  for (int g = 1; g <= kGameCount; ++g) {
+    slots = GameSlots{};
+    std::unique_ptr<InputFile> file = directory.OpenForReading(GameFileName(g));
+    if (!file) continue;
+    progress.ShowItem(std::to_string(g));
+    std::string stateCode;
+    GameRow& row = table.Rows[g];
+    ReadGameFile(*file, clock, row, slots, stateCode);
+    handleGame(g, stateCode, slots, row);
+  }
+}
+
+}  // namespace ofstats

@@ -1,0 +1,53 @@
+#include "ranking/player_ranking.h"
+
+#include <cmath>
+#include <utility>
+
+#include "common/number_text.h"
+#include "common/single.h"
+#include "ranking/winners_file.h"
+
+namespace ofstats {
+
+namespace {
+
+float Average(float total, float divisor) {
+  return RoundHalfUp(static_cast<double>(total) / static_cast<double>(divisor));
+}
+
+}  // namespace
+
+std::string TotalsText(const PlayerRecord& player) {
+  return "Totals:  " + TwoDigitText(player.NeedsGames) + "(N)   " +
+         TwoDigitText(player.ActiveGames) + "(A)   " + TwoDigitText(player.WonGames) +
+         "(W)   " + TwoDigitText(player.EliminatedGames) + "(E)";
+}
+
+void PreparePlayer(size_t p, Directory& directory, const RunOptions& options,
+                   PlayerRoster& roster, RankLists& lists) {
+  PlayerRecord& player = roster.Player(p);
+  player.Rank = LookUpRank(directory, player.Name);
+  float divisor = player.AveragedGames == 0 ? 1 : player.AveragedGames;
+  player.AverageArmies = Average(player.ArmiesTotal, divisor);
+  player.AverageCountries = Average(player.CountriesTotal, divisor);
+  player.AverageCommendations = Average(player.CommendationsTotal, divisor);
+  if (!options.Detailed) player.GamesText = TotalsText(player);
+  lists.RankKey[p - 1] = ToSingle(static_cast<double>(player.Rank) * 1000 +
+                                  static_cast<double>(player.AverageArmies) +
+                                  static_cast<double>(player.AverageCountries) * 1.5);
+  lists.RankOrder[p - 1] = p;
+}
+
+void OrderPlayers(RankLists& lists) {
+  const size_t n = lists.RankKey.size();
+  for (size_t j = 0; j < n; ++j) {
+    for (size_t k = 0; k < n; ++k) {
+      if (lists.RankKey[j] > lists.RankKey[k]) {
+        std::swap(lists.RankKey[j], lists.RankKey[k]);
+        std::swap(lists.RankOrder[j], lists.RankOrder[k]);
+      }
+    }
+  }
+}
+
+}  // namespace ofstats

@@ -1,0 +1,35 @@
+// Player averages, ranks and the order of the Players table.
+#pragma once
+
+#include <vector>
+
+#include "common/directory.h"
+#include "common/run_options.h"
+#include "standings/player_roster.h"
+
+namespace ofstats {
+
+// The ordering lists: position r holds a key and the roster position of the
+// player it belongs to. Both start in roster order.
+struct RankLists {
+  std::vector<float> RankKey;
+  std::vector<size_t> RankOrder;
+};
+
+// The totals text of a player: "Totals:  ", then needs, active, won and
+// eliminated counts in two digits, each with its marker; 38 characters.
+std::string TotalsText(const PlayerRecord& player);
+
+// Prepares player p (1-based): its Rank from the winners file, the rounded
+// averages over its active games with armies, the totals text in place of the
+// game-by-game list unless Detailed, and its key Rank x 1000 + AA + AC x 1.5,
+// stored at position p of the lists (which must hold p positions).
+void PreparePlayer(size_t p, Directory& directory, const RunOptions& options,
+                   PlayerRoster& roster, RankLists& lists);
+
+// Sorts the lists by descending key with the program's fixed exchange
+// procedure (for every j, for every k: exchange when key j > key k), whose
+// order of equal keys the report follows.
+void OrderPlayers(RankLists& lists);
+
+}  // namespace ofstats

@@ -1,0 +1,69 @@
+#include "report/players_table.h"
+
+#include "calendar/player_initials.h"
+#include "common/cp437.h"
+#include "common/fixed_texts.h"
+#include "common/number_text.h"
+#include "common/progress.h"
+#include "ranking/player_ranking.h"
+#include "report/frame_lines.h"
+
+namespace ofstats {
+
+namespace {
+
+constexpr std::string_view kPhaseMessage = "\xCD\xCD> Generating the PLAYERS table:  ";
+
+void WriteHeading(ColumnWriter& report) {
+  report.WriteLine("                          P l a y e r s    T a b l e                           ");
+  report.WriteLine(Repeat(' ', 79));
+  report.WriteLine("     Player         LT  AA  AC  C  Games: N=Needs A=Active W=Won E=Elim'd  Rank");
+  report.WriteLine("------------------  --  --  --  -  --------------------------------------  ----");
+}
+
+void WriteClosing(ColumnWriter& report) {
+  report.WriteLine(LegendTop());
+  report.WriteLine("Legend \xB3 LT = Last Turn (days ago)        \xB3 AA = Average Armies                ");
+  report.WriteLine("       \xB3 AC = Average Countries           \xB3  C = Average Commandations         ");
+  report.WriteLine(LegendMiddle());
+  report.WriteLine("Notes  \xB3 1. The AA, AC, and C statistics reflect only (A) [active] games.      ");
+  report.WriteLine(LegendBottom());
+  report.WriteLine("  " + DownloadNotice() + "  ");
+  report.WriteLine(Repeat(box::kDouble, 79));
+}
+
+}  // namespace
+
+void WritePlayerRow(const PlayerRecord& player, ColumnWriter& report) {
+  report.Write(player.Name);
+  report.ColumnStop(21);
+  report.Write(TwoDigitText(player.DaysSinceTurn) + "  " + TwoDigitText(player.AverageArmies) +
+               "  " + TwoDigitText(player.AverageCountries) + "  " +
+               NumberText(player.AverageCommendations) + "  ");
+  report.Write(player.GamesText);
+  report.ColumnStop(77);
+  report.Write(TwoDigitText(player.Rank));
+}
+
+void WritePlayersTable(PlayerRoster& roster, Directory& directory, const RunOptions& options,
+                       Clock& clock, Console& console, ColumnWriter& report) {
+  WriteHeading(report);
+  Progress progress(console, clock, options, kPhaseMessage);
+  const size_t count = roster.Count();
+  RankLists lists;
+  lists.RankKey.resize(count);
+  lists.RankOrder.resize(count);
+  for (size_t p = 1; p <= count; ++p) {
+    if (p == 1) progress.StartAfterOpenLine();
+    progress.ShowPacedItem(PlayerInitials(roster.Player(p).Name));
+    PreparePlayer(p, directory, options, roster, lists);
+  }
+  OrderPlayers(lists);
+  for (size_t r = 0; r < count; ++r) {
+    WritePlayerRow(roster.Player(lists.RankOrder[r]), report);
+    report.EndLine();
+  }
+  WriteClosing(report);
+}
+
+}  // namespace ofstats

@@ -1,0 +1,146 @@
+#include "run/run.h"
+
+#include <exception>
+
+#include "common/column_writer.h"
+#include "common/cp437.h"
+#include "common/error_stop.h"
+#include "common/fixed_texts.h"
+#include "games/game_file_reader.h"
+#include "report/games_table.h"
+#include "report/players_table.h"
+#include "run/command_line.h"
+#include "standings/game_standings.h"
+
+namespace ofstats {
+
+namespace {
+
+constexpr std::string_view kUsage =
+    "Usage: of-stats [DETAILED] [QUIET]\n"
+    "\n"
+    "Run in an Orbis Feud game directory (the one holding ORB.EXE): reads the\n"
+    "game files ORB01.DAT to ORB50.DAT and WINNERS.ORB and writes the report\n"
+    "OF-STATS (code page 437, CR LF line ends) in that directory.\n"
+    "\n"
+    "  DETAILED   show real names in hidden games and list each player's games\n"
+    "  QUIET      show nothing on the console and do not pace the progress\n"
+    "  --help     show this text\n"
+    "  --version  show the version\n"
+    "\n"
+    "Keywords may be given in any letter case and either order.\n"
+    "Exit status: 0 when done (also outside a game directory), 1 on an error.\n";
+
+void ShowBanner(Console& console) {
+  const std::string indent(32, ' ');
+  console.WriteLine(indent + box::kDoubleTopLeft + Repeat(box::kDouble, 10) +
+                    box::kDoubleTopRight);
+  console.WriteLine(indent + box::kDoubleVertical + " OF-STATS " + box::kDoubleVertical);
+  console.WriteLine(indent + box::kDoubleBottomLeft + Repeat(box::kDouble, 10) +
+                    box::kDoubleBottomRight);
+  console.WriteLine();
+  auto rule = [](char left, char junction, char right) {
+    return left + Repeat(box::kSingle, 25) + junction + Repeat(box::kSingle, 9) + junction +
+           Repeat(box::kSingle, 10) + junction + Repeat(box::kSingle, 29) + right;
+  };
+  console.WriteLine(rule(box::kSingleTopLeft, box::kSingleDownDouble, box::kSingleTopRight));
+  console.WriteLine("\xB3 Orbis Feud Status Table \xBA  v1.10  \xBA Freeware \xBA"
+                    " by the OF-STATS authors     \xB3");
+  console.WriteLine(rule(box::kSingleBottomLeft, box::kSingleUpDouble, box::kSingleBottomRight));
+  console.WriteLine();
+}
+
+void ShowKeywordEcho(Console& console, const CommandWords& words) {
+  console.WriteLine(std::string(kPhaseMark) + "Command-line parameter keywords recognized:  " +
+                    words.FirstWord + " " + words.SecondWord);
+  console.WriteLine();
+}
+
+void ShowGameDirectoryError(ConsoleSink& errors) {
+  errors.Write(Cp437ToUtf8(std::string(kPhaseMark) +
+                           "Error: The conspicuous absence of ORB.EXE in this subdiretory suggests") +
+               "\n"
+               "           that you are not currently logged to the Orbis Feud subdirectory.\n"
+               "           Please rectify this situation and re-invoke OF-STATS.\n"
+               "\n"
+               "\n");
+}
+
+void ShowCompletion(Console& console) {
+  console.EndLine();
+  console.EndLine();
+  console.WriteLine(std::string(kPhaseMark) + "Processing complete!");
+  console.WriteLine();
+  console.WriteLine(box::kDoubleTopLeft + Repeat(box::kDouble, 77) + box::kDoubleTopRight);
+  console.WriteLine(box::kDoubleVertical + (" " + DownloadNotice() + " ") + box::kDoubleVertical);
+  console.WriteLine(box::kDoubleBottomLeft + Repeat(box::kDouble, 77) + box::kDoubleBottomRight);
+}
+
+// Reads the games, writes the report and puts it in place.
+void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
+  GameTable table;
+  PlayerRoster roster;
+  ReadAllGames(environment.GameDirectory, environment.SystemTime, environment.Output, options,
+               table,
+               [&](int gameNumber, const std::string& stateCode, const GameSlots& slots,
+                   GameRow& row) {
+                 DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
+               });
+  std::unique_ptr<ReportOutput> report = environment.GameDirectory.CreateReport(kReportName);
+  ColumnWriter writer(*report);
+  WriteGamesTable(table, environment.SystemTime.Read(), options, environment.SystemTime,
+                  environment.Output, writer);
+  WritePlayersTable(roster, environment.GameDirectory, options, environment.SystemTime,
+                    environment.Output, writer);
+  report->Commit();
+}
+
+void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
+  try {
+    if (environment.Output.Column() > 1) environment.Output.EndLine();
+  } catch (const ErrorStop&) {
+    // The console itself failed; the message still goes to standard error.
+  }
+  try {
+    environment.Errors.Write(Cp437ToUtf8(std::string(kPhaseMark) + "Error: " + message) + "\n");
+  } catch (const ErrorStop&) {
+  }
+}
+
+}  // namespace
+
+int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment) {
+  const std::string commandText = CommandText(arguments);
+  try {
+    if (commandText == "--help") {
+      environment.Output.Write(kUsage.substr(0, kUsage.size() - 1));
+      environment.Output.EndLine();
+      return 0;
+    }
+    if (commandText == "--version") {
+      environment.Output.WriteLine(kVersionText);
+      return 0;
+    }
+    environment.Output.Clear();
+    const CommandWords words = SplitCommandText(commandText);
+    const RunOptions options = OptionsFromWords(words);
+    if (!options.Quiet) {
+      ShowBanner(environment.Output);
+      if (options.Detailed) ShowKeywordEcho(environment.Output, words);
+    }
+    if (!environment.GameDirectory.OpenForReading("ORB.EXE")) {
+      ShowGameDirectoryError(environment.Errors);
+      return 0;
+    }
+    ProduceReport(options, environment);
+    if (!options.Quiet) ShowCompletion(environment.Output);
+    return 0;
+  } catch (const ErrorStop& stop) {
+    ShowErrorStop(environment, stop.what());
+  } catch (const std::exception& failure) {
+    ShowErrorStop(environment, std::string("The run failed (") + failure.what() + ").");
+  }
+  return 1;
+}
+
+}  // namespace ofstats

@@ -1,0 +1,30 @@
+// One run of OF-STATS: from the command line to the completion notice.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "common/clock.h"
+#include "common/console.h"
+#include "common/directory.h"
+
+namespace ofstats {
+
+// What a run reaches of the outside world.
+struct RunEnvironment {
+  Console& Output;       // standard output: banner, progress, completion
+  ConsoleSink& Errors;   // standard error: the error texts
+  Clock& SystemTime;
+  Directory& GameDirectory;
+};
+
+// The name of the report file.
+inline constexpr const char* kReportName = "OF-STATS";
+
+// Runs the program on the given arguments (those after the program's name)
+// and returns the exit status: 0 after a complete run, after the refusal to
+// run outside a game directory, and for --help and --version; 1 after an
+// error stop, whose message it has written to the error sink.
+int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment);
+
+}  // namespace ofstats

@@ -1,0 +1,86 @@
+#include "standings/game_standings.h"
+
+#include <cmath>
+
+#include "calendar/player_initials.h"
+#include "common/number_text.h"
+#include "common/single.h"
+#include "standings/team_lines.h"
+
+namespace ofstats {
+
+namespace {
+
+constexpr size_t kDeadListWidth = 21;
+constexpr size_t kStatusWidth = 27;
+
+bool StartsWith(const std::string& text, std::string_view prefix) {
+  return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::string SlotNumber(int slot) { return NumberText(static_cast<float>(slot)); }
+
+}  // namespace
+
+float SharePercent(float part, float whole) {
+  if (whole == 0) return 0;
+  long double share = static_cast<long double>(part) / static_cast<long double>(whole);
+  share = share * 100.0L;
+  share = share + 0.5L;
+  float percent = ToSingle(std::floor(share));
+  return percent == 100 ? 99 : percent;
+}
+
+void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlots& slots,
+                     GameRow& row, const RunOptions& options, PlayerRoster& roster) {
+  const StateClass stateClass = ClassOf(stateCode);
+  const bool labelled = row.Visibility == "H" && !options.Detailed;
+  std::string hiddenLeaderLabel;
+  float lowestArmies = 0;
+
+  for (int s = 1; s <= kSlotCount; ++s) {
+    const GameSlot& slot = slots[s];
+    if (IsEmptySlot(slot)) continue;
+    std::string label = PlayerInitials(slot.PlayerName);
+
+    if (stateClass == StateClass::NeedsPlayers) {
+      if (row.StatusText.empty()) row.StatusText = "Joined: ";
+      if (labelled) label = "P" + SlotNumber(s);
+      row.StatusText += label + " ";
+    } else if (slot.Armies > row.ArmyPercent) {
+      row.WinningPlayer = slot.PlayerName;
+      hiddenLeaderLabel = "Player " + SlotNumber(s);
+      row.ArmyPercent = slot.Armies;
+      row.CountryPercent = slot.Countries;
+    }
+
+    if (slot.Armies == 0) {
+      if (StartsWith(row.StatusText, "Losing") || row.StatusText.empty()) {
+        row.StatusText = "Dead: ";
+      }
+      row.StatusText += label + " ";
+      if (row.StatusText.size() > kDeadListWidth) row.StatusText.resize(kDeadListWidth);
+    }
+
+    if (stateClass == StateClass::Active && !StartsWith(row.StatusText, "Dead")) {
+      if (lowestArmies == 0 || slot.Armies < lowestArmies) {
+        lowestArmies = slot.Armies;
+        row.StatusText = "Losing: " + (labelled ? "Player " + SlotNumber(s) : slot.PlayerName);
+      }
+    }
+
+    if (row.StatusText.size() > kStatusWidth) row.StatusText.resize(kStatusWidth);
+    RecordAppearance(gameNumber, stateCode, slot, options, roster);
+  }
+
+  double worldArmies = 0;
+  for (int s = 1; s <= kSlotCount; ++s) worldArmies += slots[s].Armies;
+  row.ArmyPercent = SharePercent(row.ArmyPercent, ToSingle(worldArmies));
+  row.CountryPercent = SharePercent(row.CountryPercent, static_cast<float>(kCountryCount));
+
+  ApplyTeamWin(row, slots);
+
+  if (labelled && row.ArmyPercent < 99) row.WinningPlayer = hiddenLeaderLabel;
+}
+
+}  // namespace ofstats

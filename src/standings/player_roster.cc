@@ -1,0 +1,74 @@
+#include "standings/player_roster.h"
+
+#include "common/number_text.h"
+#include "common/single.h"
+
+namespace ofstats {
+
+namespace {
+
+constexpr size_t kGamesTextWidth = 38;
+
+float PlusOne(float count) { return ToSingle(static_cast<double>(count) + 1); }
+float Plus(float total, float value) {
+  return ToSingle(static_cast<double>(total) + static_cast<double>(value));
+}
+
+void AppendGame(PlayerRecord& player, int gameNumber, const char* marker,
+                const RunOptions& options) {
+  if (options.Detailed) {
+    player.GamesText += TwoDigitText(static_cast<float>(gameNumber));
+    player.GamesText += marker;
+  }
+}
+
+}  // namespace
+
+PlayerRecord& PlayerRoster::FindOrAdd(const std::string& name, float daysSinceTurn) {
+  auto found = index_.find(name);
+  if (found != index_.end()) return players_[found->second];
+  players_.emplace_back();
+  players_.back().Name = name;
+  players_.back().DaysSinceTurn = daysSinceTurn;
+  index_.emplace(name, players_.size() - 1);
+  return players_.back();
+}
+
+void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSlot& slot,
+                      const RunOptions& options, PlayerRoster& roster) {
+  PlayerRecord& player = roster.FindOrAdd(slot.PlayerName, slot.DaysSinceTurn);
+  switch (ClassOf(stateCode)) {
+    case StateClass::NeedsPlayers:
+      player.NeedsGames = PlusOne(player.NeedsGames);
+      AppendGame(player, gameNumber, "(N) ", options);
+      break;
+    case StateClass::Active:
+      if (player.DaysSinceTurn > slot.DaysSinceTurn) player.DaysSinceTurn = slot.DaysSinceTurn;
+      if (slot.Armies > 0) {
+        player.ActiveGames = PlusOne(player.ActiveGames);
+        player.AveragedGames = PlusOne(player.AveragedGames);
+        player.ArmiesTotal = Plus(player.ArmiesTotal, slot.Armies);
+        player.CountriesTotal = Plus(player.CountriesTotal, slot.Countries);
+        player.CommendationsTotal = Plus(player.CommendationsTotal, slot.Commendations);
+        AppendGame(player, gameNumber, "(A) ", options);
+      } else {
+        player.EliminatedGames = PlusOne(player.EliminatedGames);
+        AppendGame(player, gameNumber, "(E) ", options);
+      }
+      break;
+    case StateClass::Finished:
+      if (slot.Armies > 0) {
+        player.WonGames = PlusOne(player.WonGames);
+        AppendGame(player, gameNumber, "(W) ", options);
+      } else {
+        player.EliminatedGames = PlusOne(player.EliminatedGames);
+        AppendGame(player, gameNumber, "(E) ", options);
+      }
+      break;
+    case StateClass::None:
+      break;
+  }
+  if (player.GamesText.size() > kGamesTextWidth) player.GamesText.resize(kGamesTextWidth);
+}
+
+}  // namespace ofstats

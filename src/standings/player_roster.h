@@ -1,0 +1,58 @@
+// The player roster: every distinct player name of every game, in order of
+// first appearance, with the counts and totals of the Players table.
+#pragma once
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "common/run_options.h"
+#include "games/game_records.h"
+
+namespace ofstats {
+
+struct PlayerRecord {
+  std::string Name;
+  float DaysSinceTurn = 0;
+  float NeedsGames = 0;
+  float ActiveGames = 0;
+  float AveragedGames = 0;  // active appearances with armies: the averages' divisor
+  float ArmiesTotal = 0;
+  float CountriesTotal = 0;
+  float CommendationsTotal = 0;
+  float WonGames = 0;
+  float EliminatedGames = 0;
+  std::string GamesText;  // the game-by-game list (DETAILED), or the totals text
+  // Set by the ranking once the roster is complete.
+  float Rank = 0;
+  float AverageArmies = 0;
+  float AverageCountries = 0;
+  float AverageCommendations = 0;
+};
+
+// Every distinct name is kept: 50 games of six slots give at most 300.
+// Players are numbered from 1 in order of first appearance; Player(p) is
+// player p.
+class PlayerRoster {
+ public:
+  size_t Count() const { return players_.size(); }
+  PlayerRecord& Player(size_t p) { return players_[p - 1]; }
+  const PlayerRecord& Player(size_t p) const { return players_[p - 1]; }
+
+  // The player with this name (whole text, byte for byte), added at the end
+  // with the given age when the name is new.
+  PlayerRecord& FindOrAdd(const std::string& name, float daysSinceTurn);
+
+ private:
+  std::vector<PlayerRecord> players_;
+  std::unordered_map<std::string, size_t> index_;
+};
+
+// Folds one occupied slot of game `gameNumber` into the roster: the counts of
+// needs, active, won and eliminated games, the totals of active games with
+// armies, the smallest age since a turn and, with Detailed, the game's entry
+// in the player's game-by-game list (cut at 38 characters).
+void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSlot& slot,
+                      const RunOptions& options, PlayerRoster& roster);
+
+}  // namespace ofstats

@@ -1,0 +1,30 @@
+#include "standings/team_lines.h"
+
+#include "calendar/player_initials.h"
+
+namespace ofstats {
+
+namespace {
+constexpr size_t kDecidedStatusLength = 18;
+}
+
+std::string TeamLine(int slot, const GameSlots& slots) {
+  int team = (slot + 1) / 2;
+  int lower = 2 * team - 1;
+  return "Team " + std::to_string(team) + ": " + PlayerInitials(slots[lower].PlayerName) +
+         " " + PlayerInitials(slots[lower + 1].PlayerName);
+}
+
+void ApplyTeamWin(GameRow& row, const GameSlots& slots) {
+  if (row.GameKind != "T" || row.StatusText.find("Dead") == std::string::npos ||
+      row.StatusText.size() != kDecidedStatusLength) {
+    return;
+  }
+  for (int s = 1; s <= kSlotCount; ++s) {
+    if (slots[s].PlayerName == row.WinningPlayer) row.WinningPlayer = TeamLine(s, slots);
+  }
+  row.ArmyPercent = 99;
+  row.CountryPercent = 99;
+}
+
+}  // namespace ofstats

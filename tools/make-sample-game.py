@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+"""Build the sample game directory used for trying out the report generator.
+
+Writes examples/sample-game/ (relative to the repository root):
+    ORB.EXE       placeholder that marks the folder as a game directory
+    ORBnn.DAT     one file per game (123 lines each)
+    WINNERS.ORB   rank / name pairs
+
+Run from anywhere:
+    python3 tools/make-sample-game.py
+
+Output is fully deterministic: the same bytes are written on every run.
+All lines end with CR LF.
+"""
+
+import os
+
+ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+OUT_DIR = os.path.join(ROOT, "examples", "sample-game")
+
+NUM_SLOTS = 6
+NUM_COUNTRIES = 42
+EOL = b"\r\n"
+
+# Game code building blocks.
+HIDDEN = 100
+UNLIMITED_FORTS = 1000
+
+
+class Lcg:
+    """Tiny linear congruential generator so output never depends on the
+    Python version's random module."""
+
+    def __init__(self, seed):
+        self.state = seed & 0xFFFFFFFF
+
+    def next(self):
+        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
+        return self.state >> 8
+
+    def below(self, n):
+        return self.next() % n
+
+    def between(self, lo, hi):
+        return lo + self.below(hi - lo + 1)
+
+    def shuffle(self, items):
+        for i in range(len(items) - 1, 0, -1):
+            j = self.below(i + 1)
+            items[i], items[j] = items[j], items[i]
+
+
+# Each slot: (name, vote, countries owned).  None = empty slot.
+# "countries" is how many of the 42 countries the slot owns; whatever is
+# left over stays unowned (owner 0).
+GAMES = [
+    # number, code, base day, command sets turned in, slots
+    (1, 1, 15318, 3, [
+        ("Zorro", "F", 18),          # leader
+        ("Anna Bell", "T", 10),
+        ("Kestrel", "F", 8),
+        ("Otto Kranz", "F", 3),      # losing badly
+        ("Raven", "F", 0),           # dead
+        ("Tundra", "F", 2),          # losing
+    ]),
+    (2, 26, 15322, 0, [
+        ("Mia Dunn", "T", 3),        # already holds a few countries
+        ("Blackjack", "F", 0),
+        ("Sable", "T", 0),
+        None, None, None,
+    ]),
+    (3, 2, 15290, 0, [
+        ("Zorro", "F", 0),
+        ("Kestrel", "T", 40),        # sole survivor
+        ("Ivy Hart", "F", 0),
+        ("Pilgrim", "F", 0),
+        ("Lu Chen", "F", 0),
+        ("Vortex", "F", 0),
+    ]),
+    (5, 4 + HIDDEN, 15316, 2, [
+        ("Grey Wolf", "F", 9),
+        ("Ed Frost", "F", 7),
+        ("Mongoose", "T", 8),
+        ("Hammerhead", "F", 6),
+        ("Captain Nemo", "F", 12),
+        ("Kai Novak", "F", 0),       # dead, partner still fighting
+    ]),
+    (7, 5, 15284, 0, [
+        ("Old Man Winter", "T", 22),
+        ("Blackjack", "T", 20),
+        ("Raj Patel", "F", 0),
+        ("Bo Lind", "F", 0),
+        ("Tom Reyes", "F", 0),
+        ("Sam Oakes", "F", 0),
+    ]),
+    (8, 0, 15325, 0, [
+        ("Vortex", "T", 0),
+        ("Ivy Hart", "F", 0),
+        None, None, None, None,
+    ]),
+    (11, 1 + UNLIMITED_FORTS, 15319, 2, [
+        ("Jean Paul Roux", "F", 14),
+        ("Nightshade", "F", 11),
+        ("Zorro", "T", 9),
+        None,                        # seat left empty
+        ("Mia Dunn", "F", 5),
+        ("Pilgrim", "F", 2),         # losing
+    ]),
+    (12, 3, 15324, 0, [
+        ("Anna Bell Cole", "T", 0),
+        ("Iron Duke", "F", 2),       # already holds a couple of countries
+        ("Lu Chen", "T", 0),
+        ("Raven", "T", 0),
+        None, None,
+    ]),
+    (15, 26 + HIDDEN + UNLIMITED_FORTS, 15323, 0, [
+        ("Big Red Machine", "F", 0),
+        ("Tundra", "T", 0),
+        ("Kestrel", "F", 0),
+        ("Otto Kranz", "T", 0),
+        None, None,
+    ]),
+    (20, 1 + HIDDEN, 15317, 4, [
+        ("Mary Kate Flynn", "F", 15),  # leader
+        ("Hammerhead", "F", 13),
+        ("Anna Bell", "T", 6),
+        ("Sable", "F", 4),
+        ("Grey Wolf", "F", 0),         # dead
+        ("Zorro", "F", 4),
+    ]),
+    (23, 4, 15312, 1, [
+        ("Ivy Hart", "F", 0),          # dead
+        ("Ed Frost", "F", 0),          # dead
+        ("Mongoose", "T", 23),         # surviving team
+        ("Anna Bell Cole", "F", 19),   # surviving team
+        ("Lu Chen", "F", 0),           # dead
+        ("Mia Dunn", "F", 0),          # dead
+    ]),
+    (31, 36, 15321, 0, [
+        ("Raven", "T", 4),             # already holds a few countries
+        ("Jean Paul Roux", "F", 0),
+        ("Nightshade", "F", 0),
+        ("Tom Reyes", "T", 0),
+        None, None,
+    ]),
+    (42, 0 + UNLIMITED_FORTS, 15326, 0, [
+        ("Pilgrim", "T", 0),
+        ("Sam Oakes", "F", 0),
+        None, None, None, None,
+    ]),
+    (50, 2 + HIDDEN + UNLIMITED_FORTS, 15301, 0, [
+        ("Captain Nemo", "T", 25),     # ended by vote, two still standing
+        ("Old Man Winter", "F", 12),
+        ("Big Red Machine", "F", 0),   # dead
+        ("Kai Novak", "F", 0),         # dead
+        ("Raj Patel", "T", 5),
+        ("Vortex", "F", 0),            # dead
+    ]),
+]
+
+# Rank table.  The last three never appear in a game file.
+WINNERS = [
+    (3, "Mongoose"),
+    (1, "Zorro"),
+    (6, "Anna Bell"),
+    (2, "Kestrel"),
+    (9, "Mary Kate Flynn"),
+    (4, "Old Man Winter"),
+    (5, "Captain Nemo"),
+    (8, "Jean Paul Roux"),
+    (7, "Duke Ellis"),
+    (12, "Ginny Moss"),
+    (10, "Warlord"),
+]
+
+
+def game_state(code):
+    return code % 100
+
+
+def needs_players(code):
+    state = game_state(code)
+    return state in (0, 3) or state >= 10
+
+
+def day_text(rng, base_day, spread):
+    """A moment as day number plus a sixteenth-of-a-day fraction, so the
+    decimal text is exact (e.g. 15318.6875)."""
+    day = base_day - rng.below(spread + 1)
+    sixteenths = rng.below(16)
+    if sixteenths == 0:
+        return str(day)
+    frac = ("%.4f" % (sixteenths / 16.0))[1:].rstrip("0")
+    return "%d%s" % (day, frac)
+
+
+def build_game(number, code, base_day, turned_in, slots):
+    assert len(slots) == NUM_SLOTS
+    rng = Lcg(number * 7919 + code)
+    lines = [str(code), "0"]
+
+    waiting = needs_players(code)
+    for slot in slots:
+        if slot is None:
+            lines += ["NONE", "F", "0", "0", "0", "0"]
+            continue
+        name, vote, _ = slot
+        assert 0 < len(name) <= 20 and name == name.strip() and name != "NONE"
+        lines += [name, vote, day_text(rng, base_day, 0 if waiting else 4)]
+        lines += [str(rng.below(10)) for _ in range(3)]
+
+    lines.append(str(turned_in))
+
+    owners = []
+    for slot_no, slot in enumerate(slots, start=1):
+        if slot is not None:
+            owners += [slot_no] * slot[2]
+    assert len(owners) <= NUM_COUNTRIES, "game %d over-allocated" % number
+    owners += [0] * (NUM_COUNTRIES - len(owners))
+    rng.shuffle(owners)
+
+    for owner in owners:
+        if waiting:
+            armies = rng.between(3, 5) if owner else rng.between(1, 2)
+        else:
+            armies = rng.between(1, 25) if owner else rng.between(1, 4)
+        lines += [str(armies), str(owner)]
+
+    assert len(lines) == 123
+    return lines
+
+
+def write_lines(path, lines):
+    data = b"".join(line.encode("ascii") + EOL for line in lines)
+    with open(path, "wb") as fh:
+        fh.write(data)
+
+
+def main():
+    os.makedirs(OUT_DIR, exist_ok=True)
+
+    with open(os.path.join(OUT_DIR, "ORB.EXE"), "wb") as fh:
+        fh.write(b"placeholder: marks this folder as a game directory" + EOL)
+
+    for number, code, base_day, turned_in, slots in GAMES:
+        lines = build_game(number, code, base_day, turned_in, slots)
+        write_lines(os.path.join(OUT_DIR, "ORB%02d.DAT" % number), lines)
+
+    winner_lines = []
+    for rank, name in WINNERS:
+        winner_lines += [str(rank), name]
+    write_lines(os.path.join(OUT_DIR, "WINNERS.ORB"), winner_lines)
+
+    print("wrote %d games to %s" % (len(GAMES), OUT_DIR))
+
+
+if __name__ == "__main__":
+    main()
