@@ -53,16 +53,12 @@ void SystemClock::Sleep(double seconds) {
 }
 
 void WaitForNextClockSecond(Clock& clock) {
-  ClockReading start = clock.Read();
-  for (;;) {
-    // Sleep to just past the next whole second, then look again: a clock
-    // that was set back or a short sleep only costs another round.
-    double fraction = start.SecondsSinceMidnight - std::floor(start.SecondsSinceMidnight);
-    clock.Sleep(1.0 - fraction + 0.001);
-    ClockReading now = clock.Read();
-    if (now.TimeText != start.TimeText) return;
-    start = now;
-  }
+  const ClockReading start = clock.Read();
+  // Sleep to just past the next whole second, then look again. The seconds
+  // are single precision, so the first sleep may end a little early: the
+  // clock is then looked at again every hundredth of a second.
+  double fraction = start.SecondsSinceMidnight - std::floor(start.SecondsSinceMidnight);
+  clock.Sleep(1.0 - fraction + 0.001);
+  while (clock.Read().TimeText == start.TimeText) clock.Sleep(0.01);
 }
-
 }  // namespace ofstats

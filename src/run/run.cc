@@ -113,8 +113,11 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
   const std::string commandText = CommandText(arguments);
   try {
     if (commandText == "--help") {
-      environment.Output.Write(kUsage.substr(0, kUsage.size() - 1));
-      environment.Output.EndLine();
+      std::string_view usage = kUsage;
+      for (size_t end; (end = usage.find('\n')) != std::string_view::npos;
+           usage.remove_prefix(end + 1)) {
+        environment.Output.WriteLine(usage.substr(0, end));
+      }
       return 0;
     }
     if (commandText == "--version") {

@@ -1,0 +1,208 @@
+// Whole runs through the program's entry, with a fake clock, a scratch game
+// directory and consoles that keep what they are shown.
+#include "run/run.h"
+
+#include <gtest/gtest.h>
+
+#include "common/console.h"
+#include "common/disk_directory.h"
+#include "games/game_file_reader.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::FakeClock;
+using testing::ScratchDirectory;
+
+// A well-formed game file: an active game in which slot 1 owns every country.
+std::string ActiveGameFile(const std::string& player) {
+  std::string file = "1\r\n0\r\n";
+  for (int s = 1; s <= 6; ++s) {
+    file += (s == 1 ? player : std::string("NONE")) + "\r\nT\r\n15000\r\n1\r\n2\r\n3\r\n";
+  }
+  file += "2\r\n";
+  for (int k = 1; k <= 42; ++k) file += "5\r\n1\r\n";
+  return file;
+}
+
+struct RunResult {
+  int Status;
+  std::string Output;  // standard output, UTF-8
+  std::string Errors;  // standard error, UTF-8
+};
+
+RunResult RunIn(const ScratchDirectory& dir, const std::vector<std::string>& arguments,
+              FakeClock& clock, bool smartTerminal = false) {
+  StringSink output(smartTerminal);
+  StringSink errors;
+  Console console(output);
+  DiskDirectory directory(dir.Path());
+  RunEnvironment environment{console, errors, clock, directory};
+  int status = RunOfStats(arguments, environment);
+  return {status, output.text, errors.text};
+}
+
+const std::string kBanner =
+    "                                ╔══════════╗\n"
+    "                                ║ OF-STATS ║\n"
+    "                                ╚══════════╝\n"
+    "\n"
+    "┌─────────────────────────╥─────────╥──────────╥─────────────────────────────┐\n"
+    "│ Orbis Feud Status Table ║  v1.10  ║ Freeware ║ by the OF-STATS authors     │\n"
+    "└─────────────────────────╨─────────╨──────────╨─────────────────────────────┘\n"
+    "\n";
+
+const std::string kDirectoryError =
+    "══> Error: The conspicuous absence of ORB.EXE in this subdiretory suggests\n"
+    "           that you are not currently logged to the Orbis Feud subdirectory.\n"
+    "           Please rectify this situation and re-invoke OF-STATS.\n"
+    "\n"
+    "\n";
+
+const std::string kCompletion =
+    "\n"
+    "\n"
+    "══> Processing complete!\n"
+    "\n"
+    "╔═════════════════════════════════════════════════════════════════════════════╗\n"
+    "║ The latest OFSTSxxx.ZIP can be downloaded from Feud Hall BBS at 555-0142.   ║\n"
+    "╚═════════════════════════════════════════════════════════════════════════════╝\n";
+
+TEST(RunTest, BannerLinesHaveTheirWidths) {
+  // The banner above is typed by hand; its info box is 78 characters wide.
+  std::string box = kBanner.substr(kBanner.find("┌"));
+  std::string top = box.substr(0, box.find('\n'));
+  size_t characters = 0;
+  for (unsigned char c : top) characters += (c & 0xC0) != 0x80;
+  EXPECT_EQ(characters, 78u);
+}
+
+TEST(RunTest, RefusesToRunWithoutTheGameProgram) {
+  for (bool quiet : {false, true}) {
+    ScratchDirectory dir;
+    dir.WriteFile("ORB01.DAT", ActiveGameFile("Zorro"));
+    FakeClock clock(12, 23, 2026, 50000);
+    RunResult result = RunIn(dir, quiet ? std::vector<std::string>{"quiet"}
+                                      : std::vector<std::string>{}, clock);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Errors, kDirectoryError);
+    EXPECT_EQ(result.Output, quiet ? "" : kBanner);
+    EXPECT_FALSE(dir.Exists("OF-STATS"));
+    EXPECT_EQ(clock.Sleeps(), 0);
+  }
+}
+
+TEST(RunTest, RefusalLeavesAnEarlierReportAlone) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "earlier");
+  FakeClock clock(12, 23, 2026, 50000);
+  RunResult result = RunIn(dir, {"DETAILED"}, clock);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Output,
+            kBanner + "══> Command-line parameter keywords recognized:  DETAILED \n\n");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier");
+}
+
+TEST(RunTest, ClearsTheScreenOnlyOnASmartTerminal) {
+  ScratchDirectory dir;
+  FakeClock clock(12, 23, 2026, 50000);
+  EXPECT_EQ(RunIn(dir, {"QUIET"}, clock, true).Output, "\x1b[H\x1b[2J");
+  EXPECT_EQ(RunIn(dir, {"QUIET"}, clock, false).Output, "");
+}
+
+TEST(RunTest, HelpAndVersionTouchNothing) {
+  ScratchDirectory dir;  // no ORB.EXE: neither looks for it
+  FakeClock clock(12, 23, 2026, 50000);
+  RunResult version = RunIn(dir, {"--version"}, clock, true);
+  EXPECT_EQ(version.Status, 0);
+  EXPECT_EQ(version.Output, "OF-STATS 1.10\n");
+  EXPECT_EQ(version.Errors, "");
+  RunResult help = RunIn(dir, {"--help"}, clock, true);
+  EXPECT_EQ(help.Status, 0);
+  EXPECT_EQ(help.Output.rfind("Usage: of-stats [DETAILED] [QUIET]\n", 0), 0u);
+  EXPECT_EQ(help.Errors, "");
+  EXPECT_EQ(dir.Listing(), "");
+  // Only the whole command text counts: with another word it is no option.
+  RunResult mixed = RunIn(dir, {"--version", "QUIET"}, clock);
+  EXPECT_EQ(mixed.Errors, kDirectoryError);
+}
+
+TEST(RunTest, ShowsEachPhaseOfAWholeRun) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB.EXE", "");
+  dir.WriteFile("ORB03.DAT", ActiveGameFile("Zorro"));
+  dir.WriteFile("ORB12.DAT", ActiveGameFile("Anna Bell"));
+  FakeClock clock(12, 23, 2026, 50000.25);
+  RunResult result = RunIn(dir, {}, clock);
+  EXPECT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Errors, "");
+  EXPECT_EQ(result.Output, kBanner +
+                               "══> Processing ORBxx.DAT files:  3 12 \n"
+                               "\n"
+                               "══> Generating the GAMES table:  3 12 \n"
+                               "\n"
+                               "══> Generating the PLAYERS table:  Zo AB " +
+                               kCompletion);
+  // One clock second for each game row and each player.
+  EXPECT_GE(clock.Sleeps(), 4);
+  EXPECT_LE(clock.Sleeps(), 8);
+  EXPECT_GE(clock.Seconds(), 50004.0);
+  EXPECT_LT(clock.Seconds(), 50005.0);
+  EXPECT_EQ(dir.Listing(), "OF-STATS\nORB.EXE\nORB03.DAT\nORB12.DAT\n");
+}
+
+TEST(RunTest, WrapsTheProgressOfFiftyGames) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB.EXE", "");
+  for (int g = 1; g <= 50; ++g) dir.WriteFile(GameFileName(g), ActiveGameFile("Zorro"));
+  FakeClock clock(12, 23, 2026, 50000);
+  RunResult result = RunIn(dir, {}, clock);
+  ASSERT_EQ(result.Status, 0);
+  const std::string indent(33, ' ');
+  const std::string numbers = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 \n" + indent +
+                              "18 19 20 21 22 23 24 25 26 27 28 29 30 31 \n" + indent +
+                              "32 33 34 35 36 37 38 39 40 41 42 43 44 45 \n" + indent +
+                              "46 47 48 49 50 ";
+  EXPECT_NE(result.Output.find("══> Processing ORBxx.DAT files:  " + numbers + "\n\n"),
+            std::string::npos);
+  EXPECT_NE(result.Output.find("══> Generating the GAMES table:  " + numbers + "\n\n"),
+            std::string::npos);
+}
+
+TEST(RunTest, QuietWritesTheSameReportWithoutConsoleOrPacing) {
+  ScratchDirectory loud, quiet;
+  for (auto* dir : {&loud, &quiet}) {
+    dir->WriteFile("ORB.EXE", "");
+    dir->WriteFile("ORB07.DAT", ActiveGameFile("Zorro"));
+  }
+  FakeClock loudClock(12, 23, 2026, 50000), quietClock(12, 23, 2026, 50000);
+  ASSERT_EQ(RunIn(loud, {}, loudClock).Status, 0);
+  RunResult result = RunIn(quiet, {"Quiet"}, quietClock);
+  ASSERT_EQ(result.Status, 0);
+  EXPECT_EQ(result.Output, "");
+  EXPECT_EQ(quietClock.Sleeps(), 0);
+  EXPECT_EQ(loud.ReadFile("OF-STATS"), quiet.ReadFile("OF-STATS"));
+}
+
+TEST(RunTest, ErrorStopEndsTheProgressLineAndKeepsTheReport) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB.EXE", "");
+  dir.WriteFile("OF-STATS", "earlier report");
+  dir.WriteFile("ORB02.DAT", ActiveGameFile("Zorro"));
+  std::string shortFile = ActiveGameFile("Zorro");
+  shortFile.resize(shortFile.size() - 3);  // the last owner line goes
+  dir.WriteFile("ORB04.DAT", shortFile);
+  FakeClock clock(12, 23, 2026, 50000);
+  RunResult result = RunIn(dir, {}, clock);
+  EXPECT_EQ(result.Status, 1);
+  EXPECT_EQ(result.Output, kBanner + "══> Processing ORBxx.DAT files:  2 4 \n");
+  EXPECT_EQ(result.Errors,
+            "══> Error: ORB04.DAT, line 123: the file ends after 122 lines; a game file "
+            "holds 123 lines.\n");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier report");
+  EXPECT_EQ(dir.Listing(), "OF-STATS\nORB.EXE\nORB02.DAT\nORB04.DAT\n");
+}
+
+}  // namespace
+}  // namespace ofstats
