@@ -16,7 +16,8 @@ class InputFile {
  public:
   virtual ~InputFile() = default;
   // Reads up to `size` bytes into `buffer` and returns how many; 0 at the end
-  // of the file. Throws ErrorStop when the file cannot be read.
+  // of the file. Throws ErrorStop when the file cannot be read, saying why
+  // without naming the file (the reader adds the name and the line).
   virtual size_t Read(char* buffer, size_t size) = 0;
   // The file's name as it stands on disk.
   virtual const std::string& Name() const = 0;

@@ -39,7 +39,7 @@ class DiskInputFile : public InputFile {
     for (;;) {
       ssize_t got = ::read(fd_, buffer, size);
       if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) throw ErrorStop(name_ + " cannot be read (" + SystemError() + ").");
+      if (errno != EINTR) throw ErrorStop("the file cannot be read (" + SystemError() + ").");
     }
   }
   const std::string& Name() const override { return name_; }

@@ -24,7 +24,14 @@ class GameFileLines {
   explicit GameFileLines(InputFile& file) : file_(file), reader_(file) {}
 
   const std::string& Next() {
-    if (!reader_.Next(line_)) {
+    bool read;
+    try {
+      read = reader_.Next(line_);
+    } catch (const ErrorStop& failure) {
+      throw ErrorStop(file_.Name() + ", line " + std::to_string(reader_.LinesRead() + 1) +
+                      ": " + failure.what());
+    }
+    if (!read) {
       size_t held = reader_.LinesRead();
       std::string message = file_.Name() + ", line " + std::to_string(held + 1) +
                             ": the file ends after " + std::to_string(held) +

@@ -1,5 +1,6 @@
 #include "ranking/winners_file.h"
 
+#include "common/error_stop.h"
 #include "common/text_lines.h"
 #include "common/text_value.h"
 
@@ -13,9 +14,14 @@ float LookUpRank(Directory& directory, const std::string& name) {
   std::string nameLine;
   // Only the matching pair's number is ever converted: a long file is read
   // through at the speed of its lines.
-  while (lines.Next(numberLine)) {
-    if (!lines.Next(nameLine)) break;
-    if (nameLine == name) return TextValue(numberLine);
+  try {
+    while (lines.Next(numberLine)) {
+      if (!lines.Next(nameLine)) break;
+      if (nameLine == name) return TextValue(numberLine);
+    }
+  } catch (const ErrorStop& failure) {
+    throw ErrorStop(file->Name() + ", line " + std::to_string(lines.LinesRead() + 1) + ": " +
+                    failure.what());
   }
   return 0;
 }
