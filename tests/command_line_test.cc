@@ -1,0 +1,74 @@
+#include "run/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ofstats {
+namespace {
+
+struct CommandCase {
+  const char* label;
+  std::string commandText;
+  std::string firstWord;
+  std::string secondWord;
+  bool detailed;
+  bool quiet;
+};
+
+TEST(CommandLineTest, SplitsTheCommandTextAndFindsTheKeywords) {
+  const std::vector<CommandCase> cases = {
+      {"empty text", "", "", "", false, false},
+      {"blanks only", "   ", "", "", false, false},
+      {"lower-case detailed", "detailed", "DETAILED", "", true, false},
+      {"both keywords", "DETAILED QUIET", "DETAILED", "QUIET", true, true},
+      {"both keywords, other order", "quiet detailed", "QUIET", "DETAILED", true, true},
+      {"both keywords, mixed case", "qUiEt DeTaIlEd", "QUIET", "DETAILED", true, true},
+      {"two blanks between", "DETAILED  QUIET", "DETAILED", " QUIET", true, false},
+      {"two blanks between, other order", "quiet  detailed", "QUIET", " DETAILED", false, true},
+      {"three words", "detailed quiet extra", "DETAILED", "QUIET EXTRA", true, false},
+      {"other word, then detailed", "foo DETAILED", "FOO", "DETAILED", true, false},
+      {"leading blanks", "   QUIET", "QUIET", "", false, true},
+      {"one trailing blank", "QUIET ", "QUIET", "", false, true},
+      {"trailing blank after second", "quiet detailed ", "QUIET", "DETAILED ", false, true},
+      {"tab between", "DETAILED\tQUIET", "DETAILED\tQUIET", "", false, false},
+      {"leading tab stays", "\tquiet", "\tQUIET", "", false, false},
+      {"abbreviation", "DETAIL QUIETLY", "DETAIL", "QUIETLY", false, false},
+      // Only a to z are raised; other bytes (here code page 437 letters) stay.
+      {"bytes above 127 kept", "d\x82tailed \x84quiet", "D\x82TAILED", "\x84QUIET", false, false},
+  };
+  for (const CommandCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    CommandWords words = SplitCommandText(c.commandText);
+    EXPECT_EQ(words.FirstWord, c.firstWord);
+    EXPECT_EQ(words.SecondWord, c.secondWord);
+    RunOptions options = OptionsFromWords(words);
+    EXPECT_EQ(options.Detailed, c.detailed);
+    EXPECT_EQ(options.Quiet, c.quiet);
+  }
+}
+
+TEST(CommandLineTest, CommandTextJoinsTheArgumentsWithOneBlank) {
+  EXPECT_EQ(CommandText({}), "");
+  EXPECT_EQ(CommandText({"detailed"}), "detailed");
+  EXPECT_EQ(CommandText({"detailed", "quiet"}), "detailed quiet");
+  EXPECT_EQ(CommandText({"a", "b", "c"}), "a b c");
+  // A quoted argument keeps its own blanks; an empty one still adds its blank.
+  EXPECT_EQ(CommandText({"DETAILED  QUIET"}), "DETAILED  QUIET");
+  EXPECT_EQ(CommandText({"quiet", "", "detailed"}), "quiet  detailed");
+  EXPECT_EQ(CommandText({"", "quiet"}), " quiet");
+}
+
+TEST(CommandLineTest, JoinedArgumentsGiveTheKeywordsOfOneTypedText) {
+  RunOptions options = OptionsFromWords(SplitCommandText(CommandText({"Quiet", "Detailed"})));
+  EXPECT_TRUE(options.Detailed);
+  EXPECT_TRUE(options.Quiet);
+  // An empty argument before the keywords becomes a leading blank, which is removed.
+  options = OptionsFromWords(SplitCommandText(CommandText({"", "detailed"})));
+  EXPECT_TRUE(options.Detailed);
+  EXPECT_FALSE(options.Quiet);
+}
+
+}  // namespace
+}  // namespace ofstats
