@@ -28,7 +28,13 @@ ClockReading MakeReading(int month, int day, int year, double seconds) {
   int whole = static_cast<int>(std::floor(seconds));
   reading.TimeText = TwoDigits(whole / 3600) + ":" + TwoDigits(whole / 60 % 60) +
                      ":" + TwoDigits(whole % 60);
-  reading.SecondsSinceMidnight = ToSingle(seconds);
+  // The nearest single may lie in the next second (43200.999 gives 43201, and
+  // the day's last moments give 86400); the seconds keep to the second that
+  // the time text shows, so that the fraction of the day stays below 1 and
+  // the wait for the next clock second does not skip one.
+  float single = ToSingle(seconds);
+  if (single >= whole + 1.0) single = std::nextafter(static_cast<float>(whole + 1), 0.0f);
+  reading.SecondsSinceMidnight = single;
   return reading;
 }
 

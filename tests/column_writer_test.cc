@@ -1,0 +1,91 @@
+#include "common/column_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ofstats {
+namespace {
+
+struct StopCase {
+  const char* label;
+  std::string before;  // text on the line before the stop
+  size_t column;
+  std::string written;  // what the whole line reads after the stop and "X"
+};
+
+TEST(ColumnWriterTest, AColumnStopAlignsTheNextCell) {
+  const std::vector<StopCase> cases = {
+      {"empty line, stop at column 1", "", 1, "X"},
+      {"empty line, stop at column 5", "", 5, "    X"},
+      {"fewer characters than the stop needs", "ab", 6, "ab   X"},
+      {"one character short", "abcd", 6, "abcd X"},
+      {"exactly n - 1 characters", "abcde", 6, "abcdeX"},
+      {"one character too many", "abcdef", 6, "abcdef\r\n     X"},
+      {"many characters too many", "abcdefghijkl", 4, "abcdefghijkl\r\n   X"},
+      {"stop at column 1 after text", "a", 1, "a\r\nX"},
+  };
+  for (const StopCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    StringReportOutput output;
+    ColumnWriter writer(output);
+    writer.Write(c.before);
+    writer.ColumnStop(c.column);
+    writer.Write("X");
+    EXPECT_EQ(output.text, c.written);
+  }
+}
+
+TEST(ColumnWriterTest, CountsFromTheLastLineEnd) {
+  StringReportOutput output;
+  ColumnWriter writer(output);
+  writer.WriteLine("a long first line that is past every stop");
+  writer.Write("ab");
+  writer.ColumnStop(5);
+  writer.Write("cd");
+  writer.ColumnStop(8);  // "ab  cd" holds 6 characters: one blank
+  writer.Write("ef");
+  writer.ColumnStop(8);  // now 9 stand there: a new line
+  writer.Write("g");
+  writer.EndLine();
+  EXPECT_EQ(output.text,
+            "a long first line that is past every stop\r\n"
+            "ab  cd ef\r\n"
+            "       g\r\n");
+}
+
+TEST(ColumnWriterTest, ALineEndAfterAStopStartsTheCountAgain) {
+  StringReportOutput output;
+  ColumnWriter writer(output);
+  writer.Write("abcdefgh");
+  writer.ColumnStop(4);  // wraps: the new line holds three blanks
+  writer.Write("ijk");
+  writer.ColumnStop(8);  // "   ijk" counts 6, not 14
+  writer.Write("l");
+  EXPECT_EQ(output.text, "abcdefgh\r\n   ijk l");
+}
+
+TEST(ColumnWriterTest, EndsLinesWithCarriageReturnAndLineFeed) {
+  StringReportOutput output;
+  ColumnWriter writer(output);
+  writer.WriteLine("one");
+  writer.WriteLine("");
+  writer.Write("two");
+  writer.EndLine();
+  writer.EndLine();
+  EXPECT_EQ(output.text, "one\r\n\r\ntwo\r\n\r\n");
+  EXPECT_FALSE(output.committed);
+}
+
+TEST(ColumnWriterTest, CountsBytesOfCodePage437AsOneCharacterEach) {
+  StringReportOutput output;
+  ColumnWriter writer(output);
+  writer.Write("\xCD\xCD\xBA");  // ══║
+  writer.ColumnStop(6);
+  writer.Write("|");
+  EXPECT_EQ(output.text, "\xCD\xCD\xBA  |");
+}
+
+}  // namespace
+}  // namespace ofstats
