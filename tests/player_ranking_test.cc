@@ -1,0 +1,285 @@
+// Player averages, totals text, ranking keys and the order of the players.
+#include "ranking/player_ranking.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <numeric>
+
+#include "common/disk_directory.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::ScratchDirectory;
+
+// A roster and the lists sized for it, prepared against a scratch game
+// directory (which holds a winners file only when a test writes one).
+class Ranking {
+ public:
+  // The record stays valid only until the next Add.
+  PlayerRecord& Add(const std::string& name) {
+    PlayerRecord& player = roster_.FindOrAdd(name, 0);
+    lists_.RankKey.resize(roster_.Count());
+    lists_.RankOrder.resize(roster_.Count());
+    return player;
+  }
+  void PrepareAll(const RunOptions& options = {}) {
+    DiskDirectory directory(dir_.Path());
+    for (size_t p = 1; p <= roster_.Count(); ++p) {
+      PreparePlayer(p, directory, options, roster_, lists_);
+    }
+  }
+  const ScratchDirectory& Dir() const { return dir_; }
+  PlayerRecord& Player(size_t p) { return roster_.Player(p); }
+  RankLists& Lists() { return lists_; }
+
+ private:
+  ScratchDirectory dir_;
+  PlayerRoster roster_;
+  RankLists lists_;
+};
+
+struct AverageCase {
+  float averaged;
+  float armies, countries, commendations;
+  float averageArmies, averageCountries, averageCommendations;
+};
+
+void PrintTo(const AverageCase& c, std::ostream* out) {
+  *out << c.armies << "/" << c.averaged << ", " << c.countries << "/" << c.averaged << ", "
+       << c.commendations << "/" << c.averaged;
+}
+
+class AveragesTest : public ::testing::TestWithParam<AverageCase> {};
+
+TEST_P(AveragesTest, AveragesAreRoundedHalvesUp) {
+  const AverageCase& c = GetParam();
+  Ranking ranking;
+  PlayerRecord& player = ranking.Add("Zorro");
+  player.AveragedGames = c.averaged;
+  player.ActiveGames = c.averaged;
+  player.ArmiesTotal = c.armies;
+  player.CountriesTotal = c.countries;
+  player.CommendationsTotal = c.commendations;
+  ranking.PrepareAll();
+  EXPECT_EQ(player.AverageArmies, c.averageArmies);
+  EXPECT_EQ(player.AverageCountries, c.averageCountries);
+  EXPECT_EQ(player.AverageCommendations, c.averageCommendations);
+  // Without a winners file the key rests on the averages alone.
+  EXPECT_EQ(ranking.Lists().RankKey[0], c.averageArmies + c.averageCountries * 1.5f);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AveragesTest,
+                         ::testing::Values(AverageCase{2, 7, 5, 9, 4, 3, 5},
+                                           AverageCase{3, 10, 11, 1, 3, 4, 0},
+                                           AverageCase{3, 11, 10, 2, 4, 3, 1},
+                                           AverageCase{4, 2, 6, 10, 1, 2, 3},
+                                           AverageCase{1, 950, 40, 12, 950, 40, 12},
+                                           AverageCase{7, 100, 15, 13, 14, 2, 2},
+                                           AverageCase{0, 0, 0, 0, 0, 0, 0}));
+
+TEST(PlayerRankingTest, NoAveragedGamesGivesZeroAveragesAndKeyOfRankAlone) {
+  Ranking ranking;
+  ranking.Dir().WriteFile("WINNERS.ORB", "3\r\nRaven\r\n");
+  PlayerRecord& player = ranking.Add("Raven");
+  player.NeedsGames = 2;
+  player.EliminatedGames = 1;
+  ranking.PrepareAll();
+  EXPECT_EQ(player.Rank, 3.0f);
+  EXPECT_EQ(player.AverageArmies, 0.0f);
+  EXPECT_EQ(player.AverageCountries, 0.0f);
+  EXPECT_EQ(player.AverageCommendations, 0.0f);
+  EXPECT_EQ(ranking.Lists().RankKey[0], 3000.0f);
+}
+
+TEST(PlayerRankingTest, KeyWeighsRankAThousandAndCountriesOneAndAHalf) {
+  Ranking ranking;
+  ranking.Dir().WriteFile("WINNERS.ORB", "7\r\nOther\r\n2\r\nKestrel\r\n");
+  PlayerRecord& player = ranking.Add("Kestrel");
+  player.AveragedGames = 1;
+  player.ArmiesTotal = 3;
+  player.CountriesTotal = 5;
+  player.CommendationsTotal = 99;  // commendations do not enter the key
+  ranking.PrepareAll();
+  EXPECT_EQ(player.Rank, 2.0f);
+  EXPECT_EQ(ranking.Lists().RankKey[0], 2010.5f);
+  EXPECT_EQ(ranking.Lists().RankOrder[0], 1u);
+}
+
+TEST(PlayerRankingTest, RankOneWithNothingElseComesAfterKeyOf1010) {
+  Ranking ranking;
+  ranking.Dir().WriteFile("WINNERS.ORB", "1\r\nRookie\r\n");
+  ranking.Add("Rookie");  // key 1000
+  PlayerRecord& veteran = ranking.Add("Veteran");
+  veteran.AveragedGames = 2;
+  veteran.ArmiesTotal = 1900;
+  veteran.CountriesTotal = 80;  // key 950 + 40 x 1.5 = 1010
+  ranking.PrepareAll();
+  EXPECT_EQ(ranking.Lists().RankKey[0], 1000.0f);
+  EXPECT_EQ(ranking.Lists().RankKey[1], 1010.0f);
+  EXPECT_EQ(ranking.Lists().RankOrder, (std::vector<size_t>{1, 2}));
+  OrderPlayers(ranking.Lists());
+  EXPECT_EQ(ranking.Lists().RankOrder, (std::vector<size_t>{2, 1}));
+  EXPECT_EQ(ranking.Lists().RankKey, (std::vector<float>{1010, 1000}));
+}
+
+TEST(PlayerRankingTest, EveryPlayerGetsItsOwnRankAndListPosition) {
+  Ranking ranking;
+  ranking.Dir().WriteFile("WINNERS.ORB", "5\r\nB\r\n9\r\nC\r\n4\r\nB\r\n");
+  ranking.Add("A");
+  ranking.Add("B");
+  ranking.Add("C");
+  ranking.PrepareAll();
+  EXPECT_EQ(ranking.Player(1).Rank, 0.0f);
+  EXPECT_EQ(ranking.Player(2).Rank, 5.0f);
+  EXPECT_EQ(ranking.Player(3).Rank, 9.0f);
+  EXPECT_EQ(ranking.Lists().RankKey, (std::vector<float>{0, 5000, 9000}));
+  EXPECT_EQ(ranking.Lists().RankOrder, (std::vector<size_t>{1, 2, 3}));
+}
+
+struct TotalsCase {
+  float needs, active, won, eliminated;
+  std::string text;
+};
+
+void PrintTo(const TotalsCase& c, std::ostream* out) { *out << c.text; }
+
+class TotalsTextTest : public ::testing::TestWithParam<TotalsCase> {};
+
+TEST_P(TotalsTextTest, CountsInTwoDigitsWithTheirMarkers) {
+  const TotalsCase& c = GetParam();
+  PlayerRecord player;
+  player.NeedsGames = c.needs;
+  player.ActiveGames = c.active;
+  player.WonGames = c.won;
+  player.EliminatedGames = c.eliminated;
+  EXPECT_EQ(TotalsText(player), c.text);
+  EXPECT_EQ(TotalsText(player).size(), 38u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TotalsTextTest,
+    ::testing::Values(TotalsCase{1, 2, 0, 11, "Totals:  01(N)   02(A)   00(W)   11(E)"},
+                      TotalsCase{0, 0, 0, 0, "Totals:  00(N)   00(A)   00(W)   00(E)"},
+                      TotalsCase{100, 123, 7, 250, "Totals:  00(N)   23(A)   07(W)   50(E)"},
+                      TotalsCase{99, 10, 9, 1, "Totals:  99(N)   10(A)   09(W)   01(E)"}));
+
+TEST(PlayerRankingTest, WithoutDetailedGamesTextBecomesTheTotalsText) {
+  Ranking ranking;
+  PlayerRecord& player = ranking.Add("Zorro");
+  player.GamesText = "01(A) 03(W) ";
+  player.NeedsGames = 1;
+  player.ActiveGames = 2;
+  player.AveragedGames = 2;
+  player.EliminatedGames = 11;
+  ranking.PrepareAll();
+  EXPECT_EQ(player.GamesText, "Totals:  01(N)   02(A)   00(W)   11(E)");
+}
+
+TEST(PlayerRankingTest, DetailedKeepsTheGamesTextExactly) {
+  Ranking ranking;
+  ranking.Add("Zorro");
+  ranking.Add("Raven");
+  ranking.Player(1).GamesText = "01(A) 03(W) 05(E) 07(N) 08(A) 11(A) 12";
+  ranking.Player(1).ActiveGames = 3;
+  ranking.Player(2).NeedsGames = 4;
+  RunOptions detailed;
+  detailed.Detailed = true;
+  ranking.PrepareAll(detailed);
+  EXPECT_EQ(ranking.Player(1).GamesText, "01(A) 03(W) 05(E) 07(N) 08(A) 11(A) 12");
+  EXPECT_EQ(ranking.Player(2).GamesText, "");
+}
+
+struct OrderCase {
+  std::vector<float> keys;
+  std::vector<size_t> order;
+};
+
+void PrintTo(const OrderCase& c, std::ostream* out) {
+  *out << "keys";
+  for (float key : c.keys) *out << " " << key;
+}
+
+class OrderPlayersTest : public ::testing::TestWithParam<OrderCase> {};
+
+TEST_P(OrderPlayersTest, GivesTheRowOrder) {
+  const OrderCase& c = GetParam();
+  RankLists lists;
+  lists.RankKey = c.keys;
+  lists.RankOrder.resize(c.keys.size());
+  std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
+  OrderPlayers(lists);
+  EXPECT_EQ(lists.RankOrder, c.order);
+  for (size_t r = 0; r < c.order.size(); ++r) {
+    EXPECT_EQ(lists.RankKey[r], c.keys[c.order[r] - 1]) << "row " << r + 1;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OrderPlayersTest,
+    ::testing::Values(OrderCase{{10, 10, 5}, {2, 1, 3}}, OrderCase{{0, 0, 7}, {3, 2, 1}},
+                      OrderCase{{1, 0, 1, 1, 0}, {1, 3, 4, 2, 5}},
+                      OrderCase{{3, 1, 2}, {1, 3, 2}}, OrderCase{{4, 4, 4, 4}, {1, 2, 3, 4}},
+                      OrderCase{{8}, {1}}, OrderCase{{}, {}},
+                      OrderCase{{1000, 1010}, {2, 1}},
+                      OrderCase{{2010.5f, 2010, 2011}, {3, 1, 2}}));
+
+// The exchange procedure as it is written down, with 1-based lists: for every
+// j, for every k, exchange both entries when key j is strictly greater.
+std::vector<size_t> ExchangeProcedure(std::vector<float> keys) {
+  const size_t n = keys.size();
+  std::vector<float> key(n + 1);
+  std::vector<size_t> order(n + 1);
+  for (size_t p = 1; p <= n; ++p) {
+    key[p] = keys[p - 1];
+    order[p] = p;
+  }
+  for (size_t j = 1; j <= n; ++j) {
+    for (size_t k = 1; k <= n; ++k) {
+      if (key[j] > key[k]) {
+        float t = key[j];
+        key[j] = key[k];
+        key[k] = t;
+        size_t o = order[j];
+        order[j] = order[k];
+        order[k] = o;
+      }
+    }
+  }
+  return std::vector<size_t>(order.begin() + 1, order.end());
+}
+
+TEST(OrderPlayersPropertyTest, MatchesTheExchangeProcedureOnManyTiedKeyLists) {
+  uint32_t state = 20261223;
+  auto next = [&state](uint32_t below) {
+    state = state * 1664525u + 1013904223u;
+    return (state >> 8) % below;
+  };
+  // Few distinct values, so that most lists hold ties, some of them many.
+  const float values[] = {0, 1, 2, 2.5f, 10, 1000, 1000.5f, 2010.5f};
+  for (int round = 0; round < 2000; ++round) {
+    const size_t n = next(41);
+    const uint32_t distinct = 1 + next(8);
+    std::vector<float> keys(n);
+    for (float& key : keys) key = values[next(distinct)];
+
+    RankLists lists;
+    lists.RankKey = keys;
+    lists.RankOrder.resize(n);
+    std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
+    OrderPlayers(lists);
+
+    ASSERT_EQ(lists.RankOrder, ExchangeProcedure(keys)) << "round " << round;
+    for (size_t r = 0; r < n; ++r) {
+      ASSERT_EQ(lists.RankKey[r], keys[lists.RankOrder[r] - 1]) << "round " << round;
+      if (r > 0) {
+        ASSERT_GE(lists.RankKey[r - 1], lists.RankKey[r]) << "round " << round;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace ofstats

@@ -1,0 +1,149 @@
+// The winners file: number and name line pairs, looked up on disk.
+#include "ranking/winners_file.h"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include "common/disk_directory.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::ScratchDirectory;
+
+float RankIn(const ScratchDirectory& dir, const std::string& name) {
+  DiskDirectory directory(dir.Path());
+  return LookUpRank(directory, name);
+}
+
+TEST(WinnersFileTest, MissingFileGivesZero) {
+  ScratchDirectory dir;
+  EXPECT_EQ(RankIn(dir, "Zorro"), 0.0f);
+  EXPECT_EQ(RankIn(dir, ""), 0.0f);
+}
+
+struct LookUpCase {
+  const char* what;
+  std::string file;
+  std::string name;
+  float rank;
+};
+
+void PrintTo(const LookUpCase& c, std::ostream* out) { *out << c.what; }
+
+class WinnersFileLookUpTest : public ::testing::TestWithParam<LookUpCase> {};
+
+TEST_P(WinnersFileLookUpTest, FindsTheRankOfTheFirstMatchingPair) {
+  const LookUpCase& c = GetParam();
+  ScratchDirectory dir;
+  dir.WriteFile("WINNERS.ORB", c.file);
+  EXPECT_EQ(RankIn(dir, c.name), c.rank) << c.what;
+}
+
+const std::string kThreePairs = "3\r\nMongoose\r\n1\r\nZorro\r\n6\r\nAnna Bell\r\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WinnersFileLookUpTest,
+    ::testing::Values(
+        LookUpCase{"empty file", "", "Zorro", 0},
+        LookUpCase{"empty file, empty name", "", "", 0},
+        LookUpCase{"only a line end", "\r\n", "", 0},
+        LookUpCase{"first pair", kThreePairs, "Mongoose", 3},
+        LookUpCase{"middle pair", kThreePairs, "Zorro", 1},
+        LookUpCase{"last pair", kThreePairs, "Anna Bell", 6},
+        LookUpCase{"no pair names the player", kThreePairs, "Kestrel", 0},
+        LookUpCase{"the first of several pairs counts",
+                   "4\r\nZorro\r\n9\r\nZorro\r\n2\r\nZorro\r\n", "Zorro", 4},
+        LookUpCase{"a later duplicate does not hide an earlier one",
+                   "5\r\nKestrel\r\n8\r\nZorro\r\n3\r\nKestrel\r\n", "Kestrel", 5},
+        LookUpCase{"last pair without a final line end",
+                   "1\r\nZorro\r\n7\r\nDuke Ellis", "Duke Ellis", 7},
+        LookUpCase{"other letter case", "4\r\nzorro\r\n", "Zorro", 0},
+        LookUpCase{"upper case only", "4\r\nZORRO\r\n", "Zorro", 0},
+        LookUpCase{"trailing blank in the file", "4\r\nZorro \r\n", "Zorro", 0},
+        LookUpCase{"trailing blank in the name", "4\r\nZorro\r\n", "Zorro ", 0},
+        LookUpCase{"leading blank in the file", "4\r\n Zorro\r\n", "Zorro", 0},
+        LookUpCase{"blanks belong to the name", "4\r\n Zorro \r\n", " Zorro ", 4},
+        LookUpCase{"number line with leading blanks", "   12\r\nZorro\r\n", "Zorro", 12},
+        LookUpCase{"number line with blanks inside the digits", " 1 2\r\nZorro\r\n", "Zorro", 12},
+        LookUpCase{"a fraction is kept", "2.5\r\nZorro\r\n", "Zorro", 2.5f},
+        LookUpCase{"number line beginning with a letter", "x12\r\nZorro\r\n", "Zorro", 0},
+        LookUpCase{"a letter pair still counts as the first match",
+                   "R7\r\nZorro\r\n5\r\nZorro\r\n", "Zorro", 0},
+        LookUpCase{"pairs are counted from the first line: a name is no number",
+                   "7\r\n8\r\nZorro\r\n9\r\n", "8", 7},
+        LookUpCase{"pairs are counted from the first line: a number line is no name",
+                   "7\r\n8\r\nZorro\r\n9\r\n", "Zorro", 0},
+        LookUpCase{"unpaired last number line ends the list",
+                   "1\r\nMongoose\r\n5\r\n", "", 0},
+        LookUpCase{"unpaired last line equal to the name is no match",
+                   "1\r\nMongoose\r\nZorro\r\n", "Zorro", 0},
+        LookUpCase{"unpaired last line without line end equal to the name",
+                   "1\r\nMongoose\r\nZorro", "Zorro", 0},
+        LookUpCase{"an empty name line matches the empty name", "6\r\n\r\n", "", 6},
+        LookUpCase{"a line feed alone is part of the line's text",
+                   "3\r\nZo\nrro\r\n", "Zo\nrro", 3},
+        LookUpCase{"line feeds alone: the whole file is one line", "3\nZorro\n", "Zorro", 0},
+        LookUpCase{"line feeds alone: not even the text after the first feed",
+                   "3\nZorro", "Zorro", 0},
+        LookUpCase{"a bare carriage return ends a line", "3\rZorro\r", "Zorro", 3},
+        LookUpCase{"code page 437 bytes compare as bytes", "11\r\nJos\x82 M\x81ller\r\n",
+                   "Jos\x82 M\x81ller", 11}));
+
+TEST(WinnersFileTest, LowerCaseFileNameIsFound) {
+  ScratchDirectory dir;
+  dir.WriteFile("winners.orb", "6\r\nZorro\r\n");
+  EXPECT_EQ(RankIn(dir, "Zorro"), 6.0f);
+}
+
+TEST(WinnersFileTest, ExactUpperCaseNameIsPreferredOverOtherCases) {
+  ScratchDirectory dir;
+  dir.WriteFile("Winners.orb", "2\r\nZorro\r\n");
+  dir.WriteFile("WINNERS.ORB", "8\r\nZorro\r\n");
+  EXPECT_EQ(RankIn(dir, "Zorro"), 8.0f);
+}
+
+TEST(WinnersFileTest, DirectoryOfThatNameCountsAsMissing) {
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkdir(dir.PathOf("WINNERS.ORB").c_str(), 0755), 0);
+  EXPECT_EQ(RankIn(dir, "Zorro"), 0.0f);
+  EXPECT_EQ(RankIn(dir, ""), 0.0f);
+}
+
+TEST(WinnersFileTest, FileIsReadAfreshForEveryLookUp) {
+  ScratchDirectory dir;
+  DiskDirectory directory(dir.Path());
+  dir.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
+  EXPECT_EQ(LookUpRank(directory, "Zorro"), 3.0f);
+  dir.WriteFile("WINNERS.ORB", "9\r\nZorro\r\n");
+  EXPECT_EQ(LookUpRank(directory, "Zorro"), 9.0f);
+  dir.WriteFile("WINNERS.ORB", "9\r\nKestrel\r\n");
+  EXPECT_EQ(LookUpRank(directory, "Zorro"), 0.0f);
+}
+
+TEST(WinnersFileTest, FileIsNeverWritten) {
+  ScratchDirectory dir;
+  const std::string bytes = "1\r\nZorro\r\n2\r\nRaven";
+  dir.WriteFile("WINNERS.ORB", bytes);
+  RankIn(dir, "Raven");
+  RankIn(dir, "nobody");
+  EXPECT_EQ(dir.ReadFile("WINNERS.ORB"), bytes);
+  EXPECT_EQ(dir.Listing(), "WINNERS.ORB\n");
+}
+
+TEST(WinnersFileTest, LongFileFindsItsLastPair) {
+  // Longer than one read buffer, so pairs straddle the reads.
+  std::string file;
+  for (int i = 0; i < 20000; ++i) file += std::to_string(i % 50) + "\r\nPlayer " + std::to_string(i) + "\r\n";
+  file += "42\r\nLast One\r\n";
+  ScratchDirectory dir;
+  dir.WriteFile("WINNERS.ORB", file);
+  EXPECT_EQ(RankIn(dir, "Last One"), 42.0f);
+  EXPECT_EQ(RankIn(dir, "Player 19999"), 49.0f);
+  EXPECT_EQ(RankIn(dir, "Player 20000"), 0.0f);
+}
+
+}  // namespace
+}  // namespace ofstats
