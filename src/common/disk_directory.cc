@@ -193,8 +193,10 @@ std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& nam
   int fd = CreateGuardedFile(temporary.c_str());
   if (fd < 0) {
     if (errno == EEXIST) {
-      throw ErrorStop("The report " + name + " cannot be replaced: " + name +
-                      ".lock exists (another run may be writing it; remove it if not).");
+      // Beside a linked report's file, the lock is named by its path.
+      const std::string lock = target == PathOf(name) ? name + ".lock" : temporary;
+      throw ErrorStop("The report " + name + " cannot be replaced: " + lock +
+                      " exists (another run may be writing it; remove it if not).");
     }
     throw ErrorStop("The report " + name + " cannot be created (" + SystemError() + ").");
   }

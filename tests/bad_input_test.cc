@@ -1,0 +1,265 @@
+// Damaged game directories run through the whole program. Whatever a game file
+// or the winners file holds, a run either ends with status 0 and a complete
+// report, or with status 1, one error message that names the file and the
+// line, and an earlier report left as it was.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/disk_directory.h"
+#include "run/run.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::FakeClock;
+using testing::ScratchDirectory;
+
+constexpr int kLines = 123;
+// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
+const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90\x3E\x20" "Error: ";
+const std::string kEarlierReport("earlier report\r\n\xCD\x00\xFF\r\n", 21);
+const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
+
+// The line numbers of a game file (1-based).
+int NameLine(int slot) { return 3 + 6 * (slot - 1); }
+int LastTurnLine(int slot) { return NameLine(slot) + 2; }
+constexpr int kCommandSetsLine = 39;
+int ArmiesLine(int country) { return 40 + 2 * (country - 1); }
+int OwnerLine(int country) { return ArmiesLine(country) + 1; }
+
+// The 123 lines of a well-formed active game: three players share the 42
+// countries, the other three slots are empty.
+std::vector<std::string> GameLines() {
+  std::vector<std::string> lines = {"1", "0"};
+  const char* names[] = {"Zorro", "Anna Bell", "Kestrel", "NONE", "NONE", "NONE"};
+  for (const char* name : names) {
+    std::vector<std::string> block = {name, "F", "15100.5", "1", "0", "2"};
+    lines.insert(lines.end(), block.begin(), block.end());
+  }
+  lines.push_back("3");
+  for (int k = 1; k <= 42; ++k) {
+    lines.push_back(std::to_string(2 + k % 4));
+    lines.push_back(std::to_string(1 + k % 3));
+  }
+  return lines;
+}
+
+std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
+  std::string file;
+  for (const auto& line : lines) file += line + end;
+  return file;
+}
+
+struct Outcome {
+  int Status;
+  std::string Output;
+  std::string Errors;
+};
+
+// A game directory holding ORB.EXE, ORB02.DAT, a winners file and an earlier
+// report, run QUIET with a fake clock.
+class BadInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteFile("ORB.EXE", "");
+    dir_.WriteFile("WINNERS.ORB", "7\r\nZorro\r\n");
+    dir_.WriteFile(kReportName, kEarlierReport);
+  }
+
+  Outcome RunWith(const std::string& gameFile) {
+    dir_.WriteFile("ORB02.DAT", gameFile);
+    listingBefore_ = dir_.Listing();
+    FakeClock clock(6, 15, 2026, 43200.5);
+    StringSink output;
+    StringSink errors;
+    Console console(output);
+    DiskDirectory directory(dir_.Path());
+    RunEnvironment environment{console, errors, clock, directory};
+    int status = RunOfStats({"QUIET"}, environment);
+    EXPECT_EQ(clock.Sleeps(), 0);
+    EXPECT_EQ(output.text, "");
+    return {status, output.text, errors.text};
+  }
+
+  // Status 1, one message naming the file and the line, nothing changed.
+  void ExpectErrorStopAt(const Outcome& outcome, int line) {
+    EXPECT_EQ(outcome.Status, 1);
+    ExpectOneMessage(outcome.Errors);
+    EXPECT_NE(outcome.Errors.find("ORB02.DAT, line " + std::to_string(line) + ":"),
+              std::string::npos)
+        << outcome.Errors;
+    EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+    EXPECT_EQ(dir_.Listing(), listingBefore_);
+  }
+
+  // Status 0, no message, and a whole report in place of the earlier one.
+  std::string ExpectCompleteReport(const Outcome& outcome) {
+    EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+    EXPECT_EQ(outcome.Errors, "");
+    std::string report = dir_.ReadFile(kReportName);
+    EXPECT_NE(report.find("P l a y e r s    T a b l e"), std::string::npos);
+    EXPECT_GE(report.size(), kClosingLine.size());
+    EXPECT_EQ(report.substr(report.size() - std::min(report.size(), kClosingLine.size())),
+              kClosingLine);
+    EXPECT_EQ(dir_.Listing(), listingBefore_);
+    return report;
+  }
+
+  static void ExpectOneMessage(const std::string& errors) {
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.substr(0, kErrorMark.size()), kErrorMark) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  }
+
+  ScratchDirectory dir_;
+  std::string listingBefore_;
+};
+
+TEST_F(BadInputTest, AWellFormedGameGivesACompleteReport) {
+  std::string report = ExpectCompleteReport(RunWith(Joined(GameLines())));
+  EXPECT_NE(report.find("\r\nZorro   "), std::string::npos);
+}
+
+// A game file cut after each of its lines, and cut in the middle of the
+// line after (a last line without a line end still counts as a line).
+class TruncatedGameFileTest : public BadInputTest,
+                              public ::testing::WithParamInterface<int> {};
+
+TEST_P(TruncatedGameFileTest, StopsNamingTheFileAndTheMissingLine) {
+  const int held = GetParam();
+  std::vector<std::string> lines = GameLines();
+  lines.resize(static_cast<size_t>(held));
+  Outcome cut = RunWith(Joined(lines));
+  ExpectErrorStopAt(cut, held + 1);
+  EXPECT_NE(cut.Errors.find("ends after " + std::to_string(held) +
+                            (held == 1 ? " line;" : " lines;")),
+            std::string::npos)
+      << cut.Errors;
+  EXPECT_EQ(cut.Errors.find("line feeds alone"), std::string::npos);
+
+  if (held + 1 < kLines) {
+    Outcome partLine = RunWith(Joined(lines) + GameLines()[static_cast<size_t>(held)]);
+    ExpectErrorStopAt(partLine, held + 2);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLine, TruncatedGameFileTest, ::testing::Range(0, kLines));
+
+TEST_F(BadInputTest, LineFeedsAloneMakeOneLineAndAskForCarriageReturns) {
+  Outcome outcome = RunWith(Joined(GameLines(), "\n"));
+  ExpectErrorStopAt(outcome, 2);
+  EXPECT_NE(outcome.Errors.find("ends after 1 line;"), std::string::npos);
+  EXPECT_NE(outcome.Errors.find("carriage return and line feed"), std::string::npos);
+}
+
+TEST_F(BadInputTest, CarriageReturnsAloneEndLinesAsWell) {
+  std::string withPairs = ExpectCompleteReport(RunWith(Joined(GameLines())));
+  std::string withReturns = ExpectCompleteReport(RunWith(Joined(GameLines(), "\r")));
+  EXPECT_EQ(withReturns, withPairs);
+}
+
+TEST_F(BadInputTest, AFileOfEmptyLinesIsAGameOfSixNamelessPlayers) {
+  // Every value is 0: each country belongs to no slot, and each slot's name
+  // is the empty text, which does not mark it empty.
+  std::string report = ExpectCompleteReport(RunWith(std::string(kLines, '\r')));
+  EXPECT_NE(report.find("\r\n02  N  K  1"), std::string::npos);
+}
+
+struct OwnerCase {
+  const char* Text;
+  bool Valid;
+};
+
+class OwnerLineTest : public BadInputTest, public ::testing::WithParamInterface<OwnerCase> {};
+
+TEST_P(OwnerLineTest, IsASlotNumberOrStopsTheRun) {
+  const int country = 17;
+  std::vector<std::string> lines = GameLines();
+  lines[OwnerLine(country) - 1] = GetParam().Text;
+  Outcome outcome = RunWith(Joined(lines));
+  if (GetParam().Valid) {
+    ExpectCompleteReport(outcome);
+  } else {
+    ExpectErrorStopAt(outcome, OwnerLine(country));
+    EXPECT_NE(outcome.Errors.find("country 17"), std::string::npos) << outcome.Errors;
+    EXPECT_NE(outcome.Errors.find(std::string("\"") + GetParam().Text + "\""),
+              std::string::npos)
+        << outcome.Errors;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, OwnerLineTest,
+    ::testing::Values(OwnerCase{"7", false}, OwnerCase{"-1", false}, OwnerCase{"6.5", true},
+                      OwnerCase{"7.5", false}, OwnerCase{"-0.5", true},
+                      OwnerCase{"-0.6", false}, OwnerCase{"nan", true},
+                      OwnerCase{"1e40", false}, OwnerCase{"1e999", false},
+                      OwnerCase{"-1e999", false}, OwnerCase{"1e-999", true},
+                      OwnerCase{"4294967302", false}, OwnerCase{" 6 ", true}),
+    [](const ::testing::TestParamInfo<OwnerCase>& info) {
+      return "Case" + std::to_string(info.index);
+    });
+
+TEST_F(BadInputTest, NulBytesInNamesAndNumbersAreTakenAsTheyStand) {
+  std::vector<std::string> lines = GameLines();
+  const std::string name("Zo\0rro", 6);
+  lines[NameLine(1) - 1] = name;
+  lines[LastTurnLine(2) - 1] = std::string("15100\0.9", 8);  // the number ends at the NUL
+  lines[ArmiesLine(1) - 1] = std::string("\0" "9", 2);        // no number: 0
+  lines[OwnerLine(2) - 1] = std::string("2\0" "7", 3);        // owner 2
+  std::string report = ExpectCompleteReport(RunWith(Joined(lines)));
+  EXPECT_NE(report.find("\r\n" + name + std::string(14, ' ')), std::string::npos);
+}
+
+TEST_F(BadInputTest, AFiveMegabyteNameIsWrittenWhole) {
+  std::string name(5 * 1024 * 1024, 'x');
+  name.front() = 'B';
+  name.back() = 'E';
+  std::vector<std::string> lines = GameLines();
+  lines[NameLine(2) - 1] = name;
+  std::string report = ExpectCompleteReport(RunWith(Joined(lines)));
+  size_t players = report.find("P l a y e r s");
+  ASSERT_NE(players, std::string::npos);
+  // A name longer than its column ends the line; the row goes on below.
+  EXPECT_NE(report.find("\r\n" + name + "\r\n" + std::string(20, ' '), players),
+            std::string::npos);
+}
+
+TEST_F(BadInputTest, InfiniteNumbersEverywhereStillGiveACompleteReport) {
+  // Every line read as a number, but the owners, holds a value too large for
+  // single precision; armies of both signs make the totals NaN. No
+  // conversion of such a value to an integer may take place (the sanitizer
+  // build checks that).
+  for (const char* huge : {"1e999", "-1e999"}) {
+    std::vector<std::string> lines = GameLines();
+    lines[0] = huge;
+    lines[1] = huge;
+    for (int s = 1; s <= 6; ++s) {
+      for (int i = 2; i < 6; ++i) lines[static_cast<size_t>(NameLine(s) - 1 + i)] = huge;
+    }
+    lines[kCommandSetsLine - 1] = huge;
+    for (int k = 1; k <= 42; ++k) lines[ArmiesLine(k) - 1] = k % 2 ? "1e999" : "-1e999";
+    dir_.WriteFile("WINNERS.ORB", std::string(huge) + "\r\nZorro\r\n");
+    ExpectCompleteReport(RunWith(Joined(lines)));
+  }
+}
+
+TEST_F(BadInputTest, InfiniteNumbersInATeamGameThatNeedsPlayers) {
+  // A team game that is still taking players: its votes, its hidden labels
+  // and the team lines meet the infinite values.
+  std::vector<std::string> lines = GameLines();
+  lines[0] = "26";
+  for (int s = 1; s <= 3; ++s) {
+    for (int i = 2; i < 6; ++i) lines[static_cast<size_t>(NameLine(s) - 1 + i)] = "1e999";
+  }
+  ExpectCompleteReport(RunWith(Joined(lines)));
+  lines[0] = "1105";
+  ExpectCompleteReport(RunWith(Joined(lines)));
+}
+
+}  // namespace
+}  // namespace ofstats

@@ -1,0 +1,209 @@
+// The game directory on disk: which entry a file name opens, and the life of
+// the report's temporary file.
+#include "common/disk_directory.h"
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/error_stop.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::ScratchDirectory;
+
+// The whole content of a file, read through the InputFile interface.
+std::string Content(InputFile& file) {
+  std::string text;
+  char buffer[7];  // small reads, so that several are needed
+  while (size_t got = file.Read(buffer, sizeof buffer)) text.append(buffer, got);
+  return text;
+}
+
+// Each case makes some entries, then opens "ORB02.DAT": the entry found, by
+// its name on disk and its content, or none.
+struct NameCase {
+  const char* Title;
+  std::vector<std::string> Files;        // regular files; each holds its own name
+  std::vector<std::string> Directories;  // empty directories
+  const char* Found;                     // nullptr: counts as missing
+};
+
+class OpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(OpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {
+  ScratchDirectory dir;
+  for (const auto& name : GetParam().Files) dir.WriteFile(name, name);
+  for (const auto& name : GetParam().Directories) {
+    ASSERT_EQ(::mkdir(dir.PathOf(name).c_str(), 0755), 0);
+  }
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
+  if (GetParam().Found == nullptr) {
+    EXPECT_EQ(file, nullptr);
+    return;
+  }
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Name(), GetParam().Found);
+  EXPECT_EQ(Content(*file), GetParam().Found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, OpenForReadingTest,
+    ::testing::Values(
+        NameCase{"ExactName", {"ORB02.DAT"}, {}, "ORB02.DAT"},
+        NameCase{"ExactNameBeforeOtherCases", {"orb02.dat", "ORB02.DAT", "Orb02.Dat"}, {},
+                 "ORB02.DAT"},
+        NameCase{"LowerCaseOnly", {"orb02.dat"}, {}, "orb02.dat"},
+        NameCase{"MixedCaseOnly", {"oRb02.DaT"}, {}, "oRb02.DaT"},
+        // Byte order: upper-case letters come before lower-case ones.
+        NameCase{"FirstInByteOrder", {"orb02.dat", "oRB02.dat", "Orb02.dat"}, {}, "Orb02.dat"},
+        NameCase{"NoMatch", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, {}, nullptr},
+        // Only letters match in another case: "." is not a folded 0x0E.
+        NameCase{"OnlyLettersFold", {"ORB02\x0E" "DAT", "orb02.dax"}, {}, nullptr},
+        NameCase{"Directory", {}, {"ORB02.DAT"}, nullptr},
+        // The exact name is the entry taken, even when it is no file.
+        NameCase{"ExactNameIsADirectory", {"orb02.dat"}, {"ORB02.DAT"}, nullptr},
+        // The first match in byte order is taken, even when it is no file.
+        NameCase{"FirstMatchIsADirectory", {"orb02.dat"}, {"Orb02.dat"}, nullptr},
+        NameCase{"LaterMatchIsADirectory", {"Orb02.dat"}, {"orb02.dat"}, "Orb02.dat"}),
+    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.Title; });
+
+TEST(DiskDirectoryTest, ALinkToAFileIsFoundAndALinkToADirectoryIsNot) {
+  ScratchDirectory dir;
+  dir.WriteFile("game", "linked");
+  ASSERT_EQ(::mkdir(dir.PathOf("folder").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("game", dir.PathOf("ORB02.DAT").c_str()), 0);
+  ASSERT_EQ(::symlink("folder", dir.PathOf("ORB03.DAT").c_str()), 0);
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Content(*file), "linked");
+  EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+}
+
+TEST(DiskDirectoryTest, ANamedPipeCountsAsMissingWithoutWaitingForAWriter) {
+  ScratchDirectory dir;
+  ASSERT_EQ(::mkfifo(dir.PathOf("ORB02.DAT").c_str(), 0644), 0);
+  ASSERT_EQ(::mkfifo(dir.PathOf("winners.orb").c_str(), 0644), 0);
+  // Opened in a child with an alarm set: a wait for a writer ends it by
+  // SIGALRM instead of hanging the tests.
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::alarm(10);
+    DiskDirectory directory(dir.Path());
+    bool missing = directory.OpenForReading("ORB02.DAT") == nullptr &&
+                   directory.OpenForReading("WINNERS.ORB") == nullptr;
+    ::_exit(missing ? 0 : 1);
+  }
+  int wait = 0;
+  ASSERT_EQ(::waitpid(child, &wait, 0), child);
+  ASSERT_TRUE(WIFEXITED(wait)) << "ended by signal " << WTERMSIG(wait) << " (it blocked)";
+  EXPECT_EQ(WEXITSTATUS(wait), 0) << "a named pipe was opened as a file";
+}
+
+TEST(DiskDirectoryTest, AFileThatCannotBeOpenedCountsAsMissing) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, who can open a file of mode 000";
+  }
+  ScratchDirectory dir;
+  dir.WriteFile("ORB02.DAT", "locked");
+  dir.WriteFile("orb03.dat", "locked");
+  ASSERT_EQ(::chmod(dir.PathOf("ORB02.DAT").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.PathOf("orb03.dat").c_str(), 0), 0);
+  DiskDirectory directory(dir.Path());
+  EXPECT_EQ(directory.OpenForReading("ORB02.DAT"), nullptr);
+  EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+}
+
+TEST(DiskDirectoryTest, AFileItsUserCannotOpenCountsAsMissing) {
+  // Root may open any file, so the files are opened as the user "nobody".
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to open as another user; covered above";
+  ScratchDirectory dir;
+  ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
+  dir.WriteFile("ORB02.DAT", "locked");
+  dir.WriteFile("orb03.dat", "locked");
+  dir.WriteFile("ORB04.DAT", "open");
+  ASSERT_EQ(::chmod(dir.PathOf("ORB02.DAT").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.PathOf("orb03.dat").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(dir.PathOf("ORB04.DAT").c_str(), 0644), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
+    DiskDirectory directory(dir.Path());
+    bool rightOnes = directory.OpenForReading("ORB02.DAT") == nullptr &&
+                     directory.OpenForReading("ORB03.DAT") == nullptr &&
+                     directory.OpenForReading("ORB04.DAT") != nullptr;
+    ::_exit(rightOnes ? 0 : 1);
+  }
+  int wait = 0;
+  ASSERT_EQ(::waitpid(child, &wait, 0), child);
+  ASSERT_TRUE(WIFEXITED(wait));
+  ASSERT_NE(WEXITSTATUS(wait), 2) << "cannot become the user nobody";
+  EXPECT_EQ(WEXITSTATUS(wait), 0) << "an unreadable file was opened, or a readable one not";
+}
+
+TEST(DiskDirectoryTest, AMissingDirectoryHasNoFiles) {
+  DiskDirectory directory("/nonexistent/of-stats-test");
+  EXPECT_EQ(directory.OpenForReading("ORB.EXE"), nullptr);
+}
+
+TEST(DiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  ASSERT_EQ(::chmod(dir.PathOf("OF-STATS").c_str(), 0604), 0);
+  DiskDirectory directory(dir.Path());
+  {
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    EXPECT_EQ(dir.Listing(), "OF-STATS\nOF-STATS.lock\n");
+    report->Write("new ");
+    report->Write(std::string(100000, 'x'));  // more than the writer holds back
+    report->Write("end");
+    EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
+    report->Commit();
+    EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  }
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new " + std::string(100000, 'x') + "end");
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.PathOf("OF-STATS").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0604u) << "the replaced report's permissions are kept";
+}
+
+TEST(DiskDirectoryTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  DiskDirectory directory(dir.Path());
+  {
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    report->Write(std::string(70000, 'y'));
+  }
+  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
+  std::unique_ptr<ReportOutput> next = directory.CreateReport("OF-STATS");
+  next->Write("next");
+  next->Commit();
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
+}
+
+TEST(DiskDirectoryTest, OnlyOneReportIsWrittenAtATime) {
+  ScratchDirectory dir;
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> first = directory.CreateReport("OF-STATS");
+  EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
+  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\n");
+  first.reset();
+  EXPECT_EQ(dir.Listing(), "");
+}
+
+}  // namespace
+}  // namespace ofstats

@@ -1,0 +1,375 @@
+// Faults injected into a whole run: the system calls that write the report
+// fail (at its first byte, in its middle, when it is flushed, when it is put
+// in place), a game file fails while it is read, the console fails. Each is
+// an error stop that leaves the earlier report and the directory as they
+// were; faults the writer can ride out (an interrupted or a short write) give
+// the same report as a run without them.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/disk_directory.h"
+#include "common/error_stop.h"
+#include "run/run.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::FakeClock;
+using testing::ScratchDirectory;
+
+// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
+const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90\x3E\x20" "Error: ";
+const std::string kEarlierReport("an earlier report\r\n\xB3\x00\r\n", 22);
+const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
+
+std::string GameFile(const std::vector<std::string>& players) {
+  std::string file = "4\r\n0\r\n";
+  for (size_t s = 0; s < 6; ++s) {
+    file += (s < players.size() ? players[s] : std::string("NONE")) +
+            "\r\nT\r\n15120.25\r\n2\r\n1\r\n0\r\n";
+  }
+  file += "1\r\n";
+  for (size_t k = 0; k < 42; ++k) {
+    file += std::to_string(3 + k % 7) + "\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
+  }
+  return file;
+}
+
+// The injected system calls. They are plain functions, so what they do is
+// set here, before each run.
+struct Injection {
+  int WriteCalls = 0;
+  int FailWriteCall = 0;        // this write call fails (1 = the first)
+  int WriteErrno = EIO;
+  bool WriteReturnsZero = false;
+  size_t ShortWrite = 0;        // write at most this many bytes per call (0: all)
+  int InterruptWriteCall = 0;   // this write call is interrupted before it writes
+  int FsyncErrno = 0;
+  int RenameErrno = 0;
+};
+Injection gInjection;
+
+ssize_t InjectedWrite(int fd, const void* buffer, size_t size) {
+  ++gInjection.WriteCalls;
+  if (gInjection.WriteCalls == gInjection.InterruptWriteCall) {
+    errno = EINTR;
+    return -1;
+  }
+  if (gInjection.WriteCalls == gInjection.FailWriteCall) {
+    if (gInjection.WriteReturnsZero) return 0;
+    errno = gInjection.WriteErrno;
+    return -1;
+  }
+  if (gInjection.ShortWrite != 0 && size > gInjection.ShortWrite) size = gInjection.ShortWrite;
+  return ::write(fd, buffer, size);
+}
+
+int InjectedFsync(int fd) {
+  if (gInjection.FsyncErrno != 0) {
+    errno = gInjection.FsyncErrno;
+    return -1;
+  }
+  return ::fsync(fd);
+}
+
+int InjectedRename(const char* from, const char* to) {
+  if (gInjection.RenameErrno != 0) {
+    errno = gInjection.RenameErrno;
+    return -1;
+  }
+  return ::rename(from, to);
+}
+
+constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFsync, &InjectedRename};
+
+struct Outcome {
+  int Status;
+  std::string Output;
+  std::string Errors;
+};
+
+class FaultInjectionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gInjection = Injection{};
+    dir_.WriteFile("ORB.EXE", "");
+    dir_.WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell", "Kestrel"}));
+    dir_.WriteFile("ORB09.DAT", GameFile({"Raven", "Zorro"}));
+    dir_.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
+    dir_.WriteFile(kReportName, kEarlierReport);
+    listing_ = dir_.Listing();
+  }
+
+  Outcome Run(Directory& directory, ConsoleSink& output,
+              const std::vector<std::string>& arguments = {"QUIET"}) {
+    FakeClock clock(6, 15, 2026, 43200.5);
+    StringSink errors;
+    Console console(output);
+    RunEnvironment environment{console, errors, clock, directory};
+    int status = RunOfStats(arguments, environment);
+    return {status, "", errors.text};
+  }
+
+  Outcome RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
+    DiskDirectory directory(dir_.Path(), kInjectedCalls);
+    StringSink output;
+    Outcome outcome = Run(directory, output, arguments);
+    outcome.Output = output.text;
+    return outcome;
+  }
+
+  // The report of a run without faults, made in a copy of the directory.
+  std::string UnfaultedReport() {
+    ScratchDirectory copy;
+    for (const char* name : {"ORB.EXE", "ORB02.DAT", "ORB09.DAT", "WINNERS.ORB"}) {
+      copy.WriteFile(name, dir_.ReadFile(name));
+    }
+    DiskDirectory directory(copy.Path());
+    StringSink output;
+    EXPECT_EQ(Run(directory, output).Status, 0);
+    return copy.ReadFile(kReportName);
+  }
+
+  void ExpectErrorStop(const Outcome& outcome, const std::string& words) {
+    EXPECT_EQ(outcome.Status, 1);
+    ASSERT_FALSE(outcome.Errors.empty());
+    EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark) << outcome.Errors;
+    EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;
+    EXPECT_NE(outcome.Errors.find(words), std::string::npos) << outcome.Errors;
+    EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+    EXPECT_EQ(dir_.Listing(), listing_);
+  }
+
+  ScratchDirectory dir_;
+  std::string listing_;
+};
+
+struct ReportFault {
+  const char* Name;
+  Injection Inject;
+  const char* Words;
+};
+
+class ReportFaultTest : public FaultInjectionTest,
+                        public ::testing::WithParamInterface<ReportFault> {};
+
+TEST_P(ReportFaultTest, IsAnErrorStopThatLeavesTheEarlierReport) {
+  gInjection = GetParam().Inject;
+  ExpectErrorStop(RunInjected(), GetParam().Words);
+  if (GetParam().Inject.FailWriteCall > 0) {
+    EXPECT_EQ(gInjection.WriteCalls, GetParam().Inject.FailWriteCall)
+        << "the fault was not reached";
+  } else {
+    EXPECT_GT(gInjection.WriteCalls, 0);
+  }
+}
+
+Injection FailingWrite(int call, int error, size_t shortWrite = 0) {
+  Injection injection;
+  injection.FailWriteCall = call;
+  injection.WriteErrno = error;
+  injection.ShortWrite = shortWrite;
+  return injection;
+}
+
+Injection WriteWithoutProgress() {
+  Injection injection;
+  injection.FailWriteCall = 1;
+  injection.WriteReturnsZero = true;
+  return injection;
+}
+
+Injection FailingFsync() {
+  Injection injection;
+  injection.FsyncErrno = EIO;
+  return injection;
+}
+
+Injection FailingRename(int error) {
+  Injection injection;
+  injection.RenameErrno = error;
+  return injection;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReportFaultTest,
+    ::testing::Values(
+        ReportFault{"FirstByte", FailingWrite(1, ENOSPC),
+                    "OF-STATS cannot be written (No space left on device)"},
+        ReportFault{"WriteWithoutProgress", WriteWithoutProgress(),
+                    "OF-STATS cannot be written (No space left on device)"},
+        ReportFault{"Middle", FailingWrite(4, EIO, 700),
+                    "OF-STATS cannot be written (Input/output error)"},
+        ReportFault{"Fsync", FailingFsync(), "OF-STATS cannot be flushed to disk"},
+        ReportFault{"RenameAcrossDevices", FailingRename(EXDEV),
+                    "OF-STATS cannot be put in place (Invalid cross-device link)"},
+        ReportFault{"RenameRefused", FailingRename(EACCES),
+                    "OF-STATS cannot be put in place (Permission denied)"}),
+    [](const ::testing::TestParamInfo<ReportFault>& info) { return info.param.Name; });
+
+TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
+  gInjection = FailingWrite(1, ENOSPC);
+  Outcome outcome = RunInjected({});
+  ExpectErrorStop(outcome, "cannot be written");
+  ASSERT_FALSE(outcome.Output.empty());
+  EXPECT_EQ(outcome.Output.back(), '\n');
+  EXPECT_EQ(outcome.Output.find("Processing complete"), std::string::npos);
+}
+
+TEST_F(FaultInjectionTest, InterruptedAndShortWritesStillGiveTheWholeReport) {
+  gInjection.InterruptWriteCall = 2;
+  gInjection.ShortWrite = 333;
+  Outcome outcome = RunInjected();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_GT(gInjection.WriteCalls, 3);
+  EXPECT_EQ(dir_.ReadFile(kReportName), UnfaultedReport());
+  EXPECT_EQ(dir_.Listing(), listing_);
+}
+
+// A game file that opens, gives its first bytes and then fails, as a file on
+// a failing disk does. Like a file on disk, it says why and leaves naming the
+// file and the line to its reader.
+class FailingFile : public InputFile {
+ public:
+  FailingFile(std::unique_ptr<InputFile> file, size_t goodBytes)
+      : file_(std::move(file)), left_(goodBytes) {}
+  size_t Read(char* buffer, size_t size) override {
+    if (left_ == 0) throw ErrorStop("the file cannot be read (Input/output error).");
+    size_t got = file_->Read(buffer, std::min(size, left_));
+    left_ -= got;
+    return got;
+  }
+  const std::string& Name() const override { return file_->Name(); }
+
+ private:
+  std::unique_ptr<InputFile> file_;
+  size_t left_;
+};
+
+// The scratch directory, with one file failing after its first bytes.
+class FailingFileDirectory : public Directory {
+ public:
+  FailingFileDirectory(const std::string& path, std::string failing, size_t goodBytes)
+      : disk_(path), failing_(std::move(failing)), goodBytes_(goodBytes) {}
+  std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override {
+    std::unique_ptr<InputFile> file = disk_.OpenForReading(upperName);
+    if (file && upperName == failing_) {
+      return std::make_unique<FailingFile>(std::move(file), goodBytes_);
+    }
+    return file;
+  }
+  std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override {
+    ++reportsCreated;
+    return disk_.CreateReport(name);
+  }
+  int reportsCreated = 0;
+
+ private:
+  DiskDirectory disk_;
+  std::string failing_;
+  size_t goodBytes_;
+};
+
+// The line that cannot be read whole: the one after the complete lines among
+// the good bytes.
+std::string FailingLine(const std::string& content, size_t goodBytes) {
+  const std::string good = content.substr(0, goodBytes);
+  return std::to_string(std::count(good.begin(), good.end(), '\r') + 1);
+}
+
+TEST_F(FaultInjectionTest, AGameFileThatFailsWhileReadStopsTheRunBeforeTheReport) {
+  for (bool quiet : {true, false}) {
+    SCOPED_TRACE(quiet ? "quiet" : "with the progress shown");
+    FailingFileDirectory directory(dir_.Path(), "ORB09.DAT", 300);
+    StringSink output;
+    Outcome outcome = Run(directory, output, quiet ? std::vector<std::string>{"QUIET"}
+                                                   : std::vector<std::string>{});
+    ExpectErrorStop(outcome, "ORB09.DAT, line " + FailingLine(dir_.ReadFile("ORB09.DAT"), 300) +
+                                 ": the file cannot be read (Input/output error).");
+    EXPECT_EQ(directory.reportsCreated, 0);
+    if (!quiet) {
+      // The progress line shows both games and is ended before the message.
+      ASSERT_GE(output.text.size(), 6u);
+      EXPECT_EQ(output.text.substr(output.text.size() - 6), " 2 9 \n");
+    }
+  }
+}
+
+TEST_F(FaultInjectionTest, AWinnersFileThatFailsWhileReadRemovesTheReportBegun) {
+  // The winners file is read while the report is being written: the error
+  // stop then gives up the temporary file.
+  dir_.WriteFile("WINNERS.ORB", "1\r\nNobody\r\n2\r\nSomeone\r\n3\r\nZorro\r\n");
+  listing_ = dir_.Listing();
+  FailingFileDirectory directory(dir_.Path(), "WINNERS.ORB", 20);
+  StringSink output;
+  ExpectErrorStop(Run(directory, output),
+                  "WINNERS.ORB, line " + FailingLine(dir_.ReadFile("WINNERS.ORB"), 20) +
+                      ": the file cannot be read (Input/output error).");
+  EXPECT_EQ(directory.reportsCreated, 1);
+}
+
+TEST_F(FaultInjectionTest, AReadErrorOfTheDiskStopsTheRun) {
+  // Reading from the start of this process's memory fails with EIO: a game
+  // file that is a link to it opens as a regular file and fails when read.
+  if (::access("/proc/self/mem", R_OK) != 0) GTEST_SKIP() << "no /proc/self/mem here";
+  ASSERT_EQ(::unlink(dir_.PathOf("ORB09.DAT").c_str()), 0);
+  ASSERT_EQ(::symlink("/proc/self/mem", dir_.PathOf("ORB09.DAT").c_str()), 0);
+  DiskDirectory probe(dir_.Path());
+  std::unique_ptr<InputFile> file = probe.OpenForReading("ORB09.DAT");
+  if (!file) GTEST_SKIP() << "/proc/self/mem does not open as a regular file here";
+  file.reset();
+  listing_ = dir_.Listing();
+  DiskDirectory directory(dir_.Path());
+  StringSink output;
+  ExpectErrorStop(Run(directory, output),
+                  "ORB09.DAT, line 1: the file cannot be read (Input/output error).");
+}
+
+// A console that fails once it has been shown the given text, as a closed
+// pipe does.
+class FailingConsole : public ConsoleSink {
+ public:
+  explicit FailingConsole(std::string failAfter) : failAfter_(std::move(failAfter)) {}
+  void Write(std::string_view bytes) override {
+    if (text.find(failAfter_) != std::string::npos) {
+      throw ErrorStop("The console cannot be written (Broken pipe).");
+    }
+    text += bytes;
+  }
+  bool IsSmartTerminal() const override { return false; }
+  std::string text;
+
+ private:
+  std::string failAfter_;
+};
+
+TEST_F(FaultInjectionTest, AConsoleThatFailsWhileThePlayersAreShownLeavesTheEarlierReport) {
+  DiskDirectory directory(dir_.Path());
+  FailingConsole console("Generating the PLAYERS table");
+  ExpectErrorStop(Run(directory, console, {}), "The console cannot be written");
+}
+
+TEST_F(FaultInjectionTest, AConsoleThatFailsAfterTheReportIsInPlaceKeepsTheNewReport) {
+  // The report is in place before "Processing complete!" is shown; a console
+  // failure there is still an error stop, but the new report stays.
+  DiskDirectory directory(dir_.Path());
+  FailingConsole console("Processing complete!");
+  Outcome outcome = Run(directory, console, {});
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark);
+  EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;
+  EXPECT_EQ(dir_.ReadFile(kReportName), UnfaultedReport());
+  EXPECT_EQ(dir_.Listing(), listing_);
+}
+
+}  // namespace
+}  // namespace ofstats

@@ -1,0 +1,430 @@
+// The report is replaced whole or not at all: whole runs through the
+// program's entry in a scratch game directory whose report cannot be
+// replaced (a directory, a read-only file, a stale lock, a file size limit,
+// a signal during the run) or is a symbolic link. After a failure the
+// earlier report holds its bytes and no other file is left behind.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/disk_directory.h"
+#include "run/run.h"
+#include "support/test_support.h"
+
+namespace ofstats {
+namespace {
+
+using testing::FakeClock;
+using testing::ScratchDirectory;
+
+// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
+const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90\x3E\x20" "Error: ";
+const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
+const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
+const std::string kLockName = std::string(kReportName) + ".lock";
+
+// A well-formed active game in which the named players share the countries.
+std::string GameFile(const std::vector<std::string>& players) {
+  std::string file = "1\r\n0\r\n";
+  for (size_t s = 0; s < 6; ++s) {
+    file += (s < players.size() ? players[s] : std::string("NONE")) +
+            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
+  }
+  file += "2\r\n";
+  for (size_t k = 0; k < 42; ++k) {
+    file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
+  }
+  return file;
+}
+
+bool EndsWith(const std::string& text, const std::string& end) {
+  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
+struct Outcome {
+  int Status;
+  std::string Output;
+  std::string Errors;
+};
+
+Outcome RunIn(const std::string& path, Clock& clock, const std::vector<std::string>& arguments) {
+  StringSink output;
+  StringSink errors;
+  Console console(output);
+  DiskDirectory directory(path);
+  RunEnvironment environment{console, errors, clock, directory};
+  int status = RunOfStats(arguments, environment);
+  return {status, output.text, errors.text};
+}
+
+// A game directory of two games. A second directory with the same files
+// gives the report that a replaced one is compared with.
+class ReportSafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const ScratchDirectory* dir : {&dir_, &reference_}) {
+      dir->WriteFile("ORB.EXE", "");
+      dir->WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
+      dir->WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+    }
+  }
+
+  void WriteEarlierReport() { dir_.WriteFile(kReportName, kEarlierReport); }
+
+  Outcome Run(const std::vector<std::string>& arguments = {"QUIET"}) {
+    FakeClock clock(6, 15, 2026, 43200.5);
+    return RunIn(dir_.Path(), clock, arguments);
+  }
+
+  std::string ExpectedReport() {
+    FakeClock clock(6, 15, 2026, 43200.5);
+    Outcome outcome = RunIn(reference_.Path(), clock, {"QUIET"});
+    EXPECT_EQ(outcome.Status, 0);
+    return reference_.ReadFile(kReportName);
+  }
+
+  static void ExpectOneMessage(const std::string& errors) {
+    ASSERT_FALSE(errors.empty());
+    EXPECT_EQ(errors.substr(0, kErrorMark.size()), kErrorMark) << errors;
+    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+  }
+
+  // Status 1, one message holding `words`, and the directory as it was.
+  void ExpectErrorStop(const Outcome& outcome, const std::string& listingBefore,
+                       const std::string& words) {
+    EXPECT_EQ(outcome.Status, 1);
+    ExpectOneMessage(outcome.Errors);
+    EXPECT_NE(outcome.Errors.find(words), std::string::npos) << outcome.Errors;
+    EXPECT_EQ(dir_.Listing(), listingBefore);
+  }
+
+  std::string ReadLink(const std::string& name) {
+    char target[4096];
+    ssize_t length = ::readlink(dir_.PathOf(name).c_str(), target, sizeof target);
+    return length < 0 ? std::string() : std::string(target, static_cast<size_t>(length));
+  }
+
+  ScratchDirectory dir_;
+  ScratchDirectory reference_;
+};
+
+TEST_F(ReportSafetyTest, ACompleteRunReplacesTheReportAndLeavesNothingElse) {
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(outcome.Errors, "");
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_TRUE(EndsWith(dir_.ReadFile(kReportName), kClosingLine));
+  EXPECT_EQ(dir_.Listing(), listing);
+}
+
+TEST_F(ReportSafetyTest, AReportThatIsADirectoryStopsTheRunBeforeAnythingIsWritten) {
+  ASSERT_EQ(::mkdir(dir_.PathOf(kReportName).c_str(), 0755), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "OF-STATS is not a regular file");
+  EXPECT_EQ(::rmdir(dir_.PathOf(kReportName).c_str()), 0) << "the directory is no longer empty";
+}
+
+TEST_F(ReportSafetyTest, AReportLinkToADirectoryStopsTheRunAndWritesNothingThere) {
+  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("reports", dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "is not a regular file");
+  EXPECT_EQ(::rmdir(dir_.PathOf("reports").c_str()), 0) << "something was written in it";
+}
+
+TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunBeforeAnythingIsWritten) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, for whom every file is writable: a read-only report "
+                    "cannot be made";
+  }
+  WriteEarlierReport();
+  ASSERT_EQ(::chmod(dir_.PathOf(kReportName).c_str(), 0444), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "OF-STATS is not writable");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+TEST_F(ReportSafetyTest, ALinkedReportReplacesTheFileItPointsToAndStaysALink) {
+  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
+  dir_.WriteFile("reports/current", kEarlierReport);
+  ASSERT_EQ(::chmod(dir_.PathOf("reports/current").c_str(), 0640), 0);
+  ASSERT_EQ(::symlink("reports/current", dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(ReadLink(kReportName), "reports/current");
+  EXPECT_EQ(dir_.ReadFile("reports/current"), ExpectedReport());
+  struct stat info {};
+  ASSERT_EQ(::stat(dir_.PathOf("reports/current").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+  EXPECT_EQ(dir_.Listing(), listing);
+  ASSERT_EQ(::unlink(dir_.PathOf("reports/current").c_str()), 0);
+  EXPECT_EQ(::rmdir(dir_.PathOf("reports").c_str()), 0) << "a stray file is left beside it";
+}
+
+TEST_F(ReportSafetyTest, ADanglingReportLinkGetsItsFileCreatedThroughTheLink) {
+  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("reports/new", dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(ReadLink(kReportName), "reports/new");
+  EXPECT_EQ(dir_.ReadFile("reports/new"), ExpectedReport());
+  EXPECT_EQ(dir_.Listing(), listing);
+}
+
+TEST_F(ReportSafetyTest, ALinkIntoAMissingFolderStopsTheRun) {
+  ASSERT_EQ(::symlink("gone/report", dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "OF-STATS cannot be created");
+  EXPECT_FALSE(dir_.Exists("gone"));
+}
+
+TEST_F(ReportSafetyTest, ALinkThatPointsAtItselfStopsTheRun) {
+  ASSERT_EQ(::symlink(kReportName, dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "too many symbolic links");
+  EXPECT_EQ(ReadLink(kReportName), kReportName);
+}
+
+TEST_F(ReportSafetyTest, AStaleLockStopsTheRunAndIsLeftForTheUser) {
+  WriteEarlierReport();
+  dir_.WriteFile(kLockName, "left by another run");
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "OF-STATS.lock exists");
+  EXPECT_EQ(dir_.ReadFile(kLockName), "left by another run");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+TEST_F(ReportSafetyTest, AStaleLockBesideALinkedReportIsNamedWhereItLies) {
+  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
+  dir_.WriteFile("reports/current", kEarlierReport);
+  dir_.WriteFile("reports/current.lock", "left by another run");
+  ASSERT_EQ(::symlink("reports/current", dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, dir_.PathOf("reports/current.lock") + " exists");
+  EXPECT_EQ(dir_.ReadFile("reports/current.lock"), "left by another run");
+  EXPECT_EQ(dir_.ReadFile("reports/current"), kEarlierReport);
+}
+
+// Reads everything a child process writes to the pipe until it closes it.
+std::string ReadAll(int fd) {
+  std::string text;
+  char buffer[4096];
+  ssize_t got;
+  while ((got = ::read(fd, buffer, sizeof buffer)) > 0) {
+    text.append(buffer, static_cast<size_t>(got));
+  }
+  return text;
+}
+
+// Makes a quiet run in a child process, after `prepare` has set the child
+// up (a limit, another user), and brings back its status and error text.
+template <typename Prepare>
+Outcome RunInChild(const std::string& path, Prepare prepare) {
+  int pipeEnds[2];
+  if (::pipe(pipeEnds) != 0) return {-1, "", "no pipe"};
+  pid_t child = ::fork();
+  if (child < 0) return {-1, "", "no fork"};
+  if (child == 0) {
+    ::close(pipeEnds[0]);
+    if (!prepare()) ::_exit(98);
+    FakeClock clock(6, 15, 2026, 43200.5);
+    Outcome outcome = RunIn(path, clock, {"QUIET"});
+    ssize_t ignored = ::write(pipeEnds[1], outcome.Errors.data(), outcome.Errors.size());
+    (void)ignored;
+    ::_exit(outcome.Status);
+  }
+  ::close(pipeEnds[1]);
+  Outcome outcome{-1, "", ReadAll(pipeEnds[0])};
+  ::close(pipeEnds[0]);
+  int wait = 0;
+  if (::waitpid(child, &wait, 0) != child) return {-1, "", "no child"};
+  if (WIFEXITED(wait)) outcome.Status = WEXITSTATUS(wait);
+  return outcome;
+}
+
+TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunOfAUserWhoCannotWriteIt) {
+  // Root may write any file, so the run is made as the unprivileged user
+  // "nobody", who owns the directory and the files but may not write the
+  // report.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to run as another user; covered above";
+  constexpr uid_t kNobody = 65534;
+  WriteEarlierReport();
+  ASSERT_EQ(::chmod(dir_.PathOf(kReportName).c_str(), 0444), 0);
+  for (const char* name : {"", "ORB.EXE", "ORB02.DAT", "ORB05.DAT", kReportName}) {
+    ASSERT_EQ(::chown(dir_.PathOf(name).c_str(), kNobody, kNobody), 0) << name;
+  }
+  const std::string listing = dir_.Listing();
+  Outcome outcome = RunInChild(dir_.Path(), [] {
+    return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
+  });
+  ASSERT_NE(outcome.Status, 98) << "cannot become the user nobody";
+  ExpectErrorStop(outcome, listing, "OF-STATS is not writable (Permission denied)");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+TEST_F(ReportSafetyTest, AFileSizeLimitStopsTheRunAndKeepsTheEarlierReport) {
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  Outcome outcome = RunInChild(dir_.Path(), [] {
+    // A write past the limit then fails with EFBIG instead of ending the
+    // process with SIGXFSZ. The limit lets the first bytes through, so the
+    // report breaks off in its middle.
+    ::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit limit {1000, 1000};
+    return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+  });
+  ExpectErrorStop(outcome, listing, "OF-STATS cannot be written (File too large)");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+// A clock whose Nth sleep sends the process a signal, as a user pressing
+// Ctrl-C during the paced progress would. It first makes sure the run is in
+// the phase the test means, with the report's temporary file in place.
+class SignallingClock : public FakeClock {
+ public:
+  SignallingClock(int signal, int onSleep, const ScratchDirectory& dir, const StringSink& output,
+                  const std::string& phase, const std::string& notYet)
+      : FakeClock(6, 15, 2026, 43200.5), signal_(signal), onSleep_(onSleep), dir_(dir),
+        output_(output), phase_(phase), notYet_(notYet) {}
+
+  void Sleep(double seconds) override {
+    FakeClock::Sleep(seconds);
+    if (Sleeps() != onSleep_) return;
+    if (!dir_.Exists(kLockName)) ::_exit(90);
+    if (output_.text.find(phase_) == std::string::npos) ::_exit(91);
+    if (!notYet_.empty() && output_.text.find(notYet_) != std::string::npos) ::_exit(92);
+    ::raise(signal_);
+    if (!survives_) ::_exit(93);  // the signal did not end the program
+    raised_ = true;
+  }
+
+  // Lets the run go on after the signal (one the process ignores).
+  void Survive() { survives_ = true; }
+  bool Raised() const { return raised_; }
+
+ private:
+  int signal_;
+  int onSleep_;
+  const ScratchDirectory& dir_;
+  const StringSink& output_;
+  std::string phase_;
+  std::string notYet_;
+  bool survives_ = false;
+  bool raised_ = false;
+};
+
+struct SignalCase {
+  int Signal;
+  int OnSleep;  // two games: sleeps 1 and 2 pace the Games table, 3 on the players
+  const char* Phase;
+  const char* NotYet;
+};
+
+const char kGamesPhase[] = "Generating the GAMES table";
+const char kPlayersPhase[] = "Generating the PLAYERS table";
+
+class SignalDuringRunTest : public ReportSafetyTest,
+                            public ::testing::WithParamInterface<SignalCase> {};
+
+TEST_P(SignalDuringRunTest, RemovesTheTemporaryFileAndEndsByTheSignal) {
+  const SignalCase& signalCase = GetParam();
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The signals act as they do on a program started from a shell.
+    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    StringSink output;
+    StringSink errors;
+    Console console(output);
+    SignallingClock clock(signalCase.Signal, signalCase.OnSleep, dir_, output, signalCase.Phase,
+                          signalCase.NotYet);
+    DiskDirectory directory(dir_.Path());
+    RunEnvironment environment{console, errors, clock, directory};
+    RunOfStats({}, environment);
+    ::_exit(94);  // the run ended without the signal
+  }
+  int wait = 0;
+  ASSERT_EQ(::waitpid(child, &wait, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(wait)) << "the child exited with " << WEXITSTATUS(wait);
+  EXPECT_EQ(WTERMSIG(wait), signalCase.Signal);
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+  EXPECT_EQ(dir_.Listing(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    GamesAndPlayersPhases, SignalDuringRunTest,
+    ::testing::Values(SignalCase{SIGINT, 1, kGamesPhase, kPlayersPhase},
+                      SignalCase{SIGTERM, 2, kGamesPhase, kPlayersPhase},
+                      SignalCase{SIGHUP, 1, kGamesPhase, kPlayersPhase},
+                      SignalCase{SIGINT, 4, kPlayersPhase, ""},
+                      SignalCase{SIGTERM, 3, kPlayersPhase, ""},
+                      SignalCase{SIGHUP, 5, kPlayersPhase, ""}),
+    [](const ::testing::TestParamInfo<SignalCase>& info) {
+      std::string name = info.param.Signal == SIGINT    ? "Interrupt"
+                         : info.param.Signal == SIGTERM ? "Termination"
+                                                        : "HangUp";
+      return name + (info.param.Phase == kGamesPhase ? "DuringGames" : "DuringPlayers");
+    });
+
+void NoteHangUp(int) {}
+
+TEST_F(ReportSafetyTest, TheRunPutsBackTheSignalHandlersItFound) {
+  struct sigaction mine {};
+  mine.sa_handler = NoteHangUp;
+  sigemptyset(&mine.sa_mask);
+  struct sigaction before {};
+  ASSERT_EQ(::sigaction(SIGHUP, &mine, &before), 0);
+  Outcome outcome = Run();
+  struct sigaction after {};
+  ::sigaction(SIGHUP, &before, &after);
+  EXPECT_EQ(outcome.Status, 0);
+  EXPECT_EQ(after.sa_handler, &NoteHangUp);
+}
+
+TEST_F(ReportSafetyTest, AHangUpIgnoredByTheCallerDoesNotEndTheRun) {
+  // A run started under nohup ignores SIGHUP; the report's guard keeps it so.
+  WriteEarlierReport();
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::signal(SIGHUP, SIG_IGN);
+    StringSink output;
+    StringSink errors;
+    Console console(output);
+    SignallingClock clock(SIGHUP, 1, dir_, output, kGamesPhase, kPlayersPhase);
+    clock.Survive();
+    DiskDirectory directory(dir_.Path());
+    RunEnvironment environment{console, errors, clock, directory};
+    int status = RunOfStats({}, environment);
+    ::_exit(!clock.Raised() ? 97 : status);
+  }
+  int wait = 0;
+  ASSERT_EQ(::waitpid(child, &wait, 0), child);
+  ASSERT_TRUE(WIFEXITED(wait)) << "the child ended by signal " << WTERMSIG(wait);
+  EXPECT_EQ(WEXITSTATUS(wait), 0);
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_FALSE(dir_.Exists(kLockName));
+}
+
+}  // namespace
+}  // namespace ofstats
