@@ -1,0 +1,237 @@
+// Benchmarks of the run's pipeline, in process: reading the game files with
+// their standings, looking a player up in a long winners file, and whole
+// QUIET runs on the worst-case directory and on the sample game.
+//
+//   of-stats-bench [benchmark flags]        runs the benchmarks
+//   of-stats-bench --make-worst-case DIR    writes the worst-case directory
+//
+// The clock is a fake one, so no run waits; the scratch directories are made
+// under TMPDIR (bench/run-whole.sh points it at a memory file system when
+// there is one, so the report's flush to disk does not swamp the figures).
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "common/column_writer.h"
+#include "common/disk_directory.h"
+#include "games/game_file_reader.h"
+#include "ranking/winners_file.h"
+#include "run/run.h"
+#include "standings/game_standings.h"
+#include "support/test_support.h"
+#include "worst_case.h"
+
+namespace ofstats::bench {
+namespace {
+
+using ofstats::testing::FakeClock;
+using ofstats::testing::ScratchDirectory;
+
+// A fixed moment: 15 June 2026, 12:00:00.25.
+FakeClock MakeClock() { return FakeClock(6, 15, 2026, 43200.25); }
+
+// A file in memory.
+class MemoryFile : public InputFile {
+ public:
+  MemoryFile(const std::string& bytes, std::string name) : bytes_(bytes), name_(std::move(name)) {}
+  size_t Read(char* buffer, size_t size) override {
+    size_t n = std::min(size, bytes_.size() - offset_);
+    std::memcpy(buffer, bytes_.data() + offset_, n);
+    offset_ += n;
+    return n;
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  const std::string& bytes_;
+  std::string name_;
+  size_t offset_ = 0;
+};
+
+// A directory in memory: the cost of the system calls drops out, what is
+// left is the program's own work on the bytes.
+class MemoryDirectory : public Directory {
+ public:
+  std::map<std::string, std::string> Files;
+  std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override {
+    auto found = Files.find(upperName);
+    if (found == Files.end()) return nullptr;
+    return std::make_unique<MemoryFile>(found->second, upperName);
+  }
+  std::unique_ptr<ReportOutput> CreateReport(const std::string&) override {
+    return std::make_unique<StringReportOutput>();
+  }
+};
+
+// The directories, made once per process and removed when it ends.
+struct WorstCaseScratch : ScratchDirectory {
+  WorstCaseScratch() { WriteWorstCaseDirectory(Path()); }
+};
+struct SampleScratch : ScratchDirectory {
+  SampleScratch() { CopyDirectoryFiles(OF_STATS_SOURCE_DIR "/examples/sample-game", Path()); }
+};
+
+const ScratchDirectory& WorstCaseDirectory() {
+  static const WorstCaseScratch directory;
+  return directory;
+}
+
+const ScratchDirectory& SampleDirectory() {
+  static const SampleScratch directory;
+  return directory;
+}
+
+const ScratchDirectory& DirectoryOf(int which) {
+  return which == 0 ? WorstCaseDirectory() : SampleDirectory();
+}
+
+const char* LabelOf(int which) { return which == 0 ? "worst case" : "sample"; }
+
+size_t FileSize(const ScratchDirectory& directory, const std::string& name) {
+  return directory.Exists(name) ? directory.ReadFile(name).size() : 0;
+}
+
+size_t GameBytes(const ScratchDirectory& directory) {
+  size_t bytes = 0;
+  for (int g = 1; g <= 50; ++g) bytes += FileSize(directory, GameFileName(g));
+  return bytes;
+}
+
+// How many players the games of a directory hold.
+size_t PlayerCount(const ScratchDirectory& scratch) {
+  DiskDirectory directory(scratch.Path());
+  FakeClock clock = MakeClock();
+  StringSink sink;
+  Console console(sink);
+  RunOptions options;
+  options.Quiet = true;
+  GameTable table;
+  PlayerRoster roster;
+  ReadAllGames(directory, clock, console, options, table,
+               [&](int gameNumber, const std::string& stateCode, const GameSlots& slots,
+                   GameRow& row) {
+                 DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
+               });
+  return roster.Count();
+}
+
+// Reading every game file with its standings and roster (QUIET).
+void BM_ReadGames(benchmark::State& state) {
+  const ScratchDirectory& scratch = DirectoryOf(static_cast<int>(state.range(0)));
+  DiskDirectory directory(scratch.Path());
+  FakeClock clock = MakeClock();
+  StringSink sink;
+  Console console(sink);
+  RunOptions options;
+  options.Quiet = true;
+  size_t players = 0;
+  for (auto _ : state) {
+    GameTable table;
+    PlayerRoster roster;
+    ReadAllGames(directory, clock, console, options, table,
+                 [&](int gameNumber, const std::string& stateCode, const GameSlots& slots,
+                     GameRow& row) {
+                   DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
+                 });
+    players = roster.Count();
+    benchmark::DoNotOptimize(table);
+  }
+  state.SetLabel(LabelOf(static_cast<int>(state.range(0))) + std::string(", ") +
+                 std::to_string(players) + " players");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(GameBytes(scratch)));
+}
+BENCHMARK(BM_ReadGames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+
+// One lookup of the player named in the last pair of the 100,000-pair
+// winners file: the whole file is read. Arg 0 reads it from disk, 1 from
+// memory.
+void BM_LookUpRank(benchmark::State& state) {
+  const bool fromMemory = state.range(0) == 1;
+  DiskDirectory disk(WorstCaseDirectory().Path());
+  MemoryDirectory memory;
+  memory.Files[kWinnersFileName] = WorstCaseWinnersFile();
+  Directory& directory = fromMemory ? static_cast<Directory&>(memory) : disk;
+  const std::string name = WorstCasePlayerName(1);
+  float rank = 0;
+  for (auto _ : state) {
+    rank = LookUpRank(directory, name);
+    benchmark::DoNotOptimize(rank);
+  }
+  if (rank != 1) state.SkipWithError("the last pair was not found");
+  state.SetLabel(fromMemory ? "from memory" : "from disk");
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(memory.Files[kWinnersFileName].size()));
+  state.counters["lines/s"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * 2 * kWorstCasePairs, benchmark::Counter::kIsRate);
+}
+BENCHMARK(BM_LookUpRank)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// A whole run through the program's entry, as `of-stats QUIET` (Arg 1 = 0)
+// or without QUIET (Arg 1 = 1: the console is a string and the fake clock
+// moves on when the pacing sleeps, so this is the processor's share of a
+// paced run). The report is written and put in place on every run.
+void BM_Run(benchmark::State& state) {
+  const int which = static_cast<int>(state.range(0));
+  const bool paced = state.range(1) == 1;
+  const ScratchDirectory& scratch = DirectoryOf(which);
+  DiskDirectory directory(scratch.Path());
+  const std::vector<std::string> arguments =
+      paced ? std::vector<std::string>{} : std::vector<std::string>{"QUIET"};
+  int status = 0;
+  for (auto _ : state) {
+    FakeClock clock = MakeClock();
+    StringSink output;
+    StringSink errors;
+    Console console(output);
+    RunEnvironment environment{console, errors, clock, directory};
+    status = RunOfStats(arguments, environment);
+    benchmark::DoNotOptimize(output.text);
+  }
+  if (status != 0) state.SkipWithError("the run did not end with status 0");
+  // The bytes read: the game files once, the winners file once per player.
+  const size_t winners = FileSize(scratch, kWinnersFileName);
+  state.SetLabel(std::string(LabelOf(which)) + (paced ? ", paced by a fake clock" : ", QUIET"));
+  state.counters["report bytes"] = static_cast<double>(FileSize(scratch, kReportName));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(GameBytes(scratch) +
+                                               PlayerCount(scratch) * winners));
+}
+BENCHMARK(BM_Run)
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 1})
+    ->Args({1, 1})
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ofstats::bench
+
+int main(int argc, char** argv) {
+  if (argc >= 2 && std::strcmp(argv[1], "--make-worst-case") == 0) {
+    if (argc != 3) {
+      std::fprintf(stderr, "usage: %s --make-worst-case DIR\n", argv[0]);
+      return 2;
+    }
+    try {
+      ofstats::bench::WriteWorstCaseDirectory(argv[2]);
+    } catch (const std::exception& failure) {
+      std::fprintf(stderr, "%s\n", failure.what());
+      return 1;
+    }
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,0 +1,149 @@
+#!/usr/bin/env bash
+# Measures whole runs of the program against the targets it is held to:
+#
+#   - `of-stats QUIET` on the worst-case game directory (all 50 game files,
+#     300 distinct players, a WINNERS.ORB of 100,000 pairs that names the
+#     players only in its last 300 pairs) takes at most 3 times as long as
+#     `cat` reading the same bytes: the game files once and the winners file
+#     once per player;
+#   - its peak memory (maximum resident set size) stays under 8 MiB;
+#   - a run without QUIET, which paces its progress to one item per clock
+#     second, spends under 2 % of its wall time on the processor.
+#
+# It builds the program and the benchmark program (Release), runs the
+# in-process benchmarks, then times whole runs with /usr/bin/time -v (the
+# Debian package `time`, installed when missing). The scratch directories go
+# under BENCH_DIR when it is set, else on a memory file system when there is
+# one (/dev/shm), else under TMPDIR; the files are read from the page cache
+# either way, but a memory file system spares each run the report's flush to
+# disk. Exits 1 when a target is missed.
+#
+#   bench/run-whole.sh               everything; the paced run is on the sample
+#                                    game (about 45 s)
+#   bench/run-whole.sh --quick       without the paced run
+#   bench/run-whole.sh --paced-worst-case
+#                                    the paced run on the worst case as well
+#                                    (50 + 300 items: about 6 minutes)
+#
+# BENCH_BUILD_DIR names the build folder (default build-bench).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+build=${BENCH_BUILD_DIR:-build-bench}
+paced=sample
+case "${1:-}" in
+  "") ;;
+  --quick) paced=none ;;
+  --paced-worst-case) paced=both ;;
+  *) echo "usage: $0 [--quick | --paced-worst-case]" >&2; exit 2 ;;
+esac
+
+if [ ! -x /usr/bin/time ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -q && apt-get install -y -q time
+fi
+
+# GCC 12 at -O3 gives false -Wrestrict warnings inside std::string, so Release
+# is built at -O2 (as RelWithDebInfo is, without the debug information).
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DOF_STATS_BENCH=ON -DOF_STATS_TESTS=OFF >/dev/null
+cmake --build "$build" --target of-stats of-stats-bench
+program="$root/$build/of-stats"
+
+base=${TMPDIR:-/tmp}
+[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
+base=${BENCH_DIR:-$base}
+work=$(mktemp -d "$base/of-stats-bench-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+echo "== in-process benchmarks"
+TMPDIR="$base" "$build/of-stats-bench" --benchmark_min_time=0.2
+
+mkdir "$work/worst-case" "$work/sample"
+"$build/of-stats-bench" --make-worst-case "$work/worst-case"
+cp examples/sample-game/* "$work/sample/"
+
+# Runs "$@" `batch` times under one /usr/bin/time -v and prints the wall,
+# user and system seconds of one run (averaged over the batch) and the peak
+# resident set size in KiB of the largest run.
+batch=10
+measure() {
+  local report
+  report=$(mktemp "$work/time-XXXXXX")
+  /usr/bin/time -v -o "$report" bash -c 'for ((i = 0; i < $0; i++)); do "$@" >/dev/null; done' \
+    "$batch" "$@"
+  awk -v n="$batch" '
+    /Elapsed \(wall clock\)/ { t = $NF; k = split(t, p, ":"); s = 0
+                               for (i = 1; i <= k; i++) s = s * 60 + p[i]; wall = s }
+    /User time/ { user = $NF } /System time/ { sys = $NF }
+    /Maximum resident set size/ { rss = $NF }
+    END { printf "%.4f %.4f %.4f %d\n", wall / n, user / n, sys / n, rss }' "$report"
+}
+
+# The best of several batches, by wall time.
+best_of() {
+  local i line best=""
+  for i in 1 2 3 4 5; do
+    line=$(measure "$@")
+    if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN { split(a, x); split(b, y); exit !(x[1] < y[1]) }'; then
+      best=$line
+    fi
+  done
+  echo "$best"
+}
+
+cd "$work/worst-case"
+players=300
+read_list=(ORB??.DAT)
+for ((i = 0; i < players; i++)); do read_list+=(WINNERS.ORB); done
+bytes=$(cat "${read_list[@]}" | wc -c)
+
+echo
+echo "== whole runs on the worst case ($(ls ORB??.DAT | wc -l) game files, $players players," \
+     "WINNERS.ORB of $(wc -c <WINNERS.ORB) bytes; $bytes bytes read in all)"
+read -r run_wall run_user run_sys run_rss < <(best_of "$program" QUIET)
+read -r cat_wall cat_user cat_sys cat_rss < <(best_of cat "${read_list[@]}")
+# The peak memory of a single run, as /usr/bin/time -v reports it.
+single=$(mktemp "$work/time-XXXXXX")
+/usr/bin/time -v -o "$single" "$program" QUIET
+single_rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
+ratio=$(awk -v a="$run_wall" -v b="$cat_wall" 'BEGIN { printf "%.2f", a / b }')
+printf '  of-stats QUIET  %.3f s wall  (user %.3f s, system %.3f s)  peak %d KiB\n' \
+  "$run_wall" "$run_user" "$run_sys" "$single_rss"
+printf '  cat, same bytes %.3f s wall  (user %.3f s, system %.3f s)\n' \
+  "$cat_wall" "$cat_user" "$cat_sys"
+printf '  of-stats / cat  %sx\n' "$ratio"
+
+missed=0
+verdict() {  # verdict TEXT CONDITION
+  if awk "BEGIN { exit !($2) }"; then echo "  target met:    $1"; else echo "  TARGET MISSED: $1"; missed=1; fi
+}
+verdict "QUIET run at most 3x the cat time ($ratio x)" "$ratio <= 3"
+verdict "peak memory under 8 MiB ($single_rss KiB)" "$single_rss < 8192"
+
+# One paced run: the share of its wall time spent on the processor. The
+# wall time and peak memory come from /usr/bin/time -v; the processor time
+# from the shell's `times`, which counts milliseconds where /usr/bin/time
+# counts hundredths of a second.
+paced_run() {  # paced_run DIRECTORY LABEL
+  local dir=$1 label=$2 report cpu
+  report=$(mktemp "$work/time-XXXXXX")
+  echo
+  echo "== a paced run (without QUIET) on the $label; this takes a while"
+  cpu=$(cd "$dir" && bash -c '/usr/bin/time -v -o "$1" "$0" >/dev/null; times' "$program" "$report" |
+        awk 'NR == 2 { split($1, u, /[ms]/); split($2, s, /[ms]/); print u[1] * 60 + u[2], s[1] * 60 + s[2] }')
+  read -r user sys <<<"$cpu"
+  read -r wall rss < <(awk '
+    /Elapsed \(wall clock\)/ { t = $NF; k = split(t, p, ":"); s = 0
+                               for (i = 1; i <= k; i++) s = s * 60 + p[i]; wall = s }
+    /Maximum resident set size/ { rss = $NF }
+    END { print wall, rss }' "$report")
+  share=$(awk -v w="$wall" -v u="$user" -v s="$sys" 'BEGIN { printf "%.3f", 100 * (u + s) / w }')
+  printf '  %.2f s wall, user %.3f s, system %.3f s: %s %% on the processor; peak %d KiB\n' \
+    "$wall" "$user" "$sys" "$share" "$rss"
+  verdict "paced run under 2 % on the processor ($share %)" "$share < 2"
+}
+if [ "$paced" != none ]; then paced_run "$work/sample" "sample game"; fi
+if [ "$paced" = both ]; then paced_run "$work/worst-case" "worst case"; fi
+
+exit "$missed"

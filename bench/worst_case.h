@@ -1,0 +1,35 @@
+// The game directories the benchmarks run on.
+#pragma once
+
+#include <string>
+
+namespace ofstats::bench {
+
+inline constexpr int kWorstCasePlayers = 300;   // 50 games of 6 distinct players
+inline constexpr int kWorstCasePairs = 100000;  // pairs in the winners file
+
+// The name of worst-case player n (1 to 300), 20 characters.
+std::string WorstCasePlayerName(int n);
+
+// The bytes of the worst-case winners file: kWorstCasePairs pairs, of which
+// the first kWorstCasePairs - 300 name nobody in the games (names of the same
+// length as the players' and with the same first 15 characters, so each
+// comparison goes deep) and the last 300 name the players, player 300 first.
+// Every lookup therefore reads at least 99.7 % of the file.
+std::string WorstCaseWinnersFile();
+
+// The bytes of the file of worst-case game g (1 to 50): an active game whose
+// six slots hold six players seen in no other game, each owning seven of the
+// 42 countries.
+std::string WorstCaseGameFile(int gameNumber);
+
+// Writes the worst-case game directory into the existing directory `path`:
+// ORB.EXE, all 50 game files and WINNERS.ORB. Throws std::runtime_error when a
+// file cannot be written.
+void WriteWorstCaseDirectory(const std::string& path);
+
+// Copies the regular files of directory `from` into the existing directory
+// `to`. Throws std::runtime_error on failure.
+void CopyDirectoryFiles(const std::string& from, const std::string& to);
+
+}  // namespace ofstats::bench
