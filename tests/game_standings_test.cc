@@ -9,7 +9,7 @@
 namespace ofstats {
 namespace {
 
-struct SlotSpec {
+struct SlotSetup {
   std::string name = "NONE";
   float armies = 0;
   float countries = 0;
@@ -20,7 +20,7 @@ struct StandingsCase {
   std::string stateCode;
   std::string visibility;
   bool detailed;
-  std::vector<SlotSpec> slots;  // slots 1 to n; the rest are empty
+  std::vector<SlotSetup> slots;  // slots 1 to n; the rest are empty
   std::string votes;            // WinningPlayer as the reader left it
   std::string statusText;
   std::string winningPlayer;
@@ -28,19 +28,19 @@ struct StandingsCase {
   float countryPercent;
 };
 
-GameSlots MakeSlots(const std::vector<SlotSpec>& specs) {
+GameSlots MakeSlots(const std::vector<SlotSetup>& setups) {
   GameSlots slots;
   for (int s = 1; s <= kSlotCount; ++s) {
-    SlotSpec spec = static_cast<size_t>(s) <= specs.size() ? specs[static_cast<size_t>(s - 1)]
-                                                            : SlotSpec{};
-    slots[s].PlayerName = spec.name;
-    slots[s].Armies = spec.armies;
-    slots[s].Countries = spec.countries;
+    SlotSetup setup = static_cast<size_t>(s) <= setups.size() ? setups[static_cast<size_t>(s - 1)]
+                                                            : SlotSetup{};
+    slots[s].PlayerName = setup.name;
+    slots[s].Armies = setup.armies;
+    slots[s].Countries = setup.countries;
   }
   return slots;
 }
 
-const SlotSpec kEmpty{};
+const SlotSetup kEmpty{};
 
 TEST(GameStandingsTest, DerivesTheStatusTheLeaderAndTheShares) {
   const std::vector<StandingsCase> cases = {
