@@ -12,6 +12,7 @@
 #include "common/column_writer.h"
 #include "common/console.h"
 #include "common/disk_directory.h"
+#include "support/report_text.h"
 #include "support/test_support.h"
 
 namespace ofstats {
@@ -23,43 +24,8 @@ using testing::ScratchDirectory;
 constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
 const std::string kTotals = "Totals:  01(N)   02(A)   00(W)   11(E)";
 
-// The box-drawing characters of the report, typed here as UTF-8 for
-// readability and turned into their code page 437 bytes.
-std::string Cp437(const std::string& utf8) {
-  static const std::map<std::string, char> kBox = {
-      {"═", '\xCD'}, {"╧", '\xCF'}, {"─", '\xC4'}, {"┴", '\xC1'},
-      {"┬", '\xC2'}, {"┼", '\xC5'}, {"│", '\xB3'}};
-  std::string bytes;
-  for (size_t i = 0; i < utf8.size();) {
-    if (static_cast<unsigned char>(utf8[i]) < 0x80) {
-      bytes += utf8[i++];
-      continue;
-    }
-    auto found = kBox.find(utf8.substr(i, 3));
-    if (found == kBox.end()) throw std::runtime_error("no code page 437 byte for " + utf8);
-    bytes += found->second;
-    i += 3;
-  }
-  return bytes;
-}
-
-// The report's lines, each of which must end with CR LF.
-std::vector<std::string> Lines(const std::string& report) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < report.size()) {
-    size_t end = report.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "the report does not end with CR LF";
-      break;
-    }
-    std::string line = report.substr(start, end - start);
-    EXPECT_EQ(line.find_first_of("\r\n"), std::string::npos) << "stray line-end byte in " << line;
-    lines.push_back(line);
-    start = end + 2;
-  }
-  return lines;
-}
+using testing::Cp437;
+using testing::Lines;
 
 PlayerRecord Prepared(const std::string& name) {
   PlayerRecord player;

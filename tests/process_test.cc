@@ -12,6 +12,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/report_text.h"
 #include "support/test_support.h"
 
 namespace ofstats {
@@ -79,20 +80,6 @@ void CopySampleGame(const ScratchDirectory& dir) {
   }
 }
 
-std::vector<std::string> ReportLines(const std::string& report) {
-  std::vector<std::string> lines;
-  size_t start = 0;
-  while (start < report.size()) {
-    size_t end = report.find("\r\n", start);
-    if (end == std::string::npos) {
-      ADD_FAILURE() << "the report does not end with CR LF";
-      break;
-    }
-    lines.push_back(report.substr(start, end - start));
-    start = end + 2;
-  }
-  return lines;
-}
 
 TEST(ProcessTest, QuietRunWritesTheReportAndNothingElse) {
   ScratchDirectory dir;
@@ -104,7 +91,7 @@ TEST(ProcessTest, QuietRunWritesTheReportAndNothingElse) {
   EXPECT_EQ(run.errors, "");
   EXPECT_EQ(dir.Listing(), "OF-STATS\n" + before);
 
-  const std::vector<std::string> lines = ReportLines(dir.ReadFile("OF-STATS"));
+  const std::vector<std::string> lines = testing::Lines(dir.ReadFile("OF-STATS"));
   // Header (9), game rows, legend (9), players heading (4), player rows,
   // closing (8): the rows are what lies between the dash lines under the
   // headings and the legend frame lines.

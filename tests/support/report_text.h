@@ -1,0 +1,18 @@
+// Helpers for tests that look at report bytes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace ofstats::testing {
+
+// The code page 437 bytes of a text typed in UTF-8: ASCII as it is and the
+// report's box-drawing characters (═ ╤ ╧ ─ ┴ ┬ ┼ │) as their bytes. Throws
+// for any other character.
+std::string Cp437(const std::string& utf8);
+
+// The lines of a report without their line ends. Adds a test failure when
+// the report does not end with CR LF or a line holds a stray CR or LF.
+std::vector<std::string> Lines(const std::string& report);
+
+}  // namespace ofstats::testing
