@@ -19,8 +19,8 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
 #include "common/column_writer.h"
+#include "common/console.h"
 #include "common/disk_directory.h"
 #include "games/game_file_reader.h"
 #include "ranking/winners_file.h"
@@ -115,11 +115,11 @@ size_t PlayerCount(const ScratchDirectory& scratch) {
   options.Quiet = true;
   GameTable table;
   PlayerRoster roster;
-  ReadAllGames(directory, clock, console, options, table,
-               [&](int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                   GameRow& row) {
-                 DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
-               });
+  ReadAllGames(
+      directory, clock, console, options, table,
+      [&](int gameNumber, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
+        DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
+      });
   return roster.Count();
 }
 
@@ -136,11 +136,11 @@ void BM_ReadGames(benchmark::State& state) {
   for (auto _ : state) {
     GameTable table;
     PlayerRoster roster;
-    ReadAllGames(directory, clock, console, options, table,
-                 [&](int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                     GameRow& row) {
-                   DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
-                 });
+    ReadAllGames(
+        directory, clock, console, options, table,
+        [&](int gameNumber, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
+          DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
+        });
     players = roster.Count();
     benchmark::DoNotOptimize(table);
   }
@@ -201,16 +201,12 @@ void BM_Run(benchmark::State& state) {
   const size_t winners = FileSize(scratch, kWinnersFileName);
   state.SetLabel(std::string(LabelOf(which)) + (paced ? ", paced by a fake clock" : ", QUIET"));
   state.counters["report bytes"] = static_cast<double>(FileSize(scratch, kReportName));
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(GameBytes(scratch) +
-                                               PlayerCount(scratch) * winners));
+  state.SetBytesProcessed(
+      static_cast<int64_t>(state.iterations()) *
+      static_cast<int64_t>(GameBytes(scratch) + PlayerCount(scratch) * winners));
 }
-BENCHMARK(BM_Run)
-    ->Args({0, 0})
-    ->Args({1, 0})
-    ->Args({0, 1})
-    ->Args({1, 1})
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Run)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(
+    benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ofstats::bench

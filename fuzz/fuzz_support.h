@@ -128,9 +128,9 @@ class ProcessDirectory {
   ProcessDirectory() {
     struct stat info {};
     const char* chosen = std::getenv("OF_STATS_FUZZ_SCRATCH");
-    std::string base = chosen != nullptr && *chosen != '\0' ? chosen
+    std::string base = chosen != nullptr && *chosen != '\0'                      ? chosen
                        : ::stat("/dev/shm", &info) == 0 && S_ISDIR(info.st_mode) ? "/dev/shm"
-                                                                                  : "/tmp";
+                                                                                 : "/tmp";
     std::string pattern = base + "/of-stats-fuzz-XXXXXX";
     if (::mkdtemp(pattern.data()) == nullptr) Abort("cannot make", pattern);
     path_ = pattern;

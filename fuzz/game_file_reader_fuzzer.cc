@@ -37,8 +37,8 @@ std::string Outcome(std::string_view bytes, std::vector<size_t> pieces) {
   }
   auto bits = [](float x) { return std::to_string(std::bit_cast<uint32_t>(x)) + "|"; };
   std::string out = row.GameKind + "|" + row.Visibility + "|" + row.FortsAllowed + "|" +
-                    row.MinMaxPlayers + "|" + bits(row.JoinedCount) +
-                    bits(row.CommandSetsIn) + row.WinningPlayer + "|" + stateCode + "|";
+                    row.MinMaxPlayers + "|" + bits(row.JoinedCount) + bits(row.CommandSetsIn) +
+                    row.WinningPlayer + "|" + stateCode + "|";
   for (int s = 1; s <= ofstats::kSlotCount; ++s) {
     const ofstats::GameSlot& slot = slots[s];
     out += slot.PlayerName + "|" + bits(slot.DaysSinceTurn) + bits(slot.Commendations) +

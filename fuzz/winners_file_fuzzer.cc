@@ -78,8 +78,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   for (const std::string& name : names) {
     float expected = ExpectedRank(lines, name);
-    for (ofstats::Directory* directory : {static_cast<ofstats::Directory*>(&disk),
-                                          static_cast<ofstats::Directory*>(&pieces)}) {
+    for (ofstats::Directory* directory :
+         {static_cast<ofstats::Directory*>(&disk), static_cast<ofstats::Directory*>(&pieces)}) {
       float got;
       try {
         got = ofstats::LookUpRank(*directory, name);

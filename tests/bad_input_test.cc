@@ -20,7 +20,9 @@ using testing::ScratchDirectory;
 
 constexpr int kLines = 123;
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90\x3E\x20" "Error: ";
+const std::string kErrorMark =
+    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
+    "Error: ";
 const std::string kEarlierReport("earlier report\r\n\xCD\x00\xFF\r\n", 21);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 
@@ -126,8 +128,7 @@ TEST_F(BadInputTest, AWellFormedGameGivesACompleteReport) {
 
 // A game file cut after each of its lines, and cut in the middle of the
 // line after (a last line without a line end still counts as a line).
-class TruncatedGameFileTest : public BadInputTest,
-                              public ::testing::WithParamInterface<int> {};
+class TruncatedGameFileTest : public BadInputTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(TruncatedGameFileTest, StopsNamingTheFileAndTheMissingLine) {
   const int held = GetParam();
@@ -135,9 +136,9 @@ TEST_P(TruncatedGameFileTest, StopsNamingTheFileAndTheMissingLine) {
   lines.resize(static_cast<size_t>(held));
   Outcome cut = RunWith(Joined(lines));
   ExpectErrorStopAt(cut, held + 1);
-  EXPECT_NE(cut.Errors.find("ends after " + std::to_string(held) +
-                            (held == 1 ? " line;" : " lines;")),
-            std::string::npos)
+  EXPECT_NE(
+      cut.Errors.find("ends after " + std::to_string(held) + (held == 1 ? " line;" : " lines;")),
+      std::string::npos)
       << cut.Errors;
   EXPECT_EQ(cut.Errors.find("line feeds alone"), std::string::npos);
 
@@ -186,31 +187,36 @@ TEST_P(OwnerLineTest, IsASlotNumberOrStopsTheRun) {
   } else {
     ExpectErrorStopAt(outcome, OwnerLine(country));
     EXPECT_NE(outcome.Errors.find("country 17"), std::string::npos) << outcome.Errors;
-    EXPECT_NE(outcome.Errors.find(std::string("\"") + GetParam().Text + "\""),
-              std::string::npos)
+    EXPECT_NE(outcome.Errors.find(std::string("\"") + GetParam().Text + "\""), std::string::npos)
         << outcome.Errors;
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Values, OwnerLineTest,
-    ::testing::Values(OwnerCase{"7", false}, OwnerCase{"-1", false}, OwnerCase{"6.5", true},
-                      OwnerCase{"7.5", false}, OwnerCase{"-0.5", true},
-                      OwnerCase{"-0.6", false}, OwnerCase{"nan", true},
-                      OwnerCase{"1e40", false}, OwnerCase{"1e999", false},
-                      OwnerCase{"-1e999", false}, OwnerCase{"1e-999", true},
-                      OwnerCase{"4294967302", false}, OwnerCase{" 6 ", true}),
-    [](const ::testing::TestParamInfo<OwnerCase>& info) {
-      return "Case" + std::to_string(info.index);
-    });
+INSTANTIATE_TEST_SUITE_P(Values, OwnerLineTest,
+                         ::testing::Values(OwnerCase{"7", false}, OwnerCase{"-1", false},
+                                           OwnerCase{"6.5", true}, OwnerCase{"7.5", false},
+                                           OwnerCase{"-0.5", true}, OwnerCase{"-0.6", false},
+                                           OwnerCase{"nan", true}, OwnerCase{"1e40", false},
+                                           OwnerCase{"1e999", false}, OwnerCase{"-1e999", false},
+                                           OwnerCase{"1e-999", true},
+                                           OwnerCase{"4294967302", false}, OwnerCase{" 6 ", true}),
+                         [](const ::testing::TestParamInfo<OwnerCase>& info) {
+                           return "Case" + std::to_string(info.index);
+                         });
 
 TEST_F(BadInputTest, NulBytesInNamesAndNumbersAreTakenAsTheyStand) {
   std::vector<std::string> lines = GameLines();
   const std::string name("Zo\0rro", 6);
   lines[NameLine(1) - 1] = name;
   lines[LastTurnLine(2) - 1] = std::string("15100\0.9", 8);  // the number ends at the NUL
-  lines[ArmiesLine(1) - 1] = std::string("\0" "9", 2);        // no number: 0
-  lines[OwnerLine(2) - 1] = std::string("2\0" "7", 3);        // owner 2
+  lines[ArmiesLine(1) - 1] = std::string(
+      "\0"
+      "9",
+      2);  // no number: 0
+  lines[OwnerLine(2) - 1] = std::string(
+      "2\0"
+      "7",
+      3);  // owner 2
   std::string report = ExpectCompleteReport(RunWith(Joined(lines)));
   EXPECT_NE(report.find("\r\n" + name + std::string(14, ' ')), std::string::npos);
 }
@@ -225,8 +231,7 @@ TEST_F(BadInputTest, AFiveMegabyteNameIsWrittenWhole) {
   size_t players = report.find("P l a y e r s");
   ASSERT_NE(players, std::string::npos);
   // A name longer than its column ends the line; the row goes on below.
-  EXPECT_NE(report.find("\r\n" + name + "\r\n" + std::string(20, ' '), players),
-            std::string::npos);
+  EXPECT_NE(report.find("\r\n" + name + "\r\n" + std::string(20, ' '), players), std::string::npos);
 }
 
 TEST_F(BadInputTest, InfiniteNumbersEverywhereStillGiveACompleteReport) {

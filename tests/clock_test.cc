@@ -120,8 +120,8 @@ TEST(WaitForNextClockSecondTest, OneItemPerClockSecond) {
     WaitForNextClockSecond(clock);
     texts.push_back(clock.Read().TimeText);
   }
-  EXPECT_EQ(texts, (std::vector<std::string>{"12:00:01", "12:00:02", "12:00:03", "12:00:04",
-                                             "12:00:05"}));
+  EXPECT_EQ(texts,
+            (std::vector<std::string>{"12:00:01", "12:00:02", "12:00:03", "12:00:04", "12:00:05"}));
 }
 
 }  // namespace

@@ -59,24 +59,25 @@ TEST(Cp437ToUtf8Test, ShowsBoxDrawingCharacters) {
 
 TEST(Cp437ToUtf8Test, ShowsLettersAndSignsOfTheUpperHalf) {
   const std::vector<GlyphCase> cases = {
-      {0x80, "Ç"}, {0x81, "ü"}, {0x82, "é"}, {0x84, "ä"}, {0x8E, "Ä"}, {0x94, "ö"},
-      {0x99, "Ö"}, {0x9A, "Ü"}, {0x9B, "¢"}, {0x9E, "₧"}, {0x9F, "ƒ"}, {0xA4, "ñ"},
-      {0xA5, "Ñ"}, {0xA8, "¿"}, {0xAD, "¡"}, {0xE0, "α"}, {0xE1, "ß"}, {0xE3, "π"},
-      {0xEC, "∞"}, {0xF1, "±"}, {0xF8, "°"}, {0xFB, "√"}, {0xFD, "²"}, {0xFE, "■"},
-      {0xFF, "\u00A0"},
+      {0x80, "Ç"}, {0x81, "ü"}, {0x82, "é"}, {0x84, "ä"}, {0x8E, "Ä"},
+      {0x94, "ö"}, {0x99, "Ö"}, {0x9A, "Ü"}, {0x9B, "¢"}, {0x9E, "₧"},
+      {0x9F, "ƒ"}, {0xA4, "ñ"}, {0xA5, "Ñ"}, {0xA8, "¿"}, {0xAD, "¡"},
+      {0xE0, "α"}, {0xE1, "ß"}, {0xE3, "π"}, {0xEC, "∞"}, {0xF1, "±"},
+      {0xF8, "°"}, {0xFB, "√"}, {0xFD, "²"}, {0xFE, "■"}, {0xFF, "\u00A0"},
   };
   for (const GlyphCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.byte));
     EXPECT_EQ(Cp437ToUtf8(std::string(1, static_cast<char>(c.byte))), c.utf8);
   }
-  EXPECT_EQ(Cp437ToUtf8("M\x81ller Stra\xE1" "e"), "Müller Straße");
+  EXPECT_EQ(Cp437ToUtf8("M\x81ller Stra\xE1"
+                        "e"),
+            "Müller Straße");
 }
 
 TEST(Cp437ToUtf8Test, ShowsControlBytesAsGlyphs) {
   const std::vector<GlyphCase> cases = {
-      {0x00, " "}, {0x01, "☺"}, {0x02, "☻"}, {0x03, "♥"}, {0x07, "•"}, {0x08, "◘"},
-      {0x09, "○"}, {0x0A, "◙"}, {0x0D, "♪"}, {0x1A, "→"}, {0x1B, "←"}, {0x1F, "▼"},
-      {0x7F, "⌂"},
+      {0x00, " "}, {0x01, "☺"}, {0x02, "☻"}, {0x03, "♥"}, {0x07, "•"}, {0x08, "◘"}, {0x09, "○"},
+      {0x0A, "◙"}, {0x0D, "♪"}, {0x1A, "→"}, {0x1B, "←"}, {0x1F, "▼"}, {0x7F, "⌂"},
   };
   for (const GlyphCase& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.byte));
@@ -187,8 +188,8 @@ TEST(ProgressTest, AColumnOfExactly75DoesNotWrap) {
   progress.ShowItem("A");  // column 75 is not past 75
   ASSERT_EQ(console.Column(), 77u);
   progress.ShowItem("B");  // 77 is
-  EXPECT_EQ(sink.text, "══> Processing ORBxx.DAT files:  " + fill + " A \n" +
-                           std::string(33, ' ') + "B ");
+  EXPECT_EQ(sink.text,
+            "══> Processing ORBxx.DAT files:  " + fill + " A \n" + std::string(33, ' ') + "B ");
 }
 
 TEST(ProgressTest, StartingAfterAnOpenLineLeavesOneEmptyLine) {

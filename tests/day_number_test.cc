@@ -20,9 +20,9 @@ TEST(DayNumberTest, IsLeapYearFollowsTheGregorianRule) {
     bool leap;
   };
   const std::vector<LeapCase> cases = {
-      {1985, false}, {1988, true},  {1900, false}, {2000, true},  {2100, false},
-      {2400, true},  {2024, true},  {2023, false}, {1600, true},  {1700, false},
-      {0, true},     {-4, true},    {-100, false}, {1987.6f, true}, {1988.4f, true},
+      {1985, false}, {1988, true}, {1900, false}, {2000, true},    {2100, false},
+      {2400, true},  {2024, true}, {2023, false}, {1600, true},    {1700, false},
+      {0, true},     {-4, true},   {-100, false}, {1987.6f, true}, {1988.4f, true},
   };
   for (const LeapCase& c : cases) {
     SCOPED_TRACE(c.year);
@@ -35,8 +35,7 @@ TEST(DayNumberTest, DaysInMonthGivesTheMonthLengths) {
   for (int month = 1; month <= 12; ++month) {
     SCOPED_TRACE(month);
     EXPECT_EQ(DaysInMonth(static_cast<float>(month), 1990), common[month - 1]);
-    EXPECT_EQ(DaysInMonth(static_cast<float>(month), 1988),
-              month == 2 ? 29.0f : common[month - 1]);
+    EXPECT_EQ(DaysInMonth(static_cast<float>(month), 1988), month == 2 ? 29.0f : common[month - 1]);
   }
   EXPECT_EQ(DaysInMonth(2, 1900), 28.0f);
   EXPECT_EQ(DaysInMonth(2, 2000), 29.0f);
@@ -61,16 +60,30 @@ TEST(DayNumberTest, DateToDayNumberCountsDaysFrom1January1985) {
     float dayNumber;
   };
   const std::vector<DateCase> cases = {
-      {"01-01-1985", 0},     {"01-02-1985", 1},     {"12-31-1985", 364},
-      {"01-01-1986", 365},   {"02-29-1988", 1154},  {"03-01-1988", 1155},
-      {"12-02-1990", 2161},  {"08-11-1990", 2048},  {"03-19-1996", 4095},
-      {"12-31-1999", 5477},  {"01-01-2000", 5478},  {"03-01-2000", 5538},
-      {"06-07-2007", 8192},  {"01-01-2024", 14244}, {"11-09-2029", 16383},
-      {"12-31-2099", 42002}, {"03-01-2100", 42062},
+      {"01-01-1985", 0},
+      {"01-02-1985", 1},
+      {"12-31-1985", 364},
+      {"01-01-1986", 365},
+      {"02-29-1988", 1154},
+      {"03-01-1988", 1155},
+      {"12-02-1990", 2161},
+      {"08-11-1990", 2048},
+      {"03-19-1996", 4095},
+      {"12-31-1999", 5477},
+      {"01-01-2000", 5478},
+      {"03-01-2000", 5538},
+      {"06-07-2007", 8192},
+      {"01-01-2024", 14244},
+      {"11-09-2029", 16383},
+      {"12-31-2099", 42002},
+      {"03-01-2100", 42062},
       // Years before 1985 give 0, whatever the month and day.
-      {"12-31-1984", 0},     {"06-15-1980", 0},     {"01-01-0001", 0},
+      {"12-31-1984", 0},
+      {"06-15-1980", 0},
+      {"01-01-0001", 0},
       // The separators are not looked at.
-      {"12/02/1990", 2161},  {"12x02y1990", 2161},
+      {"12/02/1990", 2161},
+      {"12x02y1990", 2161},
   };
   for (const DateCase& c : cases) {
     SCOPED_TRACE(c.date);
@@ -124,12 +137,10 @@ TEST(DayNumberTest, TheFractionIsRoundedToTheNearestRepresentableValue) {
     double step;  // the spacing of singles at that day number
   };
   const std::vector<BandCase> bands = {
-      {12, 2, 1990, 2161, 1.0 / 4096},    // 2048 to 4095
-      {8, 11, 1990, 2048, 1.0 / 4096},
-      {3, 19, 1996, 4095, 1.0 / 4096},
-      {1, 1, 2024, 14244, 1.0 / 1024},    // 8192 to 16383
-      {6, 7, 2007, 8192, 1.0 / 1024},
-      {11, 9, 2029, 16383, 1.0 / 1024},
+      {12, 2, 1990, 2161, 1.0 / 4096},  // 2048 to 4095
+      {8, 11, 1990, 2048, 1.0 / 4096}, {3, 19, 1996, 4095, 1.0 / 4096},
+      {1, 1, 2024, 14244, 1.0 / 1024},  // 8192 to 16383
+      {6, 7, 2007, 8192, 1.0 / 1024},  {11, 9, 2029, 16383, 1.0 / 1024},
   };
   const std::vector<double> moments = {1, 10, 11, 40, 60, 61.5, 3600.25, 43210.7, 86000.3};
   for (const BandCase& band : bands) {

@@ -2,12 +2,11 @@
 // the report's temporary file.
 #include "common/disk_directory.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -60,15 +59,20 @@ INSTANTIATE_TEST_SUITE_P(
     Names, OpenForReadingTest,
     ::testing::Values(
         NameCase{"ExactName", {"ORB02.DAT"}, {}, "ORB02.DAT"},
-        NameCase{"ExactNameBeforeOtherCases", {"orb02.dat", "ORB02.DAT", "Orb02.Dat"}, {},
-                 "ORB02.DAT"},
+        NameCase{
+            "ExactNameBeforeOtherCases", {"orb02.dat", "ORB02.DAT", "Orb02.Dat"}, {}, "ORB02.DAT"},
         NameCase{"LowerCaseOnly", {"orb02.dat"}, {}, "orb02.dat"},
         NameCase{"MixedCaseOnly", {"oRb02.DaT"}, {}, "oRb02.DaT"},
         // Byte order: upper-case letters come before lower-case ones.
         NameCase{"FirstInByteOrder", {"orb02.dat", "oRB02.dat", "Orb02.dat"}, {}, "Orb02.dat"},
         NameCase{"NoMatch", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, {}, nullptr},
         // Only letters match in another case: "." is not a folded 0x0E.
-        NameCase{"OnlyLettersFold", {"ORB02\x0E" "DAT", "orb02.dax"}, {}, nullptr},
+        NameCase{"OnlyLettersFold",
+                 {"ORB02\x0E"
+                  "DAT",
+                  "orb02.dax"},
+                 {},
+                 nullptr},
         NameCase{"Directory", {}, {"ORB02.DAT"}, nullptr},
         // The exact name is the entry taken, even when it is no file.
         NameCase{"ExactNameIsADirectory", {"orb02.dat"}, {"ORB02.DAT"}, nullptr},

@@ -4,9 +4,8 @@
 // an error stop that leaves the earlier report and the directory as they
 // were; faults the writer can ride out (an interrupted or a short write) give
 // the same report as a run without them.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -27,7 +26,9 @@ using testing::FakeClock;
 using testing::ScratchDirectory;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90\x3E\x20" "Error: ";
+const std::string kErrorMark =
+    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
+    "Error: ";
 const std::string kEarlierReport("an earlier report\r\n\xB3\x00\r\n", 22);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 
@@ -48,11 +49,11 @@ std::string GameFile(const std::vector<std::string>& players) {
 // set here, before each run.
 struct Injection {
   int WriteCalls = 0;
-  int FailWriteCall = 0;        // this write call fails (1 = the first)
+  int FailWriteCall = 0;  // this write call fails (1 = the first)
   int WriteErrno = EIO;
   bool WriteReturnsZero = false;
-  size_t ShortWrite = 0;        // write at most this many bytes per call (0: all)
-  int InterruptWriteCall = 0;   // this write call is interrupted before it writes
+  size_t ShortWrite = 0;       // write at most this many bytes per call (0: all)
+  int InterruptWriteCall = 0;  // this write call is interrupted before it writes
   int FsyncErrno = 0;
   int RenameErrno = 0;
 };
@@ -202,18 +203,17 @@ Injection FailingRename(int error) {
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReportFaultTest,
-    ::testing::Values(
-        ReportFault{"FirstByte", FailingWrite(1, ENOSPC),
-                    "OF-STATS cannot be written (No space left on device)"},
-        ReportFault{"WriteWithoutProgress", WriteWithoutProgress(),
-                    "OF-STATS cannot be written (No space left on device)"},
-        ReportFault{"Middle", FailingWrite(4, EIO, 700),
-                    "OF-STATS cannot be written (Input/output error)"},
-        ReportFault{"Fsync", FailingFsync(), "OF-STATS cannot be flushed to disk"},
-        ReportFault{"RenameAcrossDevices", FailingRename(EXDEV),
-                    "OF-STATS cannot be put in place (Invalid cross-device link)"},
-        ReportFault{"RenameRefused", FailingRename(EACCES),
-                    "OF-STATS cannot be put in place (Permission denied)"}),
+    ::testing::Values(ReportFault{"FirstByte", FailingWrite(1, ENOSPC),
+                                  "OF-STATS cannot be written (No space left on device)"},
+                      ReportFault{"WriteWithoutProgress", WriteWithoutProgress(),
+                                  "OF-STATS cannot be written (No space left on device)"},
+                      ReportFault{"Middle", FailingWrite(4, EIO, 700),
+                                  "OF-STATS cannot be written (Input/output error)"},
+                      ReportFault{"Fsync", FailingFsync(), "OF-STATS cannot be flushed to disk"},
+                      ReportFault{"RenameAcrossDevices", FailingRename(EXDEV),
+                                  "OF-STATS cannot be put in place (Invalid cross-device link)"},
+                      ReportFault{"RenameRefused", FailingRename(EACCES),
+                                  "OF-STATS cannot be put in place (Permission denied)"}),
     [](const ::testing::TestParamInfo<ReportFault>& info) { return info.param.Name; });
 
 TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
@@ -291,8 +291,8 @@ TEST_F(FaultInjectionTest, AGameFileThatFailsWhileReadStopsTheRunBeforeTheReport
     SCOPED_TRACE(quiet ? "quiet" : "with the progress shown");
     FailingFileDirectory directory(dir_.Path(), "ORB09.DAT", 300);
     StringSink output;
-    Outcome outcome = Run(directory, output, quiet ? std::vector<std::string>{"QUIET"}
-                                                   : std::vector<std::string>{});
+    Outcome outcome = Run(directory, output,
+                          quiet ? std::vector<std::string>{"QUIET"} : std::vector<std::string>{});
     ExpectErrorStop(outcome, "ORB09.DAT, line " + FailingLine(dir_.ReadFile("ORB09.DAT"), 300) +
                                  ": the file cannot be read (Input/output error).");
     EXPECT_EQ(directory.reportsCreated, 0);
@@ -311,9 +311,9 @@ TEST_F(FaultInjectionTest, AWinnersFileThatFailsWhileReadRemovesTheReportBegun) 
   listing_ = dir_.Listing();
   FailingFileDirectory directory(dir_.Path(), "WINNERS.ORB", 20);
   StringSink output;
-  ExpectErrorStop(Run(directory, output),
-                  "WINNERS.ORB, line " + FailingLine(dir_.ReadFile("WINNERS.ORB"), 20) +
-                      ": the file cannot be read (Input/output error).");
+  ExpectErrorStop(Run(directory, output), "WINNERS.ORB, line " +
+                                              FailingLine(dir_.ReadFile("WINNERS.ORB"), 20) +
+                                              ": the file cannot be read (Input/output error).");
   EXPECT_EQ(directory.reportsCreated, 1);
 }
 

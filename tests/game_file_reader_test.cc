@@ -181,7 +181,7 @@ TEST(GameFileReaderTest, ReadsTheRowAndTheSlotsOfAGame) {
   game.Own(1, "10", "1");
   game.Own(2, "5", "1");
   game.Own(3, "7", "4");
-  game.Own(4, "100", "0");  // no slot owns it
+  game.Own(4, "100", "0");   // no slot owns it
   game.Own(42, "2.5", "6");  // slot 6 is empty but still counts what it owns
 
   // Read whole and byte by byte: line ends that fall across reads change nothing.
@@ -243,31 +243,40 @@ struct VotesCase {
 
 TEST(GameFileReaderTest, CollectsTheVotesOfAGameThatNeedsPlayers) {
   const std::vector<VotesCase> cases = {
-      {"first occupied slot starts the text; empty slots ignored", "0",
+      {"first occupied slot starts the text; empty slots ignored",
+       "0",
        {{"NONE", "T"}, {"Ann", "T"}, {"NONE", "F"}, {"Bob", "F"}, {"NONE", "T"}, {"NONE", "T"}},
        "Votes: Y N "},
-      {"other texts are kept; an empty vote adds just a blank", "36",
+      {"other texts are kept; an empty vote adds just a blank",
+       "36",
        {{"Ann", "T"}, {"Bob", ""}, {"Cy", "X"}, {"Di", "t"}, {"Ed", "T "}, {"Fa", "TF"}},
        "Votes: Y  X t T  TF "},
-      {"team game taking players", "3",
+      {"team game taking players",
+       "3",
        {{"Ann", "F"}, {"Bob", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}},
        "Votes: N Y "},
-      {"hidden game with forts", "1126",
+      {"hidden game with forts",
+       "1126",
        {{"Ann", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"Bob", "T"}},
        "Votes: Y Y "},
-      {"lower-case none and an empty name are players", "0",
+      {"lower-case none and an empty name are players",
+       "0",
        {{"none", "T"}, {"", "F"}, {"NONE ", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}},
        "Votes: Y N Y "},
-      {"no occupied slot", "0",
+      {"no occupied slot",
+       "0",
        {{"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}},
        ""},
-      {"active game", "1",
+      {"active game",
+       "1",
        {{"Ann", "T"}, {"Bob", "F"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}},
        ""},
-      {"finished team game", "5",
+      {"finished team game",
+       "5",
        {{"Ann", "T"}, {"Bob", "F"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}},
        ""},
-      {"code in no class", "100",
+      {"code in no class",
+       "100",
        {{"Ann", "T"}, {"Bob", "F"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}, {"NONE", "T"}},
        ""},
   };
@@ -318,12 +327,12 @@ TEST(GameFileReaderTest, KeepsNamesAsTheyStand) {
 TEST(GameFileReaderTest, RoundsTheDaysSinceTheLastTurnHalfUp) {
   // Today is 14410.5; slots 1 to 6 took their last turns at these moments.
   const std::array<std::pair<std::string, float>, 6> turns = {{
-      {"14408", 3},       // 2.5 days ago: a half goes up
-      {"14411.1", -1},    // 0.6 days in the future
-      {"14411", 0},       // half a day in the future: -0.5 goes up to 0
-      {"14410.5", 0},     // this very moment
-      {"14400.75", 10},   // 9.75 days ago
-      {"", 14411},        // no number: day 0
+      {"14408", 3},      // 2.5 days ago: a half goes up
+      {"14411.1", -1},   // 0.6 days in the future
+      {"14411", 0},      // half a day in the future: -0.5 goes up to 0
+      {"14410.5", 0},    // this very moment
+      {"14400.75", 10},  // 9.75 days ago
+      {"", 14411},       // no number: day 0
   }};
   GameFileBuilder game;
   for (int s = 1; s <= 6; ++s) {
@@ -345,10 +354,21 @@ struct OwnerCase {
 
 TEST(GameFileReaderTest, RoundsTheOwnerHalfToEven) {
   const std::vector<OwnerCase> cases = {
-      {"6.5", 6}, {"0.5", 0},  {"1.5", 2},  {"2.5", 2},   {"-0.5", 0}, {"-0.4", 0},
-      {"5.6", 6}, {" 3 ", 3},  {"3abc", 3}, {"", 0},      {"none", 0}, {"6.49", 6},
+      {"6.5", 6},
+      {"0.5", 0},
+      {"1.5", 2},
+      {"2.5", 2},
+      {"-0.5", 0},
+      {"-0.4", 0},
+      {"5.6", 6},
+      {" 3 ", 3},
+      {"3abc", 3},
+      {"", 0},
+      {"none", 0},
+      {"6.49", 6},
       // No digit in its number part: the text has the value 0.
-      {"nan", 0}, {"inf", 0},
+      {"nan", 0},
+      {"inf", 0},
   };
   for (const OwnerCase& c : cases) {
     SCOPED_TRACE("owner \"" + c.owner + "\"");
@@ -452,8 +472,7 @@ struct AllGames {
   void Read(const RunOptions& options) {
     DiskDirectory directory(scratch.Path());
     ReadAllGames(directory, clock, console, options, table,
-                 [this](int g, const std::string& stateCode, const GameSlots& slots,
-                        GameRow& row) {
+                 [this](int g, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
                    handled.push_back(g);
                    slotsSeen[g] = slots;
                    statesSeen[g] = stateCode;

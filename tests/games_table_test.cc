@@ -97,17 +97,16 @@ TEST_P(CommandCellTest, IsBlankOnlyWhenTheStatusBeginsWithJoined) {
   EXPECT_EQ(line.substr(52), c.status);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CommandCellTest,
-    ::testing::Values(CommandCellCase{"Joined: AB CD EF ", 5, "   Zorro"},
-                      CommandCellCase{"Joined", 12, "   Zorro"},
-                      CommandCellCase{"joined: AB ", 5, "5  Zorro"},
-                      CommandCellCase{"Joine", 5, "5  Zorro"},
-                      CommandCellCase{" Joined: AB ", 5, "5  Zorro"},
-                      CommandCellCase{"Dead: AB CD ", 4, "4  Zorro"},
-                      CommandCellCase{"Losing: Zorro", 0, "0  Zorro"},
-                      CommandCellCase{"", 3, "3  Zorro"},
-                      CommandCellCase{"Dead: AB ", 12, "12  Zorro"}));
+INSTANTIATE_TEST_SUITE_P(Cases, CommandCellTest,
+                         ::testing::Values(CommandCellCase{"Joined: AB CD EF ", 5, "   Zorro"},
+                                           CommandCellCase{"Joined", 12, "   Zorro"},
+                                           CommandCellCase{"joined: AB ", 5, "5  Zorro"},
+                                           CommandCellCase{"Joine", 5, "5  Zorro"},
+                                           CommandCellCase{" Joined: AB ", 5, "5  Zorro"},
+                                           CommandCellCase{"Dead: AB CD ", 4, "4  Zorro"},
+                                           CommandCellCase{"Losing: Zorro", 0, "0  Zorro"},
+                                           CommandCellCase{"", 3, "3  Zorro"},
+                                           CommandCellCase{"Dead: AB ", 12, "12  Zorro"}));
 
 struct PercentCase {
   float army, country;
@@ -179,7 +178,8 @@ TEST(GameRowTest, VotesAndTeamLinesAreWrittenAsTheyStand) {
   row.ArmyPercent = 0;
   row.CountryPercent = 7;
   EXPECT_EQ(RowText(2, row),
-            "02  T  H  U  2/6  5     Votes: Y N  Y       " "    07  Joined: P1 P2 P4 ");
+            "02  T  H  U  2/6  5     Votes: Y N  Y       "
+            "    07  Joined: P1 P2 P4 ");
   row.WinningPlayer = "Team 2: MO AB";
   row.StatusText = "Dead: IH EF LC MD ";
   row.ArmyPercent = 99;

@@ -35,10 +35,10 @@ using testing::ScratchDirectory;
 constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
 
 struct GoldenCase {
-  std::string name;       // the folder under tests/golden
-  std::string input;      // the game directory to copy, from the source root
+  std::string name;   // the folder under tests/golden
+  std::string input;  // the game directory to copy, from the source root
   std::vector<std::string> arguments;
-  bool compareConsole;    // whether expected/console.txt is part of the case
+  bool compareConsole;  // whether expected/console.txt is part of the case
 };
 
 std::ostream& operator<<(std::ostream& out, const GoldenCase& c) { return out << c.name; }
@@ -76,8 +76,7 @@ std::string FirstDifference(const std::string& actual, const std::string& expect
     return text.substr(start, end == std::string::npos ? std::string::npos : end - start);
   };
   return "first difference in line " + std::to_string(line) + " (byte " + std::to_string(at) +
-         ")\n  actual:   [" + lineAround(actual) + "]\n  expected: [" + lineAround(expected) +
-         "]";
+         ")\n  actual:   [" + lineAround(actual) + "]\n  expected: [" + lineAround(expected) + "]";
 }
 
 // Compares with the expected file, or rewrites it when updating.
@@ -153,8 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"sample", "examples/sample-game", {}, true},
         GoldenCase{"sample-detailed", "examples/sample-game", {"DETAILED"}, true},
         GoldenCase{"crowded", "tests/golden/crowded/input", {"QUIET"}, false},
-        GoldenCase{"crowded-detailed", "tests/golden/crowded/input", {"quiet", "detailed"},
-                   false}),
+        GoldenCase{"crowded-detailed", "tests/golden/crowded/input", {"quiet", "detailed"}, false}),
     [](const ::testing::TestParamInfo<GoldenCase>& info) {
       std::string name = info.param.name;
       std::replace(name.begin(), name.end(), '-', '_');

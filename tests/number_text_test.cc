@@ -37,8 +37,7 @@ TEST(NumberTextTest, WritesPlainDecimalTexts) {
       // which are the exact value of the single.
       {"large value without exponent", 1e20f, "100000002004087734272"},
       {"largest single", FLT_MAX, "340282346638528859811704183484516925440"},
-      {"smallest subnormal",
-       std::numeric_limits<float>::denorm_min(),
+      {"smallest subnormal", std::numeric_limits<float>::denorm_min(),
        "0.000000000000000000000000000000000000000000001"},
       {"infinity", inf, "inf"},
       {"negative infinity", -inf, "-inf"},

@@ -71,14 +71,12 @@ TEST_P(AveragesTest, AveragesAreRoundedHalvesUp) {
   EXPECT_EQ(ranking.Lists().RankKey[0], c.averageArmies + c.averageCountries * 1.5f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, AveragesTest,
-                         ::testing::Values(AverageCase{2, 7, 5, 9, 4, 3, 5},
-                                           AverageCase{3, 10, 11, 1, 3, 4, 0},
-                                           AverageCase{3, 11, 10, 2, 4, 3, 1},
-                                           AverageCase{4, 2, 6, 10, 1, 2, 3},
-                                           AverageCase{1, 950, 40, 12, 950, 40, 12},
-                                           AverageCase{7, 100, 15, 13, 14, 2, 2},
-                                           AverageCase{0, 0, 0, 0, 0, 0, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AveragesTest,
+    ::testing::Values(AverageCase{2, 7, 5, 9, 4, 3, 5}, AverageCase{3, 10, 11, 1, 3, 4, 0},
+                      AverageCase{3, 11, 10, 2, 4, 3, 1}, AverageCase{4, 2, 6, 10, 1, 2, 3},
+                      AverageCase{1, 950, 40, 12, 950, 40, 12},
+                      AverageCase{7, 100, 15, 13, 14, 2, 2}, AverageCase{0, 0, 0, 0, 0, 0, 0}));
 
 TEST(PlayerRankingTest, NoAveragedGamesGivesZeroAveragesAndKeyOfRankAlone) {
   Ranking ranking;
@@ -220,9 +218,8 @@ TEST_P(OrderPlayersTest, GivesTheRowOrder) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderPlayersTest,
     ::testing::Values(OrderCase{{10, 10, 5}, {2, 1, 3}}, OrderCase{{0, 0, 7}, {3, 2, 1}},
-                      OrderCase{{1, 0, 1, 1, 0}, {1, 3, 4, 2, 5}},
-                      OrderCase{{3, 1, 2}, {1, 3, 2}}, OrderCase{{4, 4, 4, 4}, {1, 2, 3, 4}},
-                      OrderCase{{8}, {1}}, OrderCase{{}, {}},
+                      OrderCase{{1, 0, 1, 1, 0}, {1, 3, 4, 2, 5}}, OrderCase{{3, 1, 2}, {1, 3, 2}},
+                      OrderCase{{4, 4, 4, 4}, {1, 2, 3, 4}}, OrderCase{{8}, {1}}, OrderCase{{}, {}},
                       OrderCase{{1000, 1010}, {2, 1}},
                       OrderCase{{2010.5f, 2010, 2011}, {3, 1, 2}}));
 

@@ -41,8 +41,7 @@ void RecordAll(const std::vector<Appearance>& appearances, const RunOptions& opt
                PlayerRoster& roster) {
   for (const Appearance& a : appearances) {
     RecordAppearance(a.game, a.stateCode,
-                     Slot("Ann", a.days, a.armies, a.countries, a.commendations), options,
-                     roster);
+                     Slot("Ann", a.days, a.armies, a.countries, a.commendations), options, roster);
   }
 }
 
@@ -122,7 +121,8 @@ TEST(PlayerRosterTest, ActiveAppearancesLowerTheDaysSinceTheLastTurn) {
       {"active 5, then finished 1", {{1, "4", 5, 5, 1, 0}, {2, "5", 1, 5, 1, 0}}, 5},
       {"active 5, then no class 1", {{1, "1", 5, 5, 1, 0}, {2, "9", 1, 5, 1, 0}}, 5},
       {"needs 9, then eliminated in an active game 4",
-       {{1, "0", 9, 5, 1, 0}, {2, "1", 4, 0, 0, 0}}, 4},
+       {{1, "0", 9, 5, 1, 0}, {2, "1", 4, 0, 0, 0}},
+       4},
       {"active 3, then active 7", {{1, "1", 3, 5, 1, 0}, {2, "1", 7, 5, 1, 0}}, 3},
       {"needs 1 first, then active 5", {{1, "0", 1, 5, 1, 0}, {2, "1", 5, 5, 1, 0}}, 1},
       {"no class first: its value is kept", {{1, "100", 10, 5, 1, 0}}, 10},
@@ -159,8 +159,8 @@ TEST(PlayerRosterTest, ACodeInNoClassAddsTheNameButNoCount) {
 TEST(PlayerRosterTest, TotalsAreRoundedToSinglePrecisionAtEveryStep) {
   PlayerRoster roster;
   // 16777216 + 1 is not a single-precision number: each addition is lost.
-  RecordAll({{1, "1", 0, 16777216, 1, 0}, {2, "1", 0, 1, 1, 0}, {3, "1", 0, 1, 1, 0}},
-            RunOptions{}, roster);
+  RecordAll({{1, "1", 0, 16777216, 1, 0}, {2, "1", 0, 1, 1, 0}, {3, "1", 0, 1, 1, 0}}, RunOptions{},
+            roster);
   EXPECT_EQ(roster.Player(1).ArmiesTotal, 16777216.0f);
   EXPECT_EQ(roster.Player(1).CountriesTotal, 3);
 }
@@ -202,11 +202,9 @@ void DeriveGame(int game, const std::string& stateCode,
 TEST(PlayerRosterTest, KeepsTheOrderOfFirstAppearance) {
   PlayerRoster roster;
   RunOptions detailed = WithDetailed(true);
-  DeriveGame(2, "1",
-             {{"Ann", 10}, {"NONE", 0}, {"NONE", 0}, {"NONE", 0}, {"Eve", 20}, {"NONE", 0}},
+  DeriveGame(2, "1", {{"Ann", 10}, {"NONE", 0}, {"NONE", 0}, {"NONE", 0}, {"Eve", 20}, {"NONE", 0}},
              detailed, roster);
-  DeriveGame(3, "2",
-             {{"Zed", 30}, {"Eve", 0}, {"NONE", 0}, {"Bob", 40}, {"NONE", 0}, {"Ann", 10}},
+  DeriveGame(3, "2", {{"Zed", 30}, {"Eve", 0}, {"NONE", 0}, {"Bob", 40}, {"NONE", 0}, {"Ann", 10}},
              detailed, roster);
   ASSERT_EQ(roster.Count(), 4u);
   EXPECT_EQ(roster.Player(1).Name, "Ann");
@@ -225,8 +223,7 @@ TEST(PlayerRosterTest, KeepsTheOrderOfFirstAppearance) {
 
 TEST(PlayerRosterTest, ANameInTwoSlotsOfOneGameAppearsTwice) {
   PlayerRoster roster;
-  DeriveGame(4, "1",
-             {{"Ann", 10}, {"Bob", 30}, {"Ann", 20}, {"NONE", 0}, {"NONE", 0}, {"NONE", 0}},
+  DeriveGame(4, "1", {{"Ann", 10}, {"Bob", 30}, {"Ann", 20}, {"NONE", 0}, {"NONE", 0}, {"NONE", 0}},
              WithDetailed(true), roster);
   ASSERT_EQ(roster.Count(), 2u);
   const PlayerRecord& ann = roster.Player(1);
@@ -240,10 +237,14 @@ TEST(PlayerRosterTest, ANameInTwoSlotsOfOneGameAppearsTwice) {
 
 TEST(PlayerRosterTest, KeepsEveryNameOfFiftyFullGames) {
   PlayerRoster roster;
-  auto nameOf = [](int g, int s) { return "Player " + std::to_string(g) + "-" + std::to_string(s); };
+  auto nameOf = [](int g, int s) {
+    return "Player " + std::to_string(g) + "-" + std::to_string(s);
+  };
   for (int g = 1; g <= kGameCount; ++g) {
     for (int s = 1; s <= kSlotCount; ++s) {
-      RecordAppearance(g, "1", Slot(nameOf(g, s), static_cast<float>(s), static_cast<float>(g * 10 + s), 1, static_cast<float>(g)),
+      RecordAppearance(g, "1",
+                       Slot(nameOf(g, s), static_cast<float>(s), static_cast<float>(g * 10 + s), 1,
+                            static_cast<float>(g)),
                        WithDetailed(true), roster);
     }
   }

@@ -132,7 +132,8 @@ TEST(PlayerRowTest, DetailedListOfTwoGamesLeavesBlanksUpToColumn76) {
 
 TEST(PlayerRowTest, EmptyNameAndEmptyGamesLeaveTheirCellsBlank) {
   PlayerRecord player;
-  EXPECT_EQ(RowText(player), std::string(20, ' ') + "00  00  00  0  " + std::string(41, ' ') + "00");
+  EXPECT_EQ(RowText(player),
+            std::string(20, ' ') + "00  00  00  0  " + std::string(41, ' ') + "00");
 }
 
 std::vector<std::string> HeadingLines() {
@@ -247,9 +248,12 @@ TEST(PlayersTableTest, RowsFollowTheOrderOfTheKeys) {
   AddPlayer(roster, "Otto Kranz", 5, 0);  // key 5
   const std::vector<std::string> lines = Lines(RunPlayersTable(roster, Quiet()).report);
   ASSERT_EQ(lines.size(), 4u + 3u + 8u);
-  EXPECT_EQ(lines[4], "Kestrel             04  04  04  0  Totals:  00(N)   01(A)   00(W)   00(E)   00");
-  EXPECT_EQ(lines[5], "Anna Bell           04  10  00  0  Totals:  00(N)   01(A)   00(W)   00(E)   00");
-  EXPECT_EQ(lines[6], "Otto Kranz          04  05  00  0  Totals:  00(N)   01(A)   00(W)   00(E)   00");
+  EXPECT_EQ(lines[4],
+            "Kestrel             04  04  04  0  Totals:  00(N)   01(A)   00(W)   00(E)   00");
+  EXPECT_EQ(lines[5],
+            "Anna Bell           04  10  00  0  Totals:  00(N)   01(A)   00(W)   00(E)   00");
+  EXPECT_EQ(lines[6],
+            "Otto Kranz          04  05  00  0  Totals:  00(N)   01(A)   00(W)   00(E)   00");
   EXPECT_EQ(lines[7], ClosingLines()[0]);
 }
 
@@ -277,7 +281,8 @@ TEST(PlayersTableTest, DetailedShowsTheGameListInsteadOfTotals) {
   RunOptions detailed = Quiet();
   detailed.Detailed = true;
   const std::vector<std::string> lines = Lines(RunPlayersTable(roster, detailed).report);
-  EXPECT_EQ(lines[4], "Mongoose            04  20  10  0  05(A) 23(A) " + std::string(29, ' ') + "00");
+  EXPECT_EQ(lines[4],
+            "Mongoose            04  20  10  0  05(A) 23(A) " + std::string(29, ' ') + "00");
 }
 
 TEST(PlayersTableTest, ShowsInitialsPacedOnePerClockSecondUnlessQuiet) {

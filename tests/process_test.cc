@@ -1,10 +1,9 @@
 // The real program as a process: its exit status, its standard output and
 // error, and the report it leaves in the directory it runs in.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <filesystem>
@@ -79,7 +78,6 @@ void CopySampleGame(const ScratchDirectory& dir) {
     dir.WriteFile(entry.path().filename().string(), bytes.str());
   }
 }
-
 
 TEST(ProcessTest, QuietRunWritesTheReportAndNothingElse) {
   ScratchDirectory dir;

@@ -4,13 +4,12 @@
 // a signal during the run) or is a symbolic link. After a failure the
 // earlier report holds its bytes and no other file is left behind.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -27,7 +26,9 @@ using testing::FakeClock;
 using testing::ScratchDirectory;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90\x3E\x20" "Error: ";
+const std::string kErrorMark =
+    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
+    "Error: ";
 const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 const std::string kLockName = std::string(kReportName) + ".lock";
@@ -269,9 +270,8 @@ TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunOfAUserWhoCannotWriteIt) {
     ASSERT_EQ(::chown(dir_.PathOf(name).c_str(), kNobody, kNobody), 0) << name;
   }
   const std::string listing = dir_.Listing();
-  Outcome outcome = RunInChild(dir_.Path(), [] {
-    return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0;
-  });
+  Outcome outcome =
+      RunInChild(dir_.Path(), [] { return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; });
   ASSERT_NE(outcome.Status, 98) << "cannot become the user nobody";
   ExpectErrorStop(outcome, listing, "OF-STATS is not writable (Permission denied)");
   EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
@@ -285,7 +285,9 @@ TEST_F(ReportSafetyTest, AFileSizeLimitStopsTheRunAndKeepsTheEarlierReport) {
     // process with SIGXFSZ. The limit lets the first bytes through, so the
     // report breaks off in its middle.
     ::signal(SIGXFSZ, SIG_IGN);
-    struct rlimit limit {1000, 1000};
+    struct rlimit limit {
+      1000, 1000
+    };
     return ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
   });
   ExpectErrorStop(outcome, listing, "OF-STATS cannot be written (File too large)");
@@ -299,8 +301,13 @@ class SignallingClock : public FakeClock {
  public:
   SignallingClock(int signal, int onSleep, const ScratchDirectory& dir, const StringSink& output,
                   const std::string& phase, const std::string& notYet)
-      : FakeClock(6, 15, 2026, 43200.5), signal_(signal), onSleep_(onSleep), dir_(dir),
-        output_(output), phase_(phase), notYet_(notYet) {}
+      : FakeClock(6, 15, 2026, 43200.5),
+        signal_(signal),
+        onSleep_(onSleep),
+        dir_(dir),
+        output_(output),
+        phase_(phase),
+        notYet_(notYet) {}
 
   void Sleep(double seconds) override {
     FakeClock::Sleep(seconds);
@@ -371,20 +378,20 @@ TEST_P(SignalDuringRunTest, RemovesTheTemporaryFileAndEndsByTheSignal) {
   EXPECT_EQ(dir_.Listing(), listing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    GamesAndPlayersPhases, SignalDuringRunTest,
-    ::testing::Values(SignalCase{SIGINT, 1, kGamesPhase, kPlayersPhase},
-                      SignalCase{SIGTERM, 2, kGamesPhase, kPlayersPhase},
-                      SignalCase{SIGHUP, 1, kGamesPhase, kPlayersPhase},
-                      SignalCase{SIGINT, 4, kPlayersPhase, ""},
-                      SignalCase{SIGTERM, 3, kPlayersPhase, ""},
-                      SignalCase{SIGHUP, 5, kPlayersPhase, ""}),
-    [](const ::testing::TestParamInfo<SignalCase>& info) {
-      std::string name = info.param.Signal == SIGINT    ? "Interrupt"
-                         : info.param.Signal == SIGTERM ? "Termination"
-                                                        : "HangUp";
-      return name + (info.param.Phase == kGamesPhase ? "DuringGames" : "DuringPlayers");
-    });
+INSTANTIATE_TEST_SUITE_P(GamesAndPlayersPhases, SignalDuringRunTest,
+                         ::testing::Values(SignalCase{SIGINT, 1, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGTERM, 2, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGHUP, 1, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGINT, 4, kPlayersPhase, ""},
+                                           SignalCase{SIGTERM, 3, kPlayersPhase, ""},
+                                           SignalCase{SIGHUP, 5, kPlayersPhase, ""}),
+                         [](const ::testing::TestParamInfo<SignalCase>& info) {
+                           std::string name = info.param.Signal == SIGINT    ? "Interrupt"
+                                              : info.param.Signal == SIGTERM ? "Termination"
+                                                                             : "HangUp";
+                           return name + (info.param.Phase == kGamesPhase ? "DuringGames"
+                                                                          : "DuringPlayers");
+                         });
 
 void NoteHangUp(int) {}
 

@@ -33,7 +33,7 @@ struct RunResult {
 };
 
 RunResult RunIn(const ScratchDirectory& dir, const std::vector<std::string>& arguments,
-              FakeClock& clock, bool smartTerminal = false) {
+                FakeClock& clock, bool smartTerminal = false) {
   StringSink output(smartTerminal);
   StringSink errors;
   Console console(output);
@@ -83,8 +83,8 @@ TEST(RunTest, RefusesToRunWithoutTheGameProgram) {
     ScratchDirectory dir;
     dir.WriteFile("ORB01.DAT", ActiveGameFile("Zorro"));
     FakeClock clock(12, 23, 2026, 50000);
-    RunResult result = RunIn(dir, quiet ? std::vector<std::string>{"quiet"}
-                                      : std::vector<std::string>{}, clock);
+    RunResult result =
+        RunIn(dir, quiet ? std::vector<std::string>{"quiet"} : std::vector<std::string>{}, clock);
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Errors, kDirectoryError);
     EXPECT_EQ(result.Output, quiet ? "" : kBanner);

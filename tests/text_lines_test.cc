@@ -74,7 +74,10 @@ const std::vector<LinesCase>& Cases() {
       {"a lone line feed", "\n", {"\n"}, true},
       {"line feed before a carriage return", "a\n\rb", {"a\n", "b"}, false},
       {"carriage return at the end, line feed never comes", "a\r", {"a"}, false},
-      {"bytes of every kind", std::string("x\0\x1a\xff\r\n", 6), {std::string("x\0\x1a\xff", 4)}, false},
+      {"bytes of every kind",
+       std::string("x\0\x1a\xff\r\n", 6),
+       {std::string("x\0\x1a\xff", 4)},
+       false},
   };
   return cases;
 }

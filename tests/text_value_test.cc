@@ -90,9 +90,8 @@ TEST(TextValueTest, StopsAtTheFirstCharacterThatCannotContinueTheNumber) {
 
 TEST(TextValueTest, ATextWithNoDigitInItsNumberIsZero) {
   const std::vector<std::string> texts = {
-      "",   " ",  "\t\n", "-",       "+",    ".",        "-.",   "+.e5", "E5",
-      "e5", "D5", "--5",  "+-5",     "abc",  "\r5",      "nan",  "NaN",  "inf",
-      "-inf", "infinity", "INF", "-nan", "x12", "$5"};
+      "",    " ",   "\t\n", "-",   "+",   ".",   "-.",   "+.e5",     "E5",  "e5",   "D5",  "--5",
+      "+-5", "abc", "\r5",  "nan", "NaN", "inf", "-inf", "infinity", "INF", "-nan", "x12", "$5"};
   for (const std::string& text : texts) {
     SCOPED_TRACE("text \"" + text + "\"");
     float value = TextValue(text);
@@ -133,8 +132,7 @@ TEST(TextValueTest, RoundsCorrectlyToDoubleThenToSingle) {
   // up to the next single.
   EXPECT_EQ(TextValueDouble("1.0000000596046449974352299250313080847263336181640625"),
             1.0 + 0x1p-24 + 0x1p-52);
-  EXPECT_EQ(TextValue("1.0000000596046449974352299250313080847263336181640625"),
-            1.0f + 0x1p-23f);
+  EXPECT_EQ(TextValue("1.0000000596046449974352299250313080847263336181640625"), 1.0f + 0x1p-23f);
   // 1 + 2^-24 + 2^-80 lies above the half-way point too, but its nearest
   // double is the half-way point itself, and from there the tie goes to 1:
   // the value is rounded to double first and to single afterwards.

@@ -1,9 +1,8 @@
 // The winners file: number and name line pairs, looked up on disk.
 #include "ranking/winners_file.h"
 
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "common/disk_directory.h"
 #include "support/test_support.h"
@@ -47,8 +46,7 @@ const std::string kThreePairs = "3\r\nMongoose\r\n1\r\nZorro\r\n6\r\nAnna Bell\r
 INSTANTIATE_TEST_SUITE_P(
     Cases, WinnersFileLookUpTest,
     ::testing::Values(
-        LookUpCase{"empty file", "", "Zorro", 0},
-        LookUpCase{"empty file, empty name", "", "", 0},
+        LookUpCase{"empty file", "", "Zorro", 0}, LookUpCase{"empty file, empty name", "", "", 0},
         LookUpCase{"only a line end", "\r\n", "", 0},
         LookUpCase{"first pair", kThreePairs, "Mongoose", 3},
         LookUpCase{"middle pair", kThreePairs, "Zorro", 1},
@@ -58,8 +56,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "4\r\nZorro\r\n9\r\nZorro\r\n2\r\nZorro\r\n", "Zorro", 4},
         LookUpCase{"a later duplicate does not hide an earlier one",
                    "5\r\nKestrel\r\n8\r\nZorro\r\n3\r\nKestrel\r\n", "Kestrel", 5},
-        LookUpCase{"last pair without a final line end",
-                   "1\r\nZorro\r\n7\r\nDuke Ellis", "Duke Ellis", 7},
+        LookUpCase{"last pair without a final line end", "1\r\nZorro\r\n7\r\nDuke Ellis",
+                   "Duke Ellis", 7},
         LookUpCase{"other letter case", "4\r\nzorro\r\n", "Zorro", 0},
         LookUpCase{"upper case only", "4\r\nZORRO\r\n", "Zorro", 0},
         LookUpCase{"trailing blank in the file", "4\r\nZorro \r\n", "Zorro", 0},
@@ -70,24 +68,23 @@ INSTANTIATE_TEST_SUITE_P(
         LookUpCase{"number line with blanks inside the digits", " 1 2\r\nZorro\r\n", "Zorro", 12},
         LookUpCase{"a fraction is kept", "2.5\r\nZorro\r\n", "Zorro", 2.5f},
         LookUpCase{"number line beginning with a letter", "x12\r\nZorro\r\n", "Zorro", 0},
-        LookUpCase{"a letter pair still counts as the first match",
-                   "R7\r\nZorro\r\n5\r\nZorro\r\n", "Zorro", 0},
+        LookUpCase{"a letter pair still counts as the first match", "R7\r\nZorro\r\n5\r\nZorro\r\n",
+                   "Zorro", 0},
         LookUpCase{"pairs are counted from the first line: a name is no number",
                    "7\r\n8\r\nZorro\r\n9\r\n", "8", 7},
         LookUpCase{"pairs are counted from the first line: a number line is no name",
                    "7\r\n8\r\nZorro\r\n9\r\n", "Zorro", 0},
-        LookUpCase{"unpaired last number line ends the list",
-                   "1\r\nMongoose\r\n5\r\n", "", 0},
-        LookUpCase{"unpaired last line equal to the name is no match",
-                   "1\r\nMongoose\r\nZorro\r\n", "Zorro", 0},
+        LookUpCase{"unpaired last number line ends the list", "1\r\nMongoose\r\n5\r\n", "", 0},
+        LookUpCase{"unpaired last line equal to the name is no match", "1\r\nMongoose\r\nZorro\r\n",
+                   "Zorro", 0},
         LookUpCase{"unpaired last line without line end equal to the name",
                    "1\r\nMongoose\r\nZorro", "Zorro", 0},
         LookUpCase{"an empty name line matches the empty name", "6\r\n\r\n", "", 6},
-        LookUpCase{"a line feed alone is part of the line's text",
-                   "3\r\nZo\nrro\r\n", "Zo\nrro", 3},
+        LookUpCase{"a line feed alone is part of the line's text", "3\r\nZo\nrro\r\n", "Zo\nrro",
+                   3},
         LookUpCase{"line feeds alone: the whole file is one line", "3\nZorro\n", "Zorro", 0},
-        LookUpCase{"line feeds alone: not even the text after the first feed",
-                   "3\nZorro", "Zorro", 0},
+        LookUpCase{"line feeds alone: not even the text after the first feed", "3\nZorro", "Zorro",
+                   0},
         LookUpCase{"a bare carriage return ends a line", "3\rZorro\r", "Zorro", 3},
         LookUpCase{"code page 437 bytes compare as bytes", "11\r\nJos\x82 M\x81ller\r\n",
                    "Jos\x82 M\x81ller", 11}));
@@ -136,7 +133,8 @@ TEST(WinnersFileTest, FileIsNeverWritten) {
 TEST(WinnersFileTest, LongFileFindsItsLastPair) {
   // Longer than one read buffer, so pairs straddle the reads.
   std::string file;
-  for (int i = 0; i < 20000; ++i) file += std::to_string(i % 50) + "\r\nPlayer " + std::to_string(i) + "\r\n";
+  for (int i = 0; i < 20000; ++i)
+    file += std::to_string(i % 50) + "\r\nPlayer " + std::to_string(i) + "\r\n";
   file += "42\r\nLast One\r\n";
   ScratchDirectory dir;
   dir.WriteFile("WINNERS.ORB", file);

@@ -26,8 +26,8 @@ ClockReading MakeReading(int month, int day, int year, double seconds) {
   std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
   reading.DateText = date;
   int whole = static_cast<int>(std::floor(seconds));
-  reading.TimeText = TwoDigits(whole / 3600) + ":" + TwoDigits(whole / 60 % 60) +
-                     ":" + TwoDigits(whole % 60);
+  reading.TimeText =
+      TwoDigits(whole / 3600) + ":" + TwoDigits(whole / 60 % 60) + ":" + TwoDigits(whole % 60);
   // The nearest single may lie in the next second (43200.999 gives 43201, and
   // the day's last moments give 86400); the seconds keep to the second that
   // the time text shows, so that the fraction of the day stays below 1 and
@@ -43,10 +43,8 @@ ClockReading SystemClock::Read() {
   clock_gettime(CLOCK_REALTIME, &now);
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec +
-                   now.tv_nsec / 1e9;
-  return MakeReading(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                     seconds);
+  double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  return MakeReading(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, seconds);
 }
 
 void SystemClock::Sleep(double seconds) {

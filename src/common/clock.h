@@ -7,8 +7,8 @@ namespace ofstats {
 
 // One reading of the clock: the date and the time of day of the same instant.
 struct ClockReading {
-  std::string DateText;    // mm-dd-yyyy
-  std::string TimeText;    // hh:mm:ss, 24-hour
+  std::string DateText;            // mm-dd-yyyy
+  std::string TimeText;            // hh:mm:ss, 24-hour
   float SecondsSinceMidnight = 0;  // with its fraction, single precision
 };
 

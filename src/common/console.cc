@@ -16,8 +16,7 @@ void FileDescriptorSink::Write(std::string_view bytes) {
     ssize_t written = ::write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
-      throw ErrorStop(std::string("the console cannot be written (") +
-                      std::strerror(errno) + ").");
+      throw ErrorStop(std::string("the console cannot be written (") + std::strerror(errno) + ").");
     }
     bytes.remove_prefix(static_cast<size_t>(written));
   }

@@ -11,18 +11,18 @@ namespace ofstats {
 
 // The box-drawing characters the program's frames use, as code page 437 bytes.
 namespace box {
-inline constexpr char kDouble = '\xCD';          // ═
-inline constexpr char kDoubleDownSingle = '\xD1';  // ╤
-inline constexpr char kDoubleUpSingle = '\xCF';    // ╧
-inline constexpr char kSingle = '\xC4';          // ─
-inline constexpr char kSingleUp = '\xC1';        // ┴
-inline constexpr char kSingleDown = '\xC2';      // ┬
-inline constexpr char kSingleCross = '\xC5';     // ┼
-inline constexpr char kSingleVertical = '\xB3';  // │
-inline constexpr char kDoubleVertical = '\xBA';  // ║
-inline constexpr char kDoubleTopLeft = '\xC9';     // ╔
-inline constexpr char kDoubleTopRight = '\xBB';    // ╗
-inline constexpr char kDoubleBottomLeft = '\xC8';  // ╚
+inline constexpr char kDouble = '\xCD';             // ═
+inline constexpr char kDoubleDownSingle = '\xD1';   // ╤
+inline constexpr char kDoubleUpSingle = '\xCF';     // ╧
+inline constexpr char kSingle = '\xC4';             // ─
+inline constexpr char kSingleUp = '\xC1';           // ┴
+inline constexpr char kSingleDown = '\xC2';         // ┬
+inline constexpr char kSingleCross = '\xC5';        // ┼
+inline constexpr char kSingleVertical = '\xB3';     // │
+inline constexpr char kDoubleVertical = '\xBA';     // ║
+inline constexpr char kDoubleTopLeft = '\xC9';      // ╔
+inline constexpr char kDoubleTopRight = '\xBB';     // ╗
+inline constexpr char kDoubleBottomLeft = '\xC8';   // ╚
 inline constexpr char kDoubleBottomRight = '\xBC';  // ╝
 inline constexpr char kSingleTopLeft = '\xDA';      // ┌
 inline constexpr char kSingleTopRight = '\xBF';     // ┐

@@ -52,10 +52,13 @@ class DiskInputFile : public InputFile {
 // The report being written into its temporary file.
 class DiskReportOutput : public ReportOutput {
  public:
-  DiskReportOutput(ReportSystemCalls calls, std::string reportName,
-                   std::string target, std::string temporary, int fd)
-      : calls_(calls), reportName_(std::move(reportName)), target_(std::move(target)),
-        temporary_(std::move(temporary)), fd_(fd) {}
+  DiskReportOutput(ReportSystemCalls calls, std::string reportName, std::string target,
+                   std::string temporary, int fd)
+      : calls_(calls),
+        reportName_(std::move(reportName)),
+        target_(std::move(target)),
+        temporary_(std::move(temporary)),
+        fd_(fd) {}
 
   ~DiskReportOutput() override {
     if (fd_ >= 0) ::close(fd_);
@@ -140,9 +143,7 @@ ReportSystemCalls RealReportSystemCalls() {
 DiskDirectory::DiskDirectory(std::string root, ReportSystemCalls calls)
     : root_(std::move(root)), calls_(calls) {}
 
-std::string DiskDirectory::PathOf(const std::string& name) const {
-  return root_ + "/" + name;
-}
+std::string DiskDirectory::PathOf(const std::string& name) const { return root_ + "/" + name; }
 
 std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& upperName) {
   std::string name = upperName;

@@ -23,8 +23,7 @@ ReportSystemCalls RealReportSystemCalls();
 class DiskDirectory : public Directory {
  public:
   // `root` is the directory's path ("." for the current directory).
-  explicit DiskDirectory(std::string root,
-                         ReportSystemCalls calls = RealReportSystemCalls());
+  explicit DiskDirectory(std::string root, ReportSystemCalls calls = RealReportSystemCalls());
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 

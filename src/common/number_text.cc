@@ -12,8 +12,7 @@ std::string NumberText(float x) {
   // The largest single value has 39 digits before the point and the smallest
   // subnormal 149 after it: 160 characters hold every fixed-notation text.
   char buffer[160];
-  auto result = std::to_chars(buffer, buffer + sizeof buffer, x,
-                              std::chars_format::fixed);
+  auto result = std::to_chars(buffer, buffer + sizeof buffer, x, std::chars_format::fixed);
   return std::string(buffer, result.ptr);
 }
 

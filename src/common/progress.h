@@ -14,8 +14,7 @@ class Progress {
  public:
   // `message` introduces the list and ends in two blanks. With Quiet set,
   // nothing is shown and nothing waits.
-  Progress(Console& console, Clock& clock, const RunOptions& options,
-           std::string_view message)
+  Progress(Console& console, Clock& clock, const RunOptions& options, std::string_view message)
       : console_(console), clock_(clock), quiet_(options.Quiet), message_(message) {}
 
   // Writes the message on the current line.

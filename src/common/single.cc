@@ -21,8 +21,7 @@ float ToSingle(double x) {
 
 float ToSingle(long double x) {
   if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
-  if (x >= static_cast<long double>(kSingleOverflow))
-    return std::numeric_limits<float>::infinity();
+  if (x >= static_cast<long double>(kSingleOverflow)) return std::numeric_limits<float>::infinity();
   if (x <= -static_cast<long double>(kSingleOverflow))
     return -std::numeric_limits<float>::infinity();
   return static_cast<float>(x);

@@ -11,10 +11,8 @@
 
 namespace ofstats {
 
-static_assert(std::numeric_limits<float>::is_iec559,
-              "single precision must be IEEE 754 binary32");
-static_assert(std::numeric_limits<double>::is_iec559,
-              "double precision must be IEEE 754 binary64");
+static_assert(std::numeric_limits<float>::is_iec559, "single precision must be IEEE 754 binary32");
+static_assert(std::numeric_limits<double>::is_iec559, "double precision must be IEEE 754 binary64");
 
 // The shares in percent are computed in 80-bit extended precision (a 64-bit
 // mantissa). A platform whose long double is another format would give other

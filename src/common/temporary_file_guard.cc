@@ -26,7 +26,7 @@ void RemoveAndReraise(int signal) {
     ::unlink(gPath);
     gRegistered = 0;
   }
-  struct sigaction defaults{};
+  struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);
   ::sigaction(signal, &defaults, nullptr);
@@ -63,7 +63,7 @@ int CreateGuardedFile(const char* path) {
   if (fd < 0) return -1;
   std::strcpy(gPath, path);
   gRegistered = 1;
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = RemoveAndReraise;
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);

@@ -75,8 +75,8 @@ bool LineReader::Fill() {
 
 void LineReader::FindCarriageReturnsAgain() {
   blockStart_ = begin_ - begin_ % kBlock;
-  blockReturns_ = CarriageReturnsIn(buffer_.get() + blockStart_) &
-                  (~uint64_t{0} << (begin_ - blockStart_));
+  blockReturns_ =
+      CarriageReturnsIn(buffer_.get() + blockStart_) & (~uint64_t{0} << (begin_ - blockStart_));
 }
 
 inline void LineReader::FindNextBlockWithReturns() {
@@ -183,8 +183,8 @@ namespace {
 // there, and the call that compares the rest is then saved.
 bool SameText(std::string_view line, std::string_view text) {
   return line.size() == text.size() &&
-         (line.empty() || (line.back() == text.back() &&
-                           std::memcmp(line.data(), text.data(), line.size()) == 0));
+         (line.empty() ||
+          (line.back() == text.back() && std::memcmp(line.data(), text.data(), line.size()) == 0));
 }
 
 }  // namespace

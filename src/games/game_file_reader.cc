@@ -28,8 +28,8 @@ class GameFileLines {
     try {
       read = reader_.Next(line_);
     } catch (const ErrorStop& failure) {
-      throw ErrorStop(file_.Name() + ", line " + std::to_string(reader_.LinesRead() + 1) +
-                      ": " + failure.what());
+      throw ErrorStop(file_.Name() + ", line " + std::to_string(reader_.LinesRead() + 1) + ": " +
+                      failure.what());
     }
     if (!read) {
       size_t held = reader_.LinesRead();
@@ -38,8 +38,9 @@ class GameFileLines {
                             (held == 1 ? " line" : " lines") + "; a game file holds " +
                             std::to_string(kGameFileLines) + " lines.";
       if (reader_.SawOnlyLineFeeds()) {
-        message += " Its lines end with line feeds alone; they must end with"
-                   " carriage return and line feed.";
+        message +=
+            " Its lines end with line feeds alone; they must end with"
+            " carriage return and line feed.";
       }
       throw ErrorStop(message);
     }
@@ -66,15 +67,17 @@ bool NeedsPlayers(const std::string& stateCode) {
   return ClassOf(stateCode) == StateClass::NeedsPlayers;
 }
 
-void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode,
-              GameRow& row, GameSlot& slot) {
+void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode, GameRow& row,
+              GameSlot& slot) {
   slot.PlayerName = lines.Next();
   if (!IsEmptySlot(slot)) row.JoinedCount = ToSingle(row.JoinedCount + 1.0);
 
   std::string vote = lines.Next();
   if (!IsEmptySlot(slot) && NeedsPlayers(stateCode)) {
-    if (vote == "T") vote = "Y";
-    else if (vote == "F") vote = "N";
+    if (vote == "T")
+      vote = "Y";
+    else if (vote == "F")
+      vote = "N";
     if (row.WinningPlayer.find("Votes") == std::string::npos) row.WinningPlayer = "Votes: ";
     row.WinningPlayer += vote;
     row.WinningPlayer += ' ';
@@ -151,9 +154,8 @@ void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
   for (int k = 1; k <= kCountryCount; ++k) ReadCountry(lines, k, slots);
 }
 
-void ReadAllGames(Directory& directory, Clock& clock, Console& console,
-                  const RunOptions& options, GameTable& table,
-                  const GameHandler& handleGame) {
+void ReadAllGames(Directory& directory, Clock& clock, Console& console, const RunOptions& options,
+                  GameTable& table, const GameHandler& handleGame) {
   Progress progress(console, clock, options, kProgressMessage);
   progress.Start();
   GameSlots slots;

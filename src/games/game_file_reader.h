@@ -38,15 +38,13 @@ void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
 
 // Called for each game read, with its file still open: the game number, its
 // state code, its slots and its row to complete.
-using GameHandler =
-    std::function<void(int gameNumber, const std::string& stateCode,
-                       const GameSlots& slots, GameRow& row)>;
+using GameHandler = std::function<void(int gameNumber, const std::string& stateCode,
+                                       const GameSlots& slots, GameRow& row)>;
 
 // Reads every game file that exists, in game-number order, into `table`,
 // calling `handleGame` for each, and shows the reading progress unless Quiet.
 // The progress line is left open.
-void ReadAllGames(Directory& directory, Clock& clock, Console& console,
-                  const RunOptions& options, GameTable& table,
-                  const GameHandler& handleGame);
+void ReadAllGames(Directory& directory, Clock& clock, Console& console, const RunOptions& options,
+                  GameTable& table, const GameHandler& handleGame);
 
 }  // namespace ofstats

@@ -22,7 +22,7 @@ struct GameRow {
   std::string WinningPlayer;  // votes, a leader, a hidden label or a team line
   float ArmyPercent = 0;
   float CountryPercent = 0;
-  std::string StatusText;     // Joined/Losing/Dead, at most 27 characters
+  std::string StatusText;  // Joined/Losing/Dead, at most 27 characters
 };
 
 // Rows for game numbers 1 to 50, indexed by game number (row 0 is unused).

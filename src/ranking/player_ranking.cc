@@ -19,12 +19,12 @@ float Average(float total, float divisor) {
 
 std::string TotalsText(const PlayerRecord& player) {
   return "Totals:  " + TwoDigitText(player.NeedsGames) + "(N)   " +
-         TwoDigitText(player.ActiveGames) + "(A)   " + TwoDigitText(player.WonGames) +
-         "(W)   " + TwoDigitText(player.EliminatedGames) + "(E)";
+         TwoDigitText(player.ActiveGames) + "(A)   " + TwoDigitText(player.WonGames) + "(W)   " +
+         TwoDigitText(player.EliminatedGames) + "(E)";
 }
 
-void PreparePlayer(size_t p, Directory& directory, const RunOptions& options,
-                   PlayerRoster& roster, RankLists& lists) {
+void PreparePlayer(size_t p, Directory& directory, const RunOptions& options, PlayerRoster& roster,
+                   RankLists& lists) {
   PlayerRecord& player = roster.Player(p);
   player.Rank = LookUpRank(directory, player.Name);
   float divisor = player.AveragedGames == 0 ? 1 : player.AveragedGames;
@@ -32,9 +32,9 @@ void PreparePlayer(size_t p, Directory& directory, const RunOptions& options,
   player.AverageCountries = Average(player.CountriesTotal, divisor);
   player.AverageCommendations = Average(player.CommendationsTotal, divisor);
   if (!options.Detailed) player.GamesText = TotalsText(player);
-  lists.RankKey[p - 1] = ToSingle(static_cast<double>(player.Rank) * 1000 +
-                                  static_cast<double>(player.AverageArmies) +
-                                  static_cast<double>(player.AverageCountries) * 1.5);
+  lists.RankKey[p - 1] =
+      ToSingle(static_cast<double>(player.Rank) * 1000 + static_cast<double>(player.AverageArmies) +
+               static_cast<double>(player.AverageCountries) * 1.5);
   lists.RankOrder[p - 1] = p;
 }
 

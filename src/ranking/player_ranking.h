@@ -24,8 +24,8 @@ std::string TotalsText(const PlayerRecord& player);
 // averages over its active games with armies, the totals text in place of the
 // game-by-game list unless Detailed, and its key Rank x 1000 + AA + AC x 1.5,
 // stored at position p of the lists (which must hold p positions).
-void PreparePlayer(size_t p, Directory& directory, const RunOptions& options,
-                   PlayerRoster& roster, RankLists& lists);
+void PreparePlayer(size_t p, Directory& directory, const RunOptions& options, PlayerRoster& roster,
+                   RankLists& lists);
 
 // Sorts the lists by descending key with the program's fixed exchange
 // procedure (for every j, for every k: exchange when key j > key k), whose

@@ -22,8 +22,6 @@ std::string LegendMiddle() {
          FrameLine(box::kSingle, box::kSingleUp, {34, 36});
 }
 
-std::string LegendBottom() {
-  return FrameLine(box::kDouble, box::kDoubleUpSingle, {7, 71});
-}
+std::string LegendBottom() { return FrameLine(box::kDouble, box::kDoubleUpSingle, {7, 71}); }
 
 }  // namespace ofstats

@@ -2,8 +2,8 @@
 
 #include "common/cp437.h"
 #include "common/number_text.h"
-#include "report/frame_lines.h"
 #include "common/progress.h"
+#include "report/frame_lines.h"
 
 namespace ofstats {
 
@@ -23,17 +23,21 @@ constexpr std::string_view kNote =
 
 void WriteHeader(const ClockReading& reading, ColumnWriter& report) {
   report.WriteLine(FrameLine(box::kDouble, box::kDoubleDownSingle, {21, 24, 32}));
-  report.WriteLine("  O F - S T A T S    \xB3      Version 1.10      \xB3"
-                   " Written by the OF-STATS authors");
+  report.WriteLine(
+      "  O F - S T A T S    \xB3      Version 1.10      \xB3"
+      " Written by the OF-STATS authors");
   report.WriteLine(FrameLine(box::kSingle, box::kSingleUp, {21, 24, 32}));
   report.Write("Orbis Feud Status Table");
   report.ColumnStop(45);
   report.WriteLine("Generated on " + reading.DateText + " at " + reading.TimeText);
   report.WriteLine(Repeat(box::kDouble, 79));
-  report.WriteLine("                           G a m e s   T a b l e                               ");
+  report.WriteLine(
+      "                           G a m e s   T a b l e                               ");
   report.WriteLine(Repeat(' ', 79));
-  report.WriteLine("GN  1  2  F  M/M  J  C    Winning Player    A%  C%      Joined/Losing/Dead     ");
-  report.WriteLine("--  -  -  -  ---  -  -  ------------------  --  --  ---------------------------");
+  report.WriteLine(
+      "GN  1  2  F  M/M  J  C    Winning Player    A%  C%      Joined/Losing/Dead     ");
+  report.WriteLine(
+      "--  -  -  -  ---  -  -  ------------------  --  --  ---------------------------");
 }
 
 // A share cell: two digits, or two blanks for 0.
@@ -45,9 +49,9 @@ std::string PercentCell(float percent) {
 }  // namespace
 
 void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report) {
-  std::string line = TwoDigitText(static_cast<float>(gameNumber)) + "  " + row.GameKind +
-                     "  " + row.Visibility + "  " + row.FortsAllowed + "  " +
-                     row.MinMaxPlayers + "  " + NumberText(row.JoinedCount) + "  ";
+  std::string line = TwoDigitText(static_cast<float>(gameNumber)) + "  " + row.GameKind + "  " +
+                     row.Visibility + "  " + row.FortsAllowed + "  " + row.MinMaxPlayers + "  " +
+                     NumberText(row.JoinedCount) + "  ";
   line += row.StatusText.compare(0, 6, "Joined") == 0 ? " " : NumberText(row.CommandSetsIn);
   line += "  ";
   report.Write(line);
@@ -57,9 +61,8 @@ void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report) {
                row.StatusText);
 }
 
-void WriteGamesTable(const GameTable& table, const ClockReading& reading,
-                     const RunOptions& options, Clock& clock, Console& console,
-                     ColumnWriter& report) {
+void WriteGamesTable(const GameTable& table, const ClockReading& reading, const RunOptions& options,
+                     Clock& clock, Console& console, ColumnWriter& report) {
   Progress progress(console, clock, options, kPhaseMessage);
   progress.StartAfterOpenLine();
   WriteHeader(reading, report);

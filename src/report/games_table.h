@@ -17,8 +17,7 @@ void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report);
 // every present game in game-number order and the table's legend and notes.
 // Unless Quiet, ends the console's open line, shows the phase message and
 // each game number, one per clock second.
-void WriteGamesTable(const GameTable& table, const ClockReading& reading,
-                     const RunOptions& options, Clock& clock, Console& console,
-                     ColumnWriter& report);
+void WriteGamesTable(const GameTable& table, const ClockReading& reading, const RunOptions& options,
+                     Clock& clock, Console& console, ColumnWriter& report);
 
 }  // namespace ofstats

@@ -15,18 +15,24 @@ namespace {
 constexpr std::string_view kPhaseMessage = "\xCD\xCD> Generating the PLAYERS table:  ";
 
 void WriteHeading(ColumnWriter& report) {
-  report.WriteLine("                          P l a y e r s    T a b l e                           ");
+  report.WriteLine(
+      "                          P l a y e r s    T a b l e                           ");
   report.WriteLine(Repeat(' ', 79));
-  report.WriteLine("     Player         LT  AA  AC  C  Games: N=Needs A=Active W=Won E=Elim'd  Rank");
-  report.WriteLine("------------------  --  --  --  -  --------------------------------------  ----");
+  report.WriteLine(
+      "     Player         LT  AA  AC  C  Games: N=Needs A=Active W=Won E=Elim'd  Rank");
+  report.WriteLine(
+      "------------------  --  --  --  -  --------------------------------------  ----");
 }
 
 void WriteClosing(ColumnWriter& report) {
   report.WriteLine(LegendTop());
-  report.WriteLine("Legend \xB3 LT = Last Turn (days ago)        \xB3 AA = Average Armies                ");
-  report.WriteLine("       \xB3 AC = Average Countries           \xB3  C = Average Commandations         ");
+  report.WriteLine(
+      "Legend \xB3 LT = Last Turn (days ago)        \xB3 AA = Average Armies                ");
+  report.WriteLine(
+      "       \xB3 AC = Average Countries           \xB3  C = Average Commandations         ");
   report.WriteLine(LegendMiddle());
-  report.WriteLine("Notes  \xB3 1. The AA, AC, and C statistics reflect only (A) [active] games.      ");
+  report.WriteLine(
+      "Notes  \xB3 1. The AA, AC, and C statistics reflect only (A) [active] games.      ");
   report.WriteLine(LegendBottom());
   report.WriteLine("  " + DownloadNotice() + "  ");
   report.WriteLine(Repeat(box::kDouble, 79));

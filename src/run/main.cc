@@ -14,8 +14,8 @@ int main(int argc, char** argv) {
   // A closed pipe shows as a failed write, which ends the run as an error.
   ::signal(SIGPIPE, SIG_IGN);
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ofstats::FileDescriptorSink standardOutput(
-      STDOUT_FILENO, ofstats::FileDescriptorSink::StandardOutputIsSmart());
+  ofstats::FileDescriptorSink standardOutput(STDOUT_FILENO,
+                                             ofstats::FileDescriptorSink::StandardOutputIsSmart());
   ofstats::FileDescriptorSink standardError(STDERR_FILENO, false);
   ofstats::Console console(standardOutput);
   ofstats::SystemClock clock;

@@ -33,8 +33,7 @@ constexpr std::string_view kUsage =
 
 void ShowBanner(Console& console) {
   const std::string indent(32, ' ');
-  console.WriteLine(indent + box::kDoubleTopLeft + Repeat(box::kDouble, 10) +
-                    box::kDoubleTopRight);
+  console.WriteLine(indent + box::kDoubleTopLeft + Repeat(box::kDouble, 10) + box::kDoubleTopRight);
   console.WriteLine(indent + box::kDoubleVertical + " OF-STATS " + box::kDoubleVertical);
   console.WriteLine(indent + box::kDoubleBottomLeft + Repeat(box::kDouble, 10) +
                     box::kDoubleBottomRight);
@@ -44,8 +43,9 @@ void ShowBanner(Console& console) {
            Repeat(box::kSingle, 10) + junction + Repeat(box::kSingle, 29) + right;
   };
   console.WriteLine(rule(box::kSingleTopLeft, box::kSingleDownDouble, box::kSingleTopRight));
-  console.WriteLine("\xB3 Orbis Feud Status Table \xBA  v1.10  \xBA Freeware \xBA"
-                    " by the OF-STATS authors     \xB3");
+  console.WriteLine(
+      "\xB3 Orbis Feud Status Table \xBA  v1.10  \xBA Freeware \xBA"
+      " by the OF-STATS authors     \xB3");
   console.WriteLine(rule(box::kSingleBottomLeft, box::kSingleUpDouble, box::kSingleBottomRight));
   console.WriteLine();
 }
@@ -57,13 +57,14 @@ void ShowKeywordEcho(Console& console, const CommandWords& words) {
 }
 
 void ShowGameDirectoryError(ConsoleSink& errors) {
-  errors.Write(Cp437ToUtf8(std::string(kPhaseMark) +
-                           "Error: The conspicuous absence of ORB.EXE in this subdiretory suggests") +
-               "\n"
-               "           that you are not currently logged to the Orbis Feud subdirectory.\n"
-               "           Please rectify this situation and re-invoke OF-STATS.\n"
-               "\n"
-               "\n");
+  errors.Write(
+      Cp437ToUtf8(std::string(kPhaseMark) +
+                  "Error: The conspicuous absence of ORB.EXE in this subdiretory suggests") +
+      "\n"
+      "           that you are not currently logged to the Orbis Feud subdirectory.\n"
+      "           Please rectify this situation and re-invoke OF-STATS.\n"
+      "\n"
+      "\n");
 }
 
 void ShowCompletion(Console& console) {
@@ -80,12 +81,11 @@ void ShowCompletion(Console& console) {
 void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
   GameTable table;
   PlayerRoster roster;
-  ReadAllGames(environment.GameDirectory, environment.SystemTime, environment.Output, options,
-               table,
-               [&](int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                   GameRow& row) {
-                 DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
-               });
+  ReadAllGames(
+      environment.GameDirectory, environment.SystemTime, environment.Output, options, table,
+      [&](int gameNumber, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
+        DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
+      });
   std::unique_ptr<ReportOutput> report = environment.GameDirectory.CreateReport(kReportName);
   ColumnWriter writer(*report);
   WriteGamesTable(table, environment.SystemTime.Read(), options, environment.SystemTime,

@@ -12,8 +12,8 @@ namespace ofstats {
 
 // What a run reaches of the outside world.
 struct RunEnvironment {
-  Console& Output;       // standard output: banner, progress, completion
-  ConsoleSink& Errors;   // standard error: the error texts
+  Console& Output;      // standard output: banner, progress, completion
+  ConsoleSink& Errors;  // standard error: the error texts
   Clock& SystemTime;
   Directory& GameDirectory;
 };

@@ -11,8 +11,8 @@ constexpr size_t kDecidedStatusLength = 18;
 std::string TeamLine(int slot, const GameSlots& slots) {
   int team = (slot + 1) / 2;
   int lower = 2 * team - 1;
-  return "Team " + std::to_string(team) + ": " + PlayerInitials(slots[lower].PlayerName) +
-         " " + PlayerInitials(slots[lower + 1].PlayerName);
+  return "Team " + std::to_string(team) + ": " + PlayerInitials(slots[lower].PlayerName) + " " +
+         PlayerInitials(slots[lower + 1].PlayerName);
 }
 
 void ApplyTeamWin(GameRow& row, const GameSlots& slots) {

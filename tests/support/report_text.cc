@@ -10,9 +10,9 @@ namespace ofstats::testing {
 // The box-drawing characters of the report, typed here as UTF-8 for
 // readability and turned into their code page 437 bytes.
 std::string Cp437(const std::string& utf8) {
-  static const std::map<std::string, char> kBox = {
-      {"═", '\xCD'}, {"╤", '\xD1'}, {"╧", '\xCF'}, {"─", '\xC4'},
-      {"┴", '\xC1'}, {"┬", '\xC2'}, {"┼", '\xC5'}, {"│", '\xB3'}};
+  static const std::map<std::string, char> kBox = {{"═", '\xCD'}, {"╤", '\xD1'}, {"╧", '\xCF'},
+                                                   {"─", '\xC4'}, {"┴", '\xC1'}, {"┬", '\xC2'},
+                                                   {"┼", '\xC5'}, {"│", '\xB3'}};
   std::string bytes;
   for (size_t i = 0; i < utf8.size();) {
     if (static_cast<unsigned char>(utf8[i]) < 0x80) {
