@@ -21,13 +21,20 @@
 
 #include "common/column_writer.h"
 #include "common/console.h"
-#include "common/disk_directory.h"
 #include "games/game_file_reader.h"
+#include "platform/disk_directory.h"
 #include "ranking/winners_file.h"
 #include "run/run.h"
 #include "standings/game_standings.h"
-#include "support/test_support.h"
+#include "support/fake_clock.h"
+#include "support/scratch_directory.h"
+#include "support/string_report_output.h"
+#include "support/string_sink.h"
 #include "worst_case.h"
+
+using ofstats::testing::StringReportOutput;
+
+using ofstats::testing::StringSink;
 
 namespace ofstats::bench {
 namespace {

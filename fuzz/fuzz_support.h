@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
-#include "common/clock.h"
-#include "common/directory.h"
+#include "platform/clock.h"
+#include "platform/directory.h"
 
 namespace ofstats::fuzzing {
 

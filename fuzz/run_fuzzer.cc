@@ -16,9 +16,13 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/disk_directory.h"
 #include "fuzz_support.h"
+#include "platform/disk_directory.h"
 #include "run/run.h"
+#include "support/string_report_output.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringSink;
 
 namespace {
 
@@ -41,8 +45,8 @@ struct Run {
 // Runs the program in the scratch directory and checks how the run ended.
 Run RunAndCheck(const std::vector<std::string>& arguments, const std::string& listingBefore) {
   auto& scratch = ofstats::fuzzing::ProcessDirectory::Get();
-  ofstats::StringSink output;
-  ofstats::StringSink errors;
+  ofstats::testing::StringSink output;
+  ofstats::testing::StringSink errors;
   ofstats::Console console(output);
   ofstats::fuzzing::SteppingClock clock;
   ofstats::DiskDirectory directory(scratch.Path());

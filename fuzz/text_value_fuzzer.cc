@@ -10,7 +10,7 @@
 #include <string>
 
 #include "common/number_text.h"
-#include "common/single.h"
+#include "common/round_to_float.h"
 #include "common/text_value.h"
 
 namespace {
@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   double wide = ofstats::TextValueDouble(text);
   float value = ofstats::TextValue(text);
   if (std::isnan(wide)) Finding("a NaN was read", text);
-  if (!SameBits(value, ofstats::ToSingle(wide))) {
+  if (!SameBits(value, ofstats::RoundToFloat(wide))) {
     Finding("TextValue is not the rounding of TextValueDouble", text);
   }
   std::string written = ofstats::NumberText(value);

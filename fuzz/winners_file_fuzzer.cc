@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
-#include "common/disk_directory.h"
 #include "common/error_stop.h"
 #include "common/text_value.h"
 #include "fuzz_support.h"
+#include "platform/disk_directory.h"
 #include "ranking/winners_file.h"
 
 namespace {

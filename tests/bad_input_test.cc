@@ -8,9 +8,13 @@
 #include <vector>
 
 #include "common/console.h"
-#include "common/disk_directory.h"
+#include "platform/disk_directory.h"
 #include "run/run.h"
-#include "support/test_support.h"
+#include "support/fake_clock.h"
+#include "support/scratch_directory.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringSink;
 
 namespace ofstats {
 namespace {

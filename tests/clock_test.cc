@@ -1,4 +1,4 @@
-#include "common/clock.h"
+#include "platform/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/test_support.h"
+#include "common/wait_for_next_clock_second.h"
+#include "support/fake_clock.h"
 
 namespace ofstats {
 namespace {

@@ -5,6 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "support/string_report_output.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringReportOutput;
+
 namespace ofstats {
 namespace {
 

@@ -9,7 +9,10 @@
 #include "common/cp437.h"
 #include "common/progress.h"
 #include "common/run_options.h"
-#include "support/test_support.h"
+#include "support/fake_clock.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringSink;
 
 namespace ofstats {
 namespace {
@@ -146,11 +149,12 @@ TEST(ConsoleTest, ClearsTheScreenOnlyOnASmartTerminal) {
   EXPECT_EQ(plainConsole.Column(), 1u);
 }
 
-// The reading phase's message: 33 characters, 37 bytes in UTF-8.
-constexpr std::string_view kMessage = "\xCD\xCD> Processing ORBxx.DAT files:  ";
+// The reading phase's message, after the phase mark: with it 33 characters,
+// 37 bytes in UTF-8.
+constexpr std::string_view kMessage = "Processing ORBxx.DAT files:  ";
 
 TEST(ProgressTest, WrapsPastColumn75UnderTheFirstItem) {
-  ASSERT_EQ(kMessage.size(), 33u);
+  ASSERT_EQ(kMessage.size(), 29u);
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
@@ -200,7 +204,7 @@ TEST(ProgressTest, StartingAfterAnOpenLineLeavesOneEmptyLine) {
   Progress reading(console, clock, options, kMessage);
   reading.Start();
   reading.ShowItem("01");
-  Progress table(console, clock, options, "\xCD\xCD> Generating the GAMES table:  ");
+  Progress table(console, clock, options, "Generating the GAMES table:  ");
   table.StartAfterOpenLine();
   EXPECT_EQ(sink.text,
             "══> Processing ORBxx.DAT files:  01 \n"

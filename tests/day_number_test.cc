@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/single.h"
-#include "support/test_support.h"
+#include "common/round_to_float.h"
+#include "support/fake_clock.h"
 
 namespace ofstats {
 namespace {
@@ -126,8 +126,8 @@ TEST(DayNumberTest, BeforeTheYear1985OnlyTheFractionRemains) {
 // The nearest single to the day plus the fraction of the day that the
 // reading's single-precision seconds stand for.
 float Expected(float day, const ClockReading& reading) {
-  return ToSingle(static_cast<double>(day) +
-                  static_cast<double>(reading.SecondsSinceMidnight) / 86400.0);
+  return RoundToFloat(static_cast<double>(day) +
+                      static_cast<double>(reading.SecondsSinceMidnight) / 86400.0);
 }
 
 TEST(DayNumberTest, TheFractionIsRoundedToTheNearestRepresentableValue) {

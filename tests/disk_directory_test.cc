@@ -1,6 +1,6 @@
 // The game directory on disk: which entry a file name opens, and the life of
 // the report's temporary file.
-#include "common/disk_directory.h"
+#include "platform/disk_directory.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
-#include "support/test_support.h"
+#include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {

@@ -9,9 +9,13 @@
 #include <string>
 #include <vector>
 
-#include "common/disk_directory.h"
 #include "common/error_stop.h"
-#include "support/test_support.h"
+#include "platform/disk_directory.h"
+#include "support/fake_clock.h"
+#include "support/scratch_directory.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringSink;
 
 namespace ofstats {
 namespace {

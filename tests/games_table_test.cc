@@ -10,8 +10,14 @@
 
 #include "common/column_writer.h"
 #include "common/console.h"
+#include "support/fake_clock.h"
 #include "support/report_text.h"
-#include "support/test_support.h"
+#include "support/string_report_output.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringReportOutput;
+
+using ofstats::testing::StringSink;
 
 namespace ofstats {
 namespace {

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <numeric>
 
-#include "common/disk_directory.h"
-#include "support/test_support.h"
+#include "platform/disk_directory.h"
+#include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {

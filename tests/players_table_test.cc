@@ -11,9 +11,16 @@
 
 #include "common/column_writer.h"
 #include "common/console.h"
-#include "common/disk_directory.h"
+#include "platform/disk_directory.h"
+#include "support/fake_clock.h"
 #include "support/report_text.h"
-#include "support/test_support.h"
+#include "support/scratch_directory.h"
+#include "support/string_report_output.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringReportOutput;
+
+using ofstats::testing::StringSink;
 
 namespace ofstats {
 namespace {

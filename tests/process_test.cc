@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "support/report_text.h"
-#include "support/test_support.h"
+#include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {

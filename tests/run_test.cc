@@ -5,9 +5,13 @@
 #include <gtest/gtest.h>
 
 #include "common/console.h"
-#include "common/disk_directory.h"
 #include "games/game_file_reader.h"
-#include "support/test_support.h"
+#include "platform/disk_directory.h"
+#include "support/fake_clock.h"
+#include "support/scratch_directory.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringSink;
 
 namespace ofstats {
 namespace {

@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "common/disk_directory.h"
-#include "support/test_support.h"
+#include "platform/disk_directory.h"
+#include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {

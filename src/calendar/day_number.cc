@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "common/single.h"
+#include "common/round_to_float.h"
 #include "common/text_value.h"
 
 namespace ofstats {
@@ -50,7 +50,7 @@ float DaysInMonth(float month, float year) {
 float DaysBeforeMonth(float month, float year) {
   float total = 0;
   for (float i = 1; i <= month - 1 && i <= 12; i = i + 1) {
-    total = ToSingle(static_cast<double>(total) + DaysInMonth(i, year));
+    total = RoundToFloat(static_cast<double>(total) + DaysInMonth(i, year));
   }
   return total;
 }
@@ -64,16 +64,16 @@ float DateToDayNumber(std::string_view dateText) {
   // The clock's years have four digits; the bound only keeps a counter that
   // single precision could no longer advance from looping for ever.
   for (float y = 1985; y <= year - 1 && y < 16777216.0f; y = y + 1) {
-    total = ToSingle(static_cast<double>(total) + (IsLeapYear(y) ? 366 : 365));
+    total = RoundToFloat(static_cast<double>(total) + (IsLeapYear(y) ? 366 : 365));
   }
-  return ToSingle(static_cast<double>(total) + DaysBeforeMonth(month, year) +
-                  (static_cast<double>(day) - 1));
+  return RoundToFloat(static_cast<double>(total) + DaysBeforeMonth(month, year) +
+                      (static_cast<double>(day) - 1));
 }
 
 float TodayDayNumber(const ClockReading& reading) {
   float day = DateToDayNumber(reading.DateText);
-  return ToSingle(static_cast<double>(day) +
-                  static_cast<double>(reading.SecondsSinceMidnight) / 86400.0);
+  return RoundToFloat(static_cast<double>(day) +
+                      static_cast<double>(reading.SecondsSinceMidnight) / 86400.0);
 }
 
 float TodayDayNumber(Clock& clock) { return TodayDayNumber(clock.Read()); }

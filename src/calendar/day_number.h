@@ -4,7 +4,7 @@
 
 #include <string_view>
 
-#include "common/clock.h"
+#include "platform/clock.h"
 
 namespace ofstats {
 

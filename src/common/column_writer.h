@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/directory.h"
+#include "platform/directory.h"
 
 namespace ofstats {
 
@@ -30,15 +30,6 @@ class ColumnWriter {
  private:
   ReportOutput& output_;
   size_t onLine_ = 0;
-};
-
-// A ReportOutput that keeps the bytes in memory, for tests and benchmarks.
-class StringReportOutput : public ReportOutput {
- public:
-  void Write(std::string_view bytes) override { text += bytes; }
-  void Commit() override { committed = true; }
-  std::string text;
-  bool committed = false;
 };
 
 }  // namespace ofstats

@@ -1,32 +1,8 @@
 #include "common/console.h"
 
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdlib>
-#include <cstring>
-
 #include "common/cp437.h"
-#include "common/error_stop.h"
 
 namespace ofstats {
-
-void FileDescriptorSink::Write(std::string_view bytes) {
-  while (!bytes.empty()) {
-    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
-    if (written < 0) {
-      if (errno == EINTR) continue;
-      throw ErrorStop(std::string("the console cannot be written (") + std::strerror(errno) + ").");
-    }
-    bytes.remove_prefix(static_cast<size_t>(written));
-  }
-}
-
-bool FileDescriptorSink::StandardOutputIsSmart() {
-  if (!::isatty(STDOUT_FILENO)) return false;
-  const char* term = std::getenv("TERM");
-  return term != nullptr && *term != '\0' && std::strcmp(term, "dumb") != 0;
-}
 
 void Console::Clear() {
   if (sink_.IsSmartTerminal()) sink_.Write("\x1b[H\x1b[2J");

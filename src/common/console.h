@@ -5,50 +5,12 @@
 // can wrap at a fixed column.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
+#include "platform/console_sink.h"
+
 namespace ofstats {
-
-// Where console bytes go: the terminal in a real run, a string in tests.
-class ConsoleSink {
- public:
-  virtual ~ConsoleSink() = default;
-  // Writes the bytes and flushes them. Throws ErrorStop when they cannot be
-  // written (a closed pipe, a full disk).
-  virtual void Write(std::string_view bytes) = 0;
-  // Whether clearing the screen means anything here (a real terminal).
-  virtual bool IsSmartTerminal() const = 0;
-};
-
-// Standard output or standard error, written with write(2).
-class FileDescriptorSink : public ConsoleSink {
- public:
-  // `smart` says whether the descriptor is a terminal that understands
-  // screen clearing.
-  FileDescriptorSink(int fd, bool smart) : fd_(fd), smart_(smart) {}
-  void Write(std::string_view bytes) override;
-  bool IsSmartTerminal() const override { return smart_; }
-
-  // Whether standard output is a terminal whose TERM is set and not "dumb".
-  static bool StandardOutputIsSmart();
-
- private:
-  int fd_;
-  bool smart_;
-};
-
-// A sink that keeps what is written, for tests.
-class StringSink : public ConsoleSink {
- public:
-  explicit StringSink(bool smart = false) : smart_(smart) {}
-  void Write(std::string_view bytes) override { text += bytes; }
-  bool IsSmartTerminal() const override { return smart_; }
-  std::string text;
-
- private:
-  bool smart_;
-};
 
 class Console {
  public:

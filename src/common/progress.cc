@@ -1,6 +1,7 @@
 #include "common/progress.h"
 
 #include "common/cp437.h"
+#include "common/wait_for_next_clock_second.h"
 
 namespace ofstats {
 

@@ -2,20 +2,26 @@
 // items, each with one trailing blank, wrapped under the first item.
 #pragma once
 
+#include <string>
 #include <string_view>
 
-#include "common/clock.h"
 #include "common/console.h"
+#include "common/cp437.h"
 #include "common/run_options.h"
+#include "platform/clock.h"
 
 namespace ofstats {
 
 class Progress {
  public:
-  // `message` introduces the list and ends in two blanks. With Quiet set,
-  // nothing is shown and nothing waits.
+  // `message` introduces the list and ends in two blanks; the phase mark
+  // "══> " is put before it. With Quiet set, nothing is shown and nothing
+  // waits.
   Progress(Console& console, Clock& clock, const RunOptions& options, std::string_view message)
-      : console_(console), clock_(clock), quiet_(options.Quiet), message_(message) {}
+      : console_(console),
+        clock_(clock),
+        quiet_(options.Quiet),
+        message_(std::string(kPhaseMark) + std::string(message)) {}
 
   // Writes the message on the current line.
   void Start();
@@ -33,7 +39,7 @@ class Progress {
   Console& console_;
   Clock& clock_;
   bool quiet_;
-  std::string_view message_;
+  std::string message_;
 };
 
 }  // namespace ofstats

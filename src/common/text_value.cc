@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "common/single.h"
+#include "common/round_to_float.h"
 
 namespace ofstats {
 
@@ -82,6 +82,6 @@ double TextValueDouble(std::string_view text) {
   return std::strtod(number.c_str(), nullptr);
 }
 
-float TextValue(std::string_view text) { return ToSingle(TextValueDouble(text)); }
+float TextValue(std::string_view text) { return RoundToFloat(TextValueDouble(text)); }
 
 }  // namespace ofstats

@@ -5,10 +5,10 @@
 #include "calendar/day_number.h"
 #include "common/cp437.h"
 #include "common/error_stop.h"
+#include "common/line_reader.h"
 #include "common/number_text.h"
 #include "common/progress.h"
-#include "common/single.h"
-#include "common/text_lines.h"
+#include "common/round_to_float.h"
 #include "common/text_value.h"
 
 namespace ofstats {
@@ -16,7 +16,7 @@ namespace ofstats {
 namespace {
 
 constexpr size_t kGameFileLines = 123;
-constexpr std::string_view kProgressMessage = "\xCD\xCD> Processing ORBxx.DAT files:  ";
+constexpr std::string_view kProgressMessage = "Processing ORBxx.DAT files:  ";
 
 // Reads the lines of one game file in order, numbering them for messages.
 class GameFileLines {
@@ -70,7 +70,7 @@ bool NeedsPlayers(const std::string& stateCode) {
 void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode, GameRow& row,
               GameSlot& slot) {
   slot.PlayerName = lines.Next();
-  if (!IsEmptySlot(slot)) row.JoinedCount = ToSingle(row.JoinedCount + 1.0);
+  if (!IsEmptySlot(slot)) row.JoinedCount = RoundToFloat(row.JoinedCount + 1.0);
 
   std::string vote = lines.Next();
   if (!IsEmptySlot(slot) && NeedsPlayers(stateCode)) {
@@ -86,12 +86,12 @@ void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode, 
   float lastTurn = lines.NextValue();
   float today = TodayDayNumber(clock);
   slot.DaysSinceTurn =
-      ToSingle(std::floor(static_cast<double>(today) - static_cast<double>(lastTurn) + 0.5));
+      RoundToFloat(std::floor(static_cast<double>(today) - static_cast<double>(lastTurn) + 0.5));
 
   float first = lines.NextValue();
   float second = lines.NextValue();
   float third = lines.NextValue();
-  slot.Commendations = ToSingle(static_cast<double>(first) + second + third);
+  slot.Commendations = RoundToFloat(static_cast<double>(first) + second + third);
 }
 
 void ReadCountry(GameFileLines& lines, int country, GameSlots& slots) {
@@ -105,8 +105,8 @@ void ReadCountry(GameFileLines& lines, int country, GameSlots& slots) {
   }
   int o = static_cast<int>(owner);
   if (o == 0) return;
-  slots[o].Armies = ToSingle(static_cast<double>(slots[o].Armies) + armies);
-  slots[o].Countries = ToSingle(slots[o].Countries + 1.0);
+  slots[o].Armies = RoundToFloat(static_cast<double>(slots[o].Armies) + armies);
+  slots[o].Countries = RoundToFloat(slots[o].Countries + 1.0);
 }
 
 }  // namespace
@@ -116,12 +116,12 @@ GameCode DecodeGameCode(const std::string& line) {
   std::string t = line;
   code.FortsAllowed = "1";
   if (t.size() == 4) {
-    t = NumberText(ToSingle(static_cast<double>(TextValue(t)) - 1000));
+    t = NumberText(RoundToFloat(static_cast<double>(TextValue(t)) - 1000));
     code.FortsAllowed = "U";
   }
   code.Visibility = "K";
   if (TextValue(t) > 100) {
-    t = NumberText(ToSingle(static_cast<double>(TextValue(t)) - 100));
+    t = NumberText(RoundToFloat(static_cast<double>(TextValue(t)) - 100));
     code.Visibility = "H";
   }
   code.GameKind = (t == "3" || t == "4" || t == "5") ? "T" : "N";

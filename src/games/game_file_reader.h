@@ -4,11 +4,11 @@
 #include <functional>
 #include <string>
 
-#include "common/clock.h"
 #include "common/console.h"
-#include "common/directory.h"
 #include "common/run_options.h"
 #include "games/game_records.h"
+#include "platform/clock.h"
+#include "platform/directory.h"
 
 namespace ofstats {
 

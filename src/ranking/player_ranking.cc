@@ -4,7 +4,7 @@
 #include <utility>
 
 #include "common/number_text.h"
-#include "common/single.h"
+#include "common/round_to_float.h"
 #include "ranking/winners_file.h"
 
 namespace ofstats {
@@ -32,9 +32,9 @@ void PreparePlayer(size_t p, Directory& directory, const RunOptions& options, Pl
   player.AverageCountries = Average(player.CountriesTotal, divisor);
   player.AverageCommendations = Average(player.CommendationsTotal, divisor);
   if (!options.Detailed) player.GamesText = TotalsText(player);
-  lists.RankKey[p - 1] =
-      ToSingle(static_cast<double>(player.Rank) * 1000 + static_cast<double>(player.AverageArmies) +
-               static_cast<double>(player.AverageCountries) * 1.5);
+  lists.RankKey[p - 1] = RoundToFloat(static_cast<double>(player.Rank) * 1000 +
+                                      static_cast<double>(player.AverageArmies) +
+                                      static_cast<double>(player.AverageCountries) * 1.5);
   lists.RankOrder[p - 1] = p;
 }
 

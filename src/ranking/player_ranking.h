@@ -3,8 +3,8 @@
 
 #include <vector>
 
-#include "common/directory.h"
 #include "common/run_options.h"
+#include "platform/directory.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {

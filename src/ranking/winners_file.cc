@@ -1,7 +1,7 @@
 #include "ranking/winners_file.h"
 
 #include "common/error_stop.h"
-#include "common/text_lines.h"
+#include "common/line_reader.h"
 #include "common/text_value.h"
 
 namespace ofstats {

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "common/directory.h"
+#include "platform/directory.h"
 
 namespace ofstats {
 

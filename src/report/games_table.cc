@@ -1,15 +1,17 @@
 #include "report/games_table.h"
 
+#include "common/centered_cell.h"
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "common/progress.h"
+#include "common/version.h"
 #include "report/frame_lines.h"
 
 namespace ofstats {
 
 namespace {
 
-constexpr std::string_view kPhaseMessage = "\xCD\xCD> Generating the GAMES table:  ";
+constexpr std::string_view kPhaseMessage = "Generating the GAMES table:  ";
 
 constexpr std::string_view kLegend[] = {
     "Legend \xB3  GN = Game Number                \xB3  1 = (N)ormal or (T)eam game       ",
@@ -23,9 +25,9 @@ constexpr std::string_view kNote =
 
 void WriteHeader(const ClockReading& reading, ColumnWriter& report) {
   report.WriteLine(FrameLine(box::kDouble, box::kDoubleDownSingle, {21, 24, 32}));
-  report.WriteLine(
-      "  O F - S T A T S    \xB3      Version 1.10      \xB3"
-      " Written by the OF-STATS authors");
+  report.WriteLine("  O F - S T A T S    \xB3" +
+                   CenteredCell("Version " + std::string(kVersion), 24) +
+                   "\xB3 Written by the OF-STATS authors");
   report.WriteLine(FrameLine(box::kSingle, box::kSingleUp, {21, 24, 32}));
   report.Write("Orbis Feud Status Table");
   report.ColumnStop(45);

@@ -1,11 +1,11 @@
 // The first half of the report: its header and the Games table.
 #pragma once
 
-#include "common/clock.h"
 #include "common/column_writer.h"
 #include "common/console.h"
 #include "common/run_options.h"
 #include "games/game_records.h"
+#include "platform/clock.h"
 
 namespace ofstats {
 

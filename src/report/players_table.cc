@@ -2,7 +2,7 @@
 
 #include "calendar/player_initials.h"
 #include "common/cp437.h"
-#include "common/fixed_texts.h"
+#include "common/download_notice.h"
 #include "common/number_text.h"
 #include "common/progress.h"
 #include "ranking/player_ranking.h"
@@ -12,7 +12,7 @@ namespace ofstats {
 
 namespace {
 
-constexpr std::string_view kPhaseMessage = "\xCD\xCD> Generating the PLAYERS table:  ";
+constexpr std::string_view kPhaseMessage = "Generating the PLAYERS table:  ";
 
 void WriteHeading(ColumnWriter& report) {
   report.WriteLine(

@@ -1,11 +1,11 @@
 // The second half of the report: the Players table and the closing notice.
 #pragma once
 
-#include "common/clock.h"
 #include "common/column_writer.h"
 #include "common/console.h"
-#include "common/directory.h"
 #include "common/run_options.h"
+#include "platform/clock.h"
+#include "platform/directory.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {

@@ -1,22 +1,19 @@
 // The of-stats command: one run in the current directory.
-#include <signal.h>
-#include <unistd.h>
-
 #include <string>
 #include <vector>
 
-#include "common/clock.h"
 #include "common/console.h"
-#include "common/disk_directory.h"
+#include "platform/disk_directory.h"
+#include "platform/process_setup.h"
+#include "platform/standard_stream.h"
+#include "platform/system_clock.h"
 #include "run/run.h"
 
 int main(int argc, char** argv) {
-  // A closed pipe shows as a failed write, which ends the run as an error.
-  ::signal(SIGPIPE, SIG_IGN);
+  ofstats::PrepareProcess();
   std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
-  ofstats::FileDescriptorSink standardOutput(STDOUT_FILENO,
-                                             ofstats::FileDescriptorSink::StandardOutputIsSmart());
-  ofstats::FileDescriptorSink standardError(STDERR_FILENO, false);
+  ofstats::StandardStream standardOutput(ofstats::StandardStream::Which::Output);
+  ofstats::StandardStream standardError(ofstats::StandardStream::Which::Error);
   ofstats::Console console(standardOutput);
   ofstats::SystemClock clock;
   ofstats::DiskDirectory directory(".");

@@ -2,10 +2,12 @@
 
 #include <exception>
 
+#include "common/centered_cell.h"
 #include "common/column_writer.h"
 #include "common/cp437.h"
+#include "common/download_notice.h"
 #include "common/error_stop.h"
-#include "common/fixed_texts.h"
+#include "common/version.h"
 #include "games/game_file_reader.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -43,9 +45,10 @@ void ShowBanner(Console& console) {
            Repeat(box::kSingle, 10) + junction + Repeat(box::kSingle, 29) + right;
   };
   console.WriteLine(rule(box::kSingleTopLeft, box::kSingleDownDouble, box::kSingleTopRight));
-  console.WriteLine(
-      "\xB3 Orbis Feud Status Table \xBA  v1.10  \xBA Freeware \xBA"
-      " by the OF-STATS authors     \xB3");
+  console.WriteLine("\xB3 Orbis Feud Status Table \xBA" +
+                    CenteredCell("v" + std::string(kVersion), 9) +
+                    "\xBA Freeware \xBA"
+                    " by the OF-STATS authors     \xB3");
   console.WriteLine(rule(box::kSingleBottomLeft, box::kSingleUpDouble, box::kSingleBottomRight));
   console.WriteLine();
 }

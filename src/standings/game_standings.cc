@@ -4,8 +4,8 @@
 
 #include "calendar/player_initials.h"
 #include "common/number_text.h"
-#include "common/single.h"
-#include "standings/team_lines.h"
+#include "common/round_to_float.h"
+#include "standings/team_win.h"
 
 namespace ofstats {
 
@@ -27,7 +27,7 @@ float SharePercent(float part, float whole) {
   long double share = static_cast<long double>(part) / static_cast<long double>(whole);
   share = share * 100.0L;
   share = share + 0.5L;
-  float percent = ToSingle(std::floor(share));
+  float percent = RoundToFloat(std::floor(share));
   return percent == 100 ? 99 : percent;
 }
 
@@ -75,7 +75,7 @@ void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlo
 
   double worldArmies = 0;
   for (int s = 1; s <= kSlotCount; ++s) worldArmies += slots[s].Armies;
-  row.ArmyPercent = SharePercent(row.ArmyPercent, ToSingle(worldArmies));
+  row.ArmyPercent = SharePercent(row.ArmyPercent, RoundToFloat(worldArmies));
   row.CountryPercent = SharePercent(row.CountryPercent, static_cast<float>(kCountryCount));
 
   ApplyTeamWin(row, slots);

@@ -1,7 +1,7 @@
 #include "standings/player_roster.h"
 
 #include "common/number_text.h"
-#include "common/single.h"
+#include "common/round_to_float.h"
 
 namespace ofstats {
 
@@ -9,9 +9,9 @@ namespace {
 
 constexpr size_t kGamesTextWidth = 38;
 
-float PlusOne(float count) { return ToSingle(static_cast<double>(count) + 1); }
+float PlusOne(float count) { return RoundToFloat(static_cast<double>(count) + 1); }
 float Plus(float total, float value) {
-  return ToSingle(static_cast<double>(total) + static_cast<double>(value));
+  return RoundToFloat(static_cast<double>(total) + static_cast<double>(value));
 }
 
 void AppendGame(PlayerRecord& player, int gameNumber, const char* marker,

@@ -1,4 +1,4 @@
-#include "common/fixed_texts.h"
+#include "common/download_notice.h"
 
 namespace ofstats {
 

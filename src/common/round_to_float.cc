@@ -1,4 +1,4 @@
-#include "common/single.h"
+#include "common/round_to_float.h"
 
 #include <cmath>
 
@@ -12,14 +12,14 @@ constexpr double kSingleOverflow = 340282356779733661637539395458142568448.0;
 
 }  // namespace
 
-float ToSingle(double x) {
+float RoundToFloat(double x) {
   if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
   if (x >= kSingleOverflow) return std::numeric_limits<float>::infinity();
   if (x <= -kSingleOverflow) return -std::numeric_limits<float>::infinity();
   return static_cast<float>(x);
 }
 
-float ToSingle(long double x) {
+float RoundToFloat(long double x) {
   if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
   if (x >= static_cast<long double>(kSingleOverflow)) return std::numeric_limits<float>::infinity();
   if (x <= -static_cast<long double>(kSingleOverflow))
@@ -27,6 +27,6 @@ float ToSingle(long double x) {
   return static_cast<float>(x);
 }
 
-float RoundHalfUp(double x) { return ToSingle(std::floor(x + 0.5)); }
+float RoundHalfUp(double x) { return RoundToFloat(std::floor(x + 0.5)); }
 
 }  // namespace ofstats

@@ -1,29 +1,24 @@
 // The game directory on disk.
 #pragma once
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 
-#include "common/directory.h"
+#include "platform/directory.h"
 
 namespace ofstats {
 
-// The system calls through which the report is replaced. A real run uses the
+// The system calls through which the report is replaced; each platform
+// defines them (platform/posix/report_system_calls.h). A real run uses the
 // system's own; fault-injection tests hand in ones that fail.
-struct ReportSystemCalls {
-  ssize_t (*write)(int fd, const void* buffer, size_t size);
-  int (*fsync)(int fd);
-  int (*rename)(const char* from, const char* to);
-};
-
-// The system's own calls.
-ReportSystemCalls RealReportSystemCalls();
+struct ReportSystemCalls;
 
 class DiskDirectory : public Directory {
  public:
   // `root` is the directory's path ("." for the current directory).
-  explicit DiskDirectory(std::string root, ReportSystemCalls calls = RealReportSystemCalls());
+  explicit DiskDirectory(std::string root);
+  DiskDirectory(std::string root, const ReportSystemCalls& calls);
+  ~DiskDirectory() override;
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 
@@ -37,7 +32,7 @@ class DiskDirectory : public Directory {
  private:
   std::string PathOf(const std::string& name) const;
   std::string root_;
-  ReportSystemCalls calls_;
+  std::unique_ptr<ReportSystemCalls> calls_;
 };
 
 }  // namespace ofstats

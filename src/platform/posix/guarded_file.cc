@@ -1,4 +1,4 @@
-#include "common/temporary_file_guard.h"
+#include "platform/posix/guarded_file.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -76,7 +76,7 @@ int CreateGuardedFile(const char* path) {
   return fd;
 }
 
-void UnregisterTemporaryFile() {
+void ReleaseGuardedFile() {
   BlockedSignals blocked;
   if (!gRegistered) return;
   gRegistered = 0;

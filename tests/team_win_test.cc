@@ -1,4 +1,4 @@
-#include "standings/team_lines.h"
+#include "standings/team_win.h"
 
 #include <gtest/gtest.h>
 

@@ -19,6 +19,6 @@ int CreateGuardedFile(const char* path);
 
 // Forgets the registered file (it was renamed or removed) and restores the
 // handlers that were there before.
-void UnregisterTemporaryFile();
+void ReleaseGuardedFile();
 
 }  // namespace ofstats

@@ -1,4 +1,4 @@
-#include "common/text_lines.h"
+#include "common/line_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 //
 // Every number the program keeps is a single-precision value. Arithmetic is
 // carried out in double precision and rounded to single precision each time a
-// value is stored; ToSingle is that rounding. It never relies on an
+// value is stored; RoundToFloat is that rounding. It never relies on an
 // out-of-range conversion: values beyond the single-precision range become
 // infinities, as IEEE rounding to nearest gives them.
 #pragma once
@@ -21,10 +21,10 @@ static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended format (64-bit mantissa)");
 
 // Rounds x to the nearest single-precision value (ties to even); NaN stays NaN.
-float ToSingle(double x);
+float RoundToFloat(double x);
 
 // The same for an extended-precision value.
-float ToSingle(long double x);
+float RoundToFloat(long double x);
 
 // The largest whole number not above x + 0.5 (halves rounded up), computed in
 // double precision and stored as a single-precision value.

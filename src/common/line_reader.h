@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/directory.h"
+#include "platform/directory.h"
 
 namespace ofstats {
 

@@ -1,4 +1,4 @@
-#include "support/test_support.h"
+#include "support/scratch_directory.h"
 
 #include <dirent.h>
 #include <stdlib.h>
@@ -13,13 +13,6 @@
 #include <vector>
 
 namespace ofstats::testing {
-
-ClockReading FakeClock::Read() { return MakeReading(month_, day_, year_, seconds_); }
-
-void FakeClock::Sleep(double seconds) {
-  ++sleeps_;
-  seconds_ += seconds;
-}
 
 ScratchDirectory::ScratchDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "of-stats-test-XXXXXX").string();

@@ -1,4 +1,4 @@
-#include "common/disk_directory.h"
+#include "platform/disk_directory.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "common/error_stop.h"
-#include "common/temporary_file_guard.h"
+#include "platform/posix/guarded_file.h"
+#include "platform/posix/report_system_calls.h"
 
 namespace ofstats {
 
@@ -63,7 +64,7 @@ class DiskReportOutput : public ReportOutput {
   ~DiskReportOutput() override {
     if (fd_ >= 0) ::close(fd_);
     if (!committed_) ::unlink(temporary_.c_str());
-    UnregisterTemporaryFile();
+    ReleaseGuardedFile();
   }
 
   void Write(std::string_view bytes) override {
@@ -140,8 +141,13 @@ ReportSystemCalls RealReportSystemCalls() {
   return ReportSystemCalls{&::write, &::fsync, &::rename};
 }
 
-DiskDirectory::DiskDirectory(std::string root, ReportSystemCalls calls)
-    : root_(std::move(root)), calls_(calls) {}
+DiskDirectory::DiskDirectory(std::string root)
+    : DiskDirectory(std::move(root), RealReportSystemCalls()) {}
+
+DiskDirectory::DiskDirectory(std::string root, const ReportSystemCalls& calls)
+    : root_(std::move(root)), calls_(std::make_unique<ReportSystemCalls>(calls)) {}
+
+DiskDirectory::~DiskDirectory() = default;
 
 std::string DiskDirectory::PathOf(const std::string& name) const { return root_ + "/" + name; }
 
@@ -203,7 +209,7 @@ std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& nam
   }
   // A replaced report keeps the permission bits of the one it replaces.
   if (::stat(target.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-  return std::make_unique<DiskReportOutput>(calls_, name, target, temporary, fd);
+  return std::make_unique<DiskReportOutput>(*calls_, name, target, temporary, fd);
 }
 
 }  // namespace ofstats

@@ -1,4 +1,4 @@
-// The system clock, local time.
+// The clock: the date and time of day, local time, and sleeping.
 #pragma once
 
 #include <string>
@@ -21,19 +21,8 @@ class Clock {
   virtual void Sleep(double seconds) = 0;
 };
 
-// The local time of the machine.
-class SystemClock : public Clock {
- public:
-  ClockReading Read() override;
-  void Sleep(double seconds) override;
-};
-
 // Makes the reading for a moment given as date and time of day; used by the
 // system clock and by tests. `seconds` may hold a fraction.
 ClockReading MakeReading(int month, int day, int year, double seconds);
-
-// Waits, by sleeping, until the clock's hh:mm:ss text differs from the one it
-// shows now: this paces the progress to one item per clock second.
-void WaitForNextClockSecond(Clock& clock);
 
 }  // namespace ofstats

@@ -1,0 +1,18 @@
+#include "common/wait_for_next_clock_second.h"
+
+#include <cmath>
+
+namespace ofstats {
+
+void WaitForNextClockSecond(Clock& clock) {
+  const ClockReading start = clock.Read();
+  // Sleep to just past the next whole second (a hundredth of a second past,
+  // more than the single seconds' step), then look again. The seconds
+  // are single precision, so the first sleep may end a little early: the
+  // clock is then looked at again every hundredth of a second.
+  double fraction = start.SecondsSinceMidnight - std::floor(start.SecondsSinceMidnight);
+  clock.Sleep(1.0 - fraction + 0.01);
+  while (clock.Read().TimeText == start.TimeText) clock.Sleep(0.01);
+}
+
+}  // namespace ofstats

@@ -1,0 +1,12 @@
+// Pacing the console progress to the clock's seconds.
+#pragma once
+
+#include "platform/clock.h"
+
+namespace ofstats {
+
+// Waits, by sleeping, until the clock's hh:mm:ss text differs from the one it
+// shows now: this paces the progress to one item per clock second.
+void WaitForNextClockSecond(Clock& clock);
+
+}  // namespace ofstats

@@ -1,0 +1,27 @@
+#include "platform/system_clock.h"
+
+#include <time.h>
+
+#include <cerrno>
+
+namespace ofstats {
+
+ClockReading SystemClock::Read() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  tm local{};
+  localtime_r(&now.tv_sec, &local);
+  double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
+  return MakeReading(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, seconds);
+}
+
+void SystemClock::Sleep(double seconds) {
+  if (!(seconds > 0)) return;
+  timespec wait{};
+  wait.tv_sec = static_cast<time_t>(seconds);
+  wait.tv_nsec = static_cast<long>((seconds - static_cast<double>(wait.tv_sec)) * 1e9);
+  while (nanosleep(&wait, &wait) != 0 && errno == EINTR) {
+  }
+}
+
+}  // namespace ofstats

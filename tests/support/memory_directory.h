@@ -1,0 +1,27 @@
+// A game directory in memory, with the disk's any-case lookup.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "platform/directory.h"
+
+namespace ofstats::testing {
+
+class MemoryDirectory : public Directory {
+ public:
+  // The files by name, exactly as they would stand on disk.
+  std::map<std::string, std::string> Files;
+  // The bytes of the last report put in place (Commit), and whether one was.
+  std::string Report;
+  bool ReportCommitted = false;
+
+  // The file of exactly `upperName`, otherwise the first name (in byte
+  // order) that matches it in any letter case; null when there is none.
+  std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
+  // A report kept in memory; on Commit its bytes become Report.
+  std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
+};
+
+}  // namespace ofstats::testing
