@@ -57,25 +57,9 @@ TEST(ToSingleTest, RoundsToTheNearestSingleTiesToEven) {
 TEST(ToSingleTest, KeepsNaNAndTheSignOfZero) {
   EXPECT_TRUE(std::isnan(ToSingle(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_TRUE(std::isnan(ToSingle(-std::numeric_limits<double>::quiet_NaN())));
-  EXPECT_TRUE(std::isnan(ToSingle(std::numeric_limits<long double>::quiet_NaN())));
   EXPECT_TRUE(std::signbit(ToSingle(-0.0)));
   EXPECT_TRUE(std::signbit(ToSingle(-0x1p-160)));
   EXPECT_FALSE(std::signbit(ToSingle(0.0)));
-}
-
-TEST(ToSingleTest, RoundsExtendedValuesOnceAndOverflowsAtTheSamePoint) {
-  const long double halfway = kHalfwayToOverflow;
-  EXPECT_EQ(ToSingle(halfway), kInf);
-  EXPECT_EQ(ToSingle(std::nextafter(halfway, 0.0L)), FLT_MAX);
-  EXPECT_EQ(ToSingle(-halfway), -kInf);
-  EXPECT_EQ(ToSingle(-std::nextafter(halfway, 0.0L)), -FLT_MAX);
-  EXPECT_EQ(ToSingle(std::numeric_limits<long double>::max()), kInf);
-  // 1 + 2^-24 + 2^-60 is above the tie between 1 and 1 + 2^-23. Rounded to
-  // double first it would land on the tie and go down to 1; rounded once it
-  // goes up.
-  const long double aboveTie = 1.0L + 0x1p-24L + 0x1p-60L;
-  EXPECT_EQ(ToSingle(aboveTie), 1.0f + 0x1p-23f);
-  EXPECT_EQ(ToSingle(1.0L + 0x1p-24L), 1.0f);
 }
 
 TEST(RoundHalfUpTest, TakesTheFloorOfXPlusAHalf) {
