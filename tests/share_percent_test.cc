@@ -264,7 +264,12 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
   }
 
   // Random bit patterns: every kind of float, mostly far apart in size.
-  for (int i = 0; i < 2'000'000; ++i) compare.Check(RandomFloat(random), RandomFloat(random));
+  // (The part is drawn first: the order in which arguments are evaluated is
+  // up to the compiler.)
+  for (int i = 0; i < 2'000'000; ++i) {
+    const float part = RandomFloat(random);
+    compare.Check(part, RandomFloat(random));
+  }
 
   // Random mantissas whose quotient lies near the range of the shares.
   for (int i = 0; i < 2'000'000; ++i) {
@@ -272,7 +277,8 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
     const int apart = static_cast<int>(random() % 16) - 10;
     const int wholeExponent =
         exponent + apart < -126 || exponent + apart > 127 ? exponent : exponent + apart;
-    compare.Check(RandomFloatNear(random, exponent), RandomFloatNear(random, wholeExponent));
+    const float part = RandomFloatNear(random, exponent);
+    compare.Check(part, RandomFloatNear(random, wholeExponent));
   }
 
   // Armies as they come: whole numbers up to 100000, the part not above the
