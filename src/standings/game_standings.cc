@@ -1,6 +1,5 @@
 #include "standings/game_standings.h"
 
-
 #include "calendar/player_initials.h"
 #include "common/number_text.h"
 #include "common/single.h"

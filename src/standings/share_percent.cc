@@ -21,7 +21,7 @@ struct Extended {
   uint64_t mantissa = 0;
 };
 
-Extended Special(Extended::Kind kind, bool negative) {
+Extended OfKind(Extended::Kind kind, bool negative) {
   Extended x;
   x.kind = kind;
   x.negative = negative;
@@ -140,10 +140,10 @@ Extended FromSingle(float value) {
   const int biased = static_cast<int>((bits >> 23) & 0xFF);
   const uint64_t fraction = bits & 0x7FFFFF;
   if (biased == 0xFF) {
-    return Special(fraction != 0 ? Extended::Kind::kNaN : Extended::Kind::kInfinity, negative);
+    return OfKind(fraction != 0 ? Extended::Kind::kNaN : Extended::Kind::kInfinity, negative);
   }
   if (biased == 0) {
-    if (fraction == 0) return Special(Extended::Kind::kZero, negative);
+    if (fraction == 0) return OfKind(Extended::Kind::kZero, negative);
     // Subnormal: fraction * 2^-149.
     const int leading = 63 - std::countl_zero(fraction);
     Extended x;
@@ -164,15 +164,15 @@ Extended FromSingle(float value) {
 Extended Divide(const Extended& a, const Extended& b) {
   using Kind = Extended::Kind;
   const bool negative = a.negative != b.negative;
-  if (a.kind == Kind::kNaN || b.kind == Kind::kNaN) return Special(Kind::kNaN, false);
+  if (a.kind == Kind::kNaN || b.kind == Kind::kNaN) return OfKind(Kind::kNaN, false);
   if (a.kind == Kind::kInfinity) {
-    return Special(b.kind == Kind::kInfinity ? Kind::kNaN : Kind::kInfinity, negative);
+    return OfKind(b.kind == Kind::kInfinity ? Kind::kNaN : Kind::kInfinity, negative);
   }
   if (a.kind == Kind::kZero) {
-    return Special(b.kind == Kind::kZero ? Kind::kNaN : Kind::kZero, negative);
+    return OfKind(b.kind == Kind::kZero ? Kind::kNaN : Kind::kZero, negative);
   }
-  if (b.kind == Kind::kInfinity) return Special(Kind::kZero, negative);
-  if (b.kind == Kind::kZero) return Special(Kind::kInfinity, negative);
+  if (b.kind == Kind::kInfinity) return OfKind(Kind::kZero, negative);
+  if (b.kind == Kind::kZero) return OfKind(Kind::kInfinity, negative);
 
   // The integer bit of a.mantissa / b.mantissa, 64 bits of fraction and one
   // more, so that the quotient has at least 64 bits and a rounding bit; the
@@ -221,7 +221,7 @@ Extended AddFinite(Extended a, Extended b) {
   // The lost bits of the smaller value are taken from the difference: one
   // unit less, with something left over below it.
   if (sticky) difference = Subtract(difference, Wide{0, 1});
-  if (IsZero(difference)) return Special(Extended::Kind::kZero, false);
+  if (IsZero(difference)) return OfKind(Extended::Kind::kZero, false);
   return Round(a.negative, scale, difference, sticky);
 }
 
@@ -238,7 +238,7 @@ Extended PlusHalf(const Extended& x) {
 Extended Floor(const Extended& x) {
   if (x.kind != Extended::Kind::kFinite || x.exponent >= 63) return x;
   if (x.exponent < 0) {
-    if (!x.negative) return Special(Extended::Kind::kZero, false);
+    if (!x.negative) return OfKind(Extended::Kind::kZero, false);
     Extended minusOne = x;
     minusOne.exponent = 0;
     minusOne.mantissa = kTopBit;
