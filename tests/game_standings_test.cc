@@ -336,40 +336,5 @@ TEST(GameStandingsTest, RecordsEveryOccupiedSlotInSlotOrder) {
   EXPECT_EQ(row.StatusText, "Dead: no ");
 }
 
-struct ShareCase {
-  float part;
-  float whole;
-  float percent;
-};
-
-TEST(GameStandingsTest, SharePercentRoundsInExtendedPrecision) {
-  const std::vector<ShareCase> cases = {
-      // Exact halves as extended precision gives them, not as decimal would.
-      {21, 40, 52},
-      {23, 40, 58},
-      {29, 200, 15},
-      {53, 200, 26},
-      // 100 is held at 99.
-      {199, 200, 99},
-      {197, 200, 99},
-      {200, 200, 99},
-      {42, 42, 99},
-      {1, 3, 33},
-      {2, 3, 67},
-      {21, 42, 50},
-      {1, 42, 2},
-      {0, 42, 0},
-      {1, 200, 1},
-      {1, 201, 0},
-      // No armies in the world: the share is 0.
-      {0, 0, 0},
-      {5, 0, 0},
-  };
-  for (const ShareCase& c : cases) {
-    SCOPED_TRACE(std::to_string(c.part) + " of " + std::to_string(c.whole));
-    EXPECT_EQ(SharePercent(c.part, c.whole), c.percent);
-  }
-}
-
 }  // namespace
 }  // namespace ofstats

@@ -21,7 +21,7 @@ struct SingleCase {
   float single;
 };
 
-TEST(ToSingleTest, RoundsToTheNearestSingleTiesToEven) {
+TEST(RoundToFloatTest, RoundsToTheNearestSingleTiesToEven) {
   const std::vector<SingleCase> cases = {
       {"exact", 1.5, 1.5f},
       {"one tenth", 0.1, 0.1f},
@@ -54,28 +54,12 @@ TEST(ToSingleTest, RoundsToTheNearestSingleTiesToEven) {
   }
 }
 
-TEST(ToSingleTest, KeepsNaNAndTheSignOfZero) {
+TEST(RoundToFloatTest, KeepsNaNAndTheSignOfZero) {
   EXPECT_TRUE(std::isnan(RoundToFloat(std::numeric_limits<double>::quiet_NaN())));
   EXPECT_TRUE(std::isnan(RoundToFloat(-std::numeric_limits<double>::quiet_NaN())));
-  EXPECT_TRUE(std::isnan(RoundToFloat(std::numeric_limits<long double>::quiet_NaN())));
   EXPECT_TRUE(std::signbit(RoundToFloat(-0.0)));
   EXPECT_TRUE(std::signbit(RoundToFloat(-0x1p-160)));
   EXPECT_FALSE(std::signbit(RoundToFloat(0.0)));
-}
-
-TEST(ToSingleTest, RoundsExtendedValuesOnceAndOverflowsAtTheSamePoint) {
-  const long double halfway = kHalfwayToOverflow;
-  EXPECT_EQ(RoundToFloat(halfway), kInf);
-  EXPECT_EQ(RoundToFloat(std::nextafter(halfway, 0.0L)), FLT_MAX);
-  EXPECT_EQ(RoundToFloat(-halfway), -kInf);
-  EXPECT_EQ(RoundToFloat(-std::nextafter(halfway, 0.0L)), -FLT_MAX);
-  EXPECT_EQ(RoundToFloat(std::numeric_limits<long double>::max()), kInf);
-  // 1 + 2^-24 + 2^-60 is above the tie between 1 and 1 + 2^-23. Rounded to
-  // double first it would land on the tie and go down to 1; rounded once it
-  // goes up.
-  const long double aboveTie = 1.0L + 0x1p-24L + 0x1p-60L;
-  EXPECT_EQ(RoundToFloat(aboveTie), 1.0f + 0x1p-23f);
-  EXPECT_EQ(RoundToFloat(1.0L + 0x1p-24L), 1.0f);
 }
 
 TEST(RoundHalfUpTest, TakesTheFloorOfXPlusAHalf) {

@@ -19,14 +19,6 @@ float RoundToFloat(double x) {
   return static_cast<float>(x);
 }
 
-float RoundToFloat(long double x) {
-  if (std::isnan(x)) return std::numeric_limits<float>::quiet_NaN();
-  if (x >= static_cast<long double>(kSingleOverflow)) return std::numeric_limits<float>::infinity();
-  if (x <= -static_cast<long double>(kSingleOverflow))
-    return -std::numeric_limits<float>::infinity();
-  return static_cast<float>(x);
-}
-
 float RoundHalfUp(double x) { return RoundToFloat(std::floor(x + 0.5)); }
 
 }  // namespace ofstats

@@ -1,4 +1,4 @@
-// Single-precision storage and the extended precision of the share rule.
+// Single-precision storage.
 //
 // Every number the program keeps is a single-precision value. Arithmetic is
 // carried out in double precision and rounded to single precision each time a
@@ -14,17 +14,8 @@ namespace ofstats {
 static_assert(std::numeric_limits<float>::is_iec559, "single precision must be IEEE 754 binary32");
 static_assert(std::numeric_limits<double>::is_iec559, "double precision must be IEEE 754 binary64");
 
-// The shares in percent are computed in 80-bit extended precision (a 64-bit
-// mantissa). A platform whose long double is another format would give other
-// shares, so the build stops there rather than print different reports.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the 80-bit extended format (64-bit mantissa)");
-
 // Rounds x to the nearest single-precision value (ties to even); NaN stays NaN.
 float RoundToFloat(double x);
-
-// The same for an extended-precision value.
-float RoundToFloat(long double x);
 
 // The largest whole number not above x + 0.5 (halves rounded up), computed in
 // double precision and stored as a single-precision value.

@@ -1,10 +1,9 @@
 #include "standings/game_standings.h"
 
-#include <cmath>
-
 #include "calendar/player_initials.h"
 #include "common/number_text.h"
 #include "common/round_to_float.h"
+#include "standings/share_percent.h"
 #include "standings/team_win.h"
 
 namespace ofstats {
@@ -21,15 +20,6 @@ bool StartsWith(const std::string& text, std::string_view prefix) {
 std::string SlotNumber(int slot) { return NumberText(static_cast<float>(slot)); }
 
 }  // namespace
-
-float SharePercent(float part, float whole) {
-  if (whole == 0) return 0;
-  long double share = static_cast<long double>(part) / static_cast<long double>(whole);
-  share = share * 100.0L;
-  share = share + 0.5L;
-  float percent = RoundToFloat(std::floor(share));
-  return percent == 100 ? 99 : percent;
-}
 
 void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlots& slots,
                      GameRow& row, const RunOptions& options, PlayerRoster& roster) {

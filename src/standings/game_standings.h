@@ -10,10 +10,6 @@
 
 namespace ofstats {
 
-// The leader's share in whole percent: floor(part / whole * 100 + 0.5), each
-// step in 80-bit extended precision, 100 stored as 99. A whole of 0 gives 0.
-float SharePercent(float part, float whole);
-
 // Completes the row of game `gameNumber` from its slots: StatusText,
 // WinningPlayer, ArmyPercent and CountryPercent; applies the team win and,
 // in hidden games without Detailed, the position labels. Folds every
