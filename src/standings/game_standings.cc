@@ -31,8 +31,8 @@ float SharePercent(float part, float whole) {
   return percent == 100 ? 99 : percent;
 }
 
-void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                     GameRow& row, const RunOptions& options, PlayerRoster& roster) {
+void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
+                     const RunOptions& options, GameRow& row) {
   const StateClass stateClass = ClassOf(stateCode);
   const bool labelled = row.Visibility == "H" && !options.Detailed;
   std::string hiddenLeaderLabel;
@@ -70,7 +70,6 @@ void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlo
     }
 
     if (row.StatusText.size() > kStatusWidth) row.StatusText.resize(kStatusWidth);
-    RecordAppearance(gameNumber, stateCode, slot, options, roster);
   }
 
   double worldArmies = 0;

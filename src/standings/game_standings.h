@@ -6,7 +6,6 @@
 
 #include "common/run_options.h"
 #include "games/game_records.h"
-#include "standings/player_roster.h"
 
 namespace ofstats {
 
@@ -14,11 +13,10 @@ namespace ofstats {
 // step in 80-bit extended precision, 100 stored as 99. A whole of 0 gives 0.
 float SharePercent(float part, float whole);
 
-// Completes the row of game `gameNumber` from its slots: StatusText,
+// Completes a game's row from its state code and slots: StatusText,
 // WinningPlayer, ArmyPercent and CountryPercent; applies the team win and,
-// in hidden games without Detailed, the position labels. Folds every
-// occupied slot into the roster, in slot order.
-void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                     GameRow& row, const RunOptions& options, PlayerRoster& roster);
+// in hidden games without Detailed, the position labels.
+void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
+                     const RunOptions& options, GameRow& row);
 
 }  // namespace ofstats
