@@ -46,8 +46,12 @@ inline uint64_t CarriageReturnsIn(const char* p) {
 // (names that share a long beginning, such as numbered ones, differ there).
 inline size_t FilterHash(std::string_view text) {
   uint64_t tail = 0;
-  const size_t n = text.size() < 8 ? text.size() : 8;
-  std::memcpy(&tail, text.data() + text.size() - n, n);
+  if (text.size() >= 8) {
+    // One load of a fixed size: the processor does it at once.
+    std::memcpy(&tail, text.data() + text.size() - 8, 8);
+  } else {
+    for (char c : text) tail = (tail << 8) | static_cast<unsigned char>(c);
+  }
   const uint64_t h = (tail ^ (static_cast<uint64_t>(text.size()) << 56)) * 0x9E3779B97F4A7C15ull;
   return static_cast<size_t>(h >> 48);
 }
