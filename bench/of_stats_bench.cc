@@ -3,7 +3,11 @@
 // QUIET runs on the worst-case directory and on the sample game.
 //
 //   of-stats-bench [benchmark flags]        runs the benchmarks
-//   of-stats-bench --make-worst-case DIR    writes the worst-case directory
+//   of-stats-bench --make-worst-case DIR [PAIRS [lf]]
+//                                           writes the worst-case directory,
+//                                           its winners file of PAIRS pairs
+//                                           (100,000), with line feeds alone
+//                                           when "lf" follows
 //
 // The clock is a fake one, so no run waits; the scratch directories are made
 // under TMPDIR (bench/run-whole.sh points it at a memory file system when
@@ -12,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -21,11 +26,13 @@
 
 #include "common/column_writer.h"
 #include "common/console.h"
+#include "common/progress.h"
 #include "games/game_file_reader.h"
 #include "platform/disk_directory.h"
 #include "ranking/winners_file.h"
 #include "run/run.h"
 #include "standings/game_standings.h"
+#include "standings/player_roster.h"
 #include "support/fake_clock.h"
 #include "support/scratch_directory.h"
 #include "support/string_report_output.h"
@@ -118,15 +125,11 @@ size_t PlayerCount(const ScratchDirectory& scratch) {
   FakeClock clock = MakeClock();
   StringSink sink;
   Console console(sink);
+  Progress progress(console, clock, true);
   RunOptions options;
-  options.Quiet = true;
-  GameTable table;
+  GameTable table = ReadAllGames(directory, clock, progress);
   PlayerRoster roster;
-  ReadAllGames(
-      directory, clock, console, options, table,
-      [&](int gameNumber, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
-        DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
-      });
+  for (const GameRecord& game : table.Games) RecordGame(game, options, roster);
   return roster.Count();
 }
 
@@ -137,17 +140,16 @@ void BM_ReadGames(benchmark::State& state) {
   FakeClock clock = MakeClock();
   StringSink sink;
   Console console(sink);
+  Progress progress(console, clock, true);
   RunOptions options;
-  options.Quiet = true;
   size_t players = 0;
   for (auto _ : state) {
-    GameTable table;
+    GameTable table = ReadAllGames(directory, clock, progress);
     PlayerRoster roster;
-    ReadAllGames(
-        directory, clock, console, options, table,
-        [&](int gameNumber, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
-          DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
-        });
+    for (const GameRecord& game : table.Games) {
+      DeriveStandings(game.StateCode, game.Slots, options, table.Rows[game.GameNumber]);
+      RecordGame(game, options, roster);
+    }
     players = roster.Count();
     benchmark::DoNotOptimize(table);
   }
@@ -158,19 +160,21 @@ void BM_ReadGames(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// One lookup of the player named in the last pair of the 100,000-pair
-// winners file: the whole file is read. Arg 0 reads it from disk, 1 from
-// memory.
+// The ranks of all 300 worst-case players from the 100,000-pair winners
+// file, which names them only in its last pairs: the whole file is read,
+// once. Arg 0 reads it from disk, 1 from memory.
 void BM_LookUpRank(benchmark::State& state) {
   const bool fromMemory = state.range(0) == 1;
   DiskDirectory disk(WorstCaseDirectory().Path());
   MemoryDirectory memory;
   memory.Files[kWinnersFileName] = WorstCaseWinnersFile();
   Directory& directory = fromMemory ? static_cast<Directory&>(memory) : disk;
-  const std::string name = WorstCasePlayerName(1);
+  std::vector<std::string> names;
+  for (int n = 1; n <= kWorstCasePlayers; ++n) names.push_back(WorstCasePlayerName(n));
   float rank = 0;
   for (auto _ : state) {
-    rank = LookUpRank(directory, name);
+    WinnersFile winners(directory, names);
+    rank = winners.LookUpRank(names.front());
     benchmark::DoNotOptimize(rank);
   }
   if (rank != 1) state.SkipWithError("the last pair was not found");
@@ -220,12 +224,17 @@ BENCHMARK(BM_Run)->Args({0, 0})->Args({1, 0})->Args({0, 1})->Args({1, 1})->Unit(
 
 int main(int argc, char** argv) {
   if (argc >= 2 && std::strcmp(argv[1], "--make-worst-case") == 0) {
-    if (argc != 3) {
-      std::fprintf(stderr, "usage: %s --make-worst-case DIR\n", argv[0]);
+    if (argc < 3 || argc > 5 || (argc == 5 && std::strcmp(argv[4], "lf") != 0)) {
+      std::fprintf(stderr, "usage: %s --make-worst-case DIR [PAIRS [lf]]\n", argv[0]);
+      return 2;
+    }
+    const long pairs = argc >= 4 ? std::atol(argv[3]) : ofstats::bench::kWorstCasePairs;
+    if (pairs < ofstats::bench::kWorstCasePlayers) {
+      std::fprintf(stderr, "PAIRS must be at least %d\n", ofstats::bench::kWorstCasePlayers);
       return 2;
     }
     try {
-      ofstats::bench::WriteWorstCaseDirectory(argv[2]);
+      ofstats::bench::WriteWorstCaseDirectory(argv[2], pairs, argc == 5 ? "\n" : "\r\n");
     } catch (const std::exception& failure) {
       std::fprintf(stderr, "%s\n", failure.what());
       return 1;

@@ -2,11 +2,13 @@
 # Measures whole runs of the program against the targets it is held to:
 #
 #   - `of-stats QUIET` on the worst-case game directory (all 50 game files,
-#     300 distinct players, a WINNERS.ORB of 100,000 pairs that names the
-#     players only in its last 300 pairs) takes at most 3 times as long as
-#     `cat` reading the same bytes: the game files once and the winners file
-#     once per player;
-#   - its peak memory (maximum resident set size) stays under 8 MiB;
+#     300 distinct players, a WINNERS.ORB that names the players only in its
+#     last 300 pairs) at 10,000, 100,000, 1,000,000 and 10,000,000 pairs, and
+#     once at 10,000,000 pairs whose lines end with line feeds alone (one
+#     line), against `cat` of the same files read once: at 100,000 and
+#     1,000,000 pairs at most 1.5 times the cat time;
+#   - its peak memory (maximum resident set size) stays under 4 MiB at every
+#     size;
 #   - a run without QUIET, which paces its progress to one item per clock
 #     second, spends under 2 % of its wall time on the processor.
 #
@@ -20,7 +22,8 @@
 #
 #   bench/run-whole.sh               everything; the paced run is on the sample
 #                                    game (about 45 s)
-#   bench/run-whole.sh --quick       without the paced run
+#   bench/run-whole.sh --quick       without the in-process benchmarks and
+#                                    the paced run
 #   bench/run-whole.sh --paced-worst-case
 #                                    the paced run on the worst case as well
 #                                    (50 + 300 items: about 6 minutes)
@@ -56,11 +59,12 @@ base=${BENCH_DIR:-$base}
 work=$(mktemp -d "$base/of-stats-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 
-echo "== in-process benchmarks"
-TMPDIR="$base" "$build/of-stats-bench" --benchmark_min_time=0.2
+if [ "$paced" != none ]; then
+  echo "== in-process benchmarks"
+  TMPDIR="$base" "$build/of-stats-bench" --benchmark_min_time=0.2
+fi
 
-mkdir "$work/worst-case" "$work/sample"
-"$build/of-stats-bench" --make-worst-case "$work/worst-case"
+mkdir "$work/sample"
 cp examples/sample-game/* "$work/sample/"
 
 # Runs "$@" `batch` times under one /usr/bin/time -v and prints the wall,
@@ -92,34 +96,41 @@ best_of() {
   echo "$best"
 }
 
-cd "$work/worst-case"
-players=300
-read_list=(ORB??.DAT)
-for ((i = 0; i < players; i++)); do read_list+=(WINNERS.ORB); done
-bytes=$(cat "${read_list[@]}" | wc -c)
-
-echo
-echo "== whole runs on the worst case ($(ls ORB??.DAT | wc -l) game files, $players players," \
-     "WINNERS.ORB of $(wc -c <WINNERS.ORB) bytes; $bytes bytes read in all)"
-read -r run_wall run_user run_sys run_rss < <(best_of "$program" QUIET)
-read -r cat_wall cat_user cat_sys cat_rss < <(best_of cat "${read_list[@]}")
-# The peak memory of a single run, as /usr/bin/time -v reports it.
-single=$(mktemp "$work/time-XXXXXX")
-/usr/bin/time -v -o "$single" "$program" QUIET
-single_rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
-ratio=$(awk -v a="$run_wall" -v b="$cat_wall" 'BEGIN { printf "%.2f", a / b }')
-printf '  of-stats QUIET  %.3f s wall  (user %.3f s, system %.3f s)  peak %d KiB\n' \
-  "$run_wall" "$run_user" "$run_sys" "$single_rss"
-printf '  cat, same bytes %.3f s wall  (user %.3f s, system %.3f s)\n' \
-  "$cat_wall" "$cat_user" "$cat_sys"
-printf '  of-stats / cat  %sx\n' "$ratio"
-
 missed=0
 verdict() {  # verdict TEXT CONDITION
   if awk "BEGIN { exit !($2) }"; then echo "  target met:    $1"; else echo "  TARGET MISSED: $1"; missed=1; fi
 }
-verdict "QUIET run at most 3x the cat time ($ratio x)" "$ratio <= 3"
-verdict "peak memory under 8 MiB ($single_rss KiB)" "$single_rss < 8192"
+
+echo
+echo "== whole QUIET runs on the worst case (50 game files, 300 players)"
+printf '  %-22s %12s %10s %10s %7s %10s\n' "WINNERS.ORB" "bytes" "of-stats" "cat" "ratio" "peak RSS"
+for size in 10000 100000 1000000 10000000 10000000-lf; do
+  pairs=${size%-lf}
+  dir="$work/worst-$size"
+  mkdir "$dir"
+  if [ "$size" = "$pairs" ]; then
+    "$build/of-stats-bench" --make-worst-case "$dir" "$pairs"
+    label="$pairs pairs"
+  else
+    "$build/of-stats-bench" --make-worst-case "$dir" "$pairs" lf
+    label="$pairs pairs, LF only"
+  fi
+  cd "$dir"
+  read -r run_wall _ _ _ < <(best_of "$program" QUIET)
+  read -r cat_wall _ _ _ < <(best_of cat ORB??.DAT WINNERS.ORB)
+  single=$(mktemp "$work/time-XXXXXX")
+  /usr/bin/time -v -o "$single" "$program" QUIET
+  rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
+  ratio=$(awk -v a="$run_wall" -v b="$cat_wall" 'BEGIN { printf "%.2f", a / b }')
+  printf '  %-22s %12d %8.4f s %8.4f s %6sx %6d KiB\n' "$label" "$(wc -c <WINNERS.ORB)" \
+    "$run_wall" "$cat_wall" "$ratio" "$rss"
+  if [ "$size" = 100000 ] || [ "$size" = 1000000 ]; then
+    verdict "$label: at most 1.5x the cat time ($ratio x)" "$ratio <= 1.5"
+  fi
+  verdict "$label: peak memory under 4 MiB ($rss KiB)" "$rss < 4096"
+  cd "$root"
+  rm -rf "$dir"
+done
 
 # One paced run: the share of its wall time spent on the processor. The
 # wall time and peak memory come from /usr/bin/time -v; the processor time

@@ -1,5 +1,6 @@
 #include "worst_case.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -31,20 +32,32 @@ std::string WorstCasePlayerName(int n) {
   return name;
 }
 
-std::string WorstCaseWinnersFile() {
+namespace {
+
+// Appends pairs [first, last) of the worst-case winners file of `pairs`.
+void AppendPairs(std::string& bytes, long pairs, long first, long last,
+                 const std::string& lineEnd) {
+  const long fillers = pairs - kWorstCasePlayers;
+  char text[40];
+  for (long i = first; i < last; ++i) {
+    if (i < fillers) {
+      bytes += std::to_string(i % 997 + 1) + lineEnd;
+      std::snprintf(text, sizeof text, "Worstcase Playe%05ld", (i + 1) % 100000);
+      bytes += text + lineEnd;
+    } else {
+      const int n = static_cast<int>(pairs - i);  // 300 down to 1
+      bytes += std::to_string(n) + lineEnd;
+      bytes += WorstCasePlayerName(n) + lineEnd;
+    }
+  }
+}
+
+}  // namespace
+
+std::string WorstCaseWinnersFile(long pairs, const std::string& lineEnd) {
   std::string bytes;
-  bytes.reserve(static_cast<size_t>(kWorstCasePairs) * 30);
-  const int fillers = kWorstCasePairs - kWorstCasePlayers;
-  char name[32];
-  for (int i = 1; i <= fillers; ++i) {
-    AddLine(bytes, std::to_string(i % 997 + 1));
-    std::snprintf(name, sizeof name, "Worstcase Playe%05d", i);
-    AddLine(bytes, name);
-  }
-  for (int n = kWorstCasePlayers; n >= 1; --n) {
-    AddLine(bytes, std::to_string(n));
-    AddLine(bytes, WorstCasePlayerName(n));
-  }
+  bytes.reserve(static_cast<size_t>(pairs) * 30);
+  AppendPairs(bytes, pairs, 0, pairs, lineEnd);
   return bytes;
 }
 
@@ -68,14 +81,23 @@ std::string WorstCaseGameFile(int gameNumber) {
   return bytes;
 }
 
-void WriteWorstCaseDirectory(const std::string& path) {
+void WriteWorstCaseDirectory(const std::string& path, long pairs, const std::string& lineEnd) {
   WriteFile(path + "/ORB.EXE", "marks the worst-case game directory\r\n");
   for (int g = 1; g <= 50; ++g) {
     char name[16];
     std::snprintf(name, sizeof name, "/ORB%02d.DAT", g);
     WriteFile(path + name, WorstCaseGameFile(g));
   }
-  WriteFile(path + "/WINNERS.ORB", WorstCaseWinnersFile());
+  // The winners file is written a million pairs at a time.
+  std::ofstream out(path + "/WINNERS.ORB", std::ios::binary | std::ios::trunc);
+  std::string bytes;
+  for (long first = 0; first < pairs; first += 1000000) {
+    bytes.clear();
+    AppendPairs(bytes, pairs, first, std::min(pairs, first + 1000000), lineEnd);
+    out << bytes;
+  }
+  out.close();
+  if (!out) throw std::runtime_error("cannot write " + path + "/WINNERS.ORB");
 }
 
 void CopyDirectoryFiles(const std::string& from, const std::string& to) {

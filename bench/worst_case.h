@@ -6,17 +6,17 @@
 namespace ofstats::bench {
 
 inline constexpr int kWorstCasePlayers = 300;   // 50 games of 6 distinct players
-inline constexpr int kWorstCasePairs = 100000;  // pairs in the winners file
+inline constexpr int kWorstCasePairs = 100000;  // pairs in the in-process winners file
 
 // The name of worst-case player n (1 to 300), 20 characters.
 std::string WorstCasePlayerName(int n);
 
-// The bytes of the worst-case winners file: kWorstCasePairs pairs, of which
-// the first kWorstCasePairs - 300 name nobody in the games (names of the same
-// length as the players' and with the same first 15 characters, so each
-// comparison goes deep) and the last 300 name the players, player 300 first.
-// Every lookup therefore reads at least 99.7 % of the file.
-std::string WorstCaseWinnersFile();
+// The bytes of the worst-case winners file: `pairs` pairs (at least 300), of
+// which the first pairs - 300 name nobody in the games (names of the same
+// length as the players' and with the same first 15 characters) and the
+// last 300 name the players, player 300 first. The lookup therefore reads
+// the whole file. `lineEnd` ends every line.
+std::string WorstCaseWinnersFile(long pairs = kWorstCasePairs, const std::string& lineEnd = "\r\n");
 
 // The bytes of the file of worst-case game g (1 to 50): an active game whose
 // six slots hold six players seen in no other game, each owning seven of the
@@ -24,9 +24,11 @@ std::string WorstCaseWinnersFile();
 std::string WorstCaseGameFile(int gameNumber);
 
 // Writes the worst-case game directory into the existing directory `path`:
-// ORB.EXE, all 50 game files and WINNERS.ORB. Throws std::runtime_error when a
-// file cannot be written.
-void WriteWorstCaseDirectory(const std::string& path);
+// ORB.EXE, all 50 game files and a WINNERS.ORB of `pairs` pairs whose lines
+// end with `lineEnd`. Throws std::runtime_error when a file cannot be
+// written.
+void WriteWorstCaseDirectory(const std::string& path, long pairs = kWorstCasePairs,
+                             const std::string& lineEnd = "\r\n");
 
 // Copies the regular files of directory `from` into the existing directory
 // `to`. Throws std::runtime_error on failure.

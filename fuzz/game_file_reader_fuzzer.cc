@@ -17,6 +17,7 @@
 #include "fuzz_support.h"
 #include "games/game_file_reader.h"
 #include "standings/game_standings.h"
+#include "standings/player_roster.h"
 
 namespace {
 
@@ -50,7 +51,8 @@ std::string Outcome(std::string_view bytes, std::vector<size_t> pieces) {
     options.Quiet = true;
     ofstats::PlayerRoster roster;
     ofstats::GameRow derived = row;
-    ofstats::DeriveStandings(7, stateCode, slots, derived, options, roster);
+    ofstats::DeriveStandings(stateCode, slots, options, derived);
+    ofstats::RecordGame(ofstats::GameRecord{7, stateCode, slots}, options, roster);
     out += derived.WinningPlayer + "|" + derived.StatusText + "|" + bits(derived.ArmyPercent) +
            bits(derived.CountryPercent) + std::to_string(roster.Count()) + "|";
   }

@@ -1,5 +1,6 @@
 // Fuzzes the winners file lookup: the input is written as WINNERS.ORB and a
-// few names are looked up in it, among them names taken from the input. Each
+// few names, among them names taken from the input, are looked up in one
+// read of it. Each
 // result must be the one a plain reading of the pairs gives, both from the
 // file on disk and from the same bytes handed out a few at a time.
 #include <bit>
@@ -76,13 +77,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!lines.empty()) names.push_back(lines.back());
   if (lines.size() > 2) names.push_back(lines[lines.size() / 2]);
 
-  for (const std::string& name : names) {
-    float expected = ExpectedRank(lines, name);
-    for (ofstats::Directory* directory :
-         {static_cast<ofstats::Directory*>(&disk), static_cast<ofstats::Directory*>(&pieces)}) {
+  for (ofstats::Directory* directory :
+       {static_cast<ofstats::Directory*>(&disk), static_cast<ofstats::Directory*>(&pieces)}) {
+    // All names are looked up in one read of the file, as the roster's are.
+    ofstats::WinnersFile winners(*directory, names);
+    for (const std::string& name : names) {
+      float expected = ExpectedRank(lines, name);
       float got;
       try {
-        got = ofstats::LookUpRank(*directory, name);
+        got = winners.LookUpRank(name);
       } catch (const ofstats::ErrorStop& stop) {
         std::fprintf(stderr, "a readable winners file gave an error stop: %s\n", stop.what());
         std::abort();

@@ -225,8 +225,8 @@ TEST_F(BadInputTest, NulBytesInNamesAndNumbersAreTakenAsTheyStand) {
   EXPECT_NE(report.find("\r\n" + name + std::string(14, ' ')), std::string::npos);
 }
 
-TEST_F(BadInputTest, AFiveMegabyteNameIsWrittenWhole) {
-  std::string name(5 * 1024 * 1024, 'x');
+TEST_F(BadInputTest, ANameOf4096CharactersIsWrittenWhole) {
+  std::string name(4096, 'x');
   name.front() = 'B';
   name.back() = 'E';
   std::vector<std::string> lines = GameLines();
@@ -237,6 +237,41 @@ TEST_F(BadInputTest, AFiveMegabyteNameIsWrittenWhole) {
   // A name longer than its column ends the line; the row goes on below.
   EXPECT_NE(report.find("\r\n" + name + "\r\n" + std::string(20, ' '), players), std::string::npos);
 }
+
+struct LongLineCase {
+  const char* what;
+  size_t line;    // 1-based, of the game file
+  size_t length;  // of its text
+  bool lineFeedsOnly;
+};
+
+void PrintTo(const LongLineCase& c, std::ostream* out) { *out << c.what; }
+
+class LongLineTest : public BadInputTest, public ::testing::WithParamInterface<LongLineCase> {};
+
+TEST_P(LongLineTest, ALineOfMoreThan4096CharactersStopsTheRun) {
+  const LongLineCase& c = GetParam();
+  std::vector<std::string> lines = GameLines();
+  lines[c.line - 1] = std::string(c.length, '7');
+  const std::string bytes = c.lineFeedsOnly ? Joined(lines, "\n") : Joined(lines);
+  Outcome outcome = RunWith(bytes);
+  // With line feeds alone the whole file is its first line.
+  const size_t stopLine = c.lineFeedsOnly ? 1 : c.line;
+  ExpectErrorStopAt(outcome, static_cast<int>(stopLine));
+  EXPECT_NE(outcome.Errors.find("the line is longer than 4096 characters."), std::string::npos)
+      << outcome.Errors;
+  EXPECT_EQ(outcome.Errors.find("carriage return and line feed") != std::string::npos,
+            c.lineFeedsOnly)
+      << outcome.Errors;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LongLineTest,
+    ::testing::Values(LongLineCase{"a name of 4097 characters", static_cast<size_t>(NameLine(2)),
+                                   4097, false},
+                      LongLineCase{"a game code of 5 MB", 1, 5 * 1024 * 1024, false},
+                      LongLineCase{"the last line, 4097 characters", 123, 4097, false},
+                      LongLineCase{"line feeds alone in a long file", 3, 5000, true}));
 
 TEST_F(BadInputTest, InfiniteNumbersEverywhereStillGiveACompleteReport) {
   // Every line read as a number, but the owners, holds a value too large for

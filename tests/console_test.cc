@@ -158,9 +158,8 @@ TEST(ProgressTest, WrapsPastColumn75UnderTheFirstItem) {
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
-  RunOptions options;
-  Progress progress(console, clock, options, kMessage);
-  progress.Start();
+  Progress progress(console, clock, false);
+  progress.Start(kMessage);
   EXPECT_EQ(console.Column(), 34u);
   // Items of three characters with their blank: after 14 of them the column
   // is 76, so the 15th goes on a new line.
@@ -183,9 +182,8 @@ TEST(ProgressTest, AColumnOfExactly75DoesNotWrap) {
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
-  RunOptions options;
-  Progress progress(console, clock, options, kMessage);
-  progress.Start();
+  Progress progress(console, clock, false);
+  progress.Start(kMessage);
   const std::string fill(40, 'x');  // 34 + 41 = 75
   progress.ShowItem(fill);
   ASSERT_EQ(console.Column(), 75u);
@@ -200,12 +198,10 @@ TEST(ProgressTest, StartingAfterAnOpenLineLeavesOneEmptyLine) {
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
-  RunOptions options;
-  Progress reading(console, clock, options, kMessage);
-  reading.Start();
-  reading.ShowItem("01");
-  Progress table(console, clock, options, "Generating the GAMES table:  ");
-  table.StartAfterOpenLine();
+  Progress progress(console, clock, false);
+  progress.Start(kMessage);
+  progress.ShowItem("01");
+  progress.StartAfterOpenLine("Generating the GAMES table:  ");
   EXPECT_EQ(sink.text,
             "══> Processing ORBxx.DAT files:  01 \n"
             "\n"
@@ -217,9 +213,8 @@ TEST(ProgressTest, PacedItemsWaitForTheNextClockSecond) {
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200.25);
-  RunOptions options;
-  Progress progress(console, clock, options, kMessage);
-  progress.Start();
+  Progress progress(console, clock, false);
+  progress.Start(kMessage);
   progress.ShowPacedItem("01");
   EXPECT_GT(clock.Sleeps(), 0);
   EXPECT_EQ(clock.Read().TimeText, "12:00:01");
@@ -234,11 +229,9 @@ TEST(ProgressTest, QuietShowsNothingAndNeverWaits) {
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200.25);
-  RunOptions options;
-  options.Quiet = true;
-  Progress progress(console, clock, options, kMessage);
-  progress.Start();
-  progress.StartAfterOpenLine();
+  Progress progress(console, clock, true);
+  progress.Start(kMessage);
+  progress.StartAfterOpenLine(kMessage);
   for (int i = 0; i < 30; ++i) {
     progress.ShowItem("01");
     progress.ShowPacedItem("02");

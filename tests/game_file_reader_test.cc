@@ -10,8 +10,11 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "common/run_options.h"
 #include "platform/disk_directory.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
+#include "support/memory_file.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
 
@@ -21,6 +24,7 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
 using testing::ScratchDirectory;
 
 // The fake clock stands at noon of 06-15-2024, day number 14410 counted from
@@ -29,77 +33,6 @@ FakeClock NoonClock() { return FakeClock(6, 15, 2024, 12 * 3600.0); }
 
 // The progress message as the console shows it (UTF-8).
 const std::string kMessage = "\u2550\u2550> Processing ORBxx.DAT files:  ";
-
-// A game file in memory, handed out in pieces of `chunk` bytes so that line
-// ends may fall across reads.
-class MemoryFile : public InputFile {
- public:
-  MemoryFile(std::string name, std::string bytes, size_t chunk = 4096)
-      : name_(std::move(name)), bytes_(std::move(bytes)), chunk_(chunk) {}
-  size_t Read(char* buffer, size_t size) override {
-    size_t n = std::min({size, chunk_, bytes_.size() - pos_});
-    std::copy_n(bytes_.data() + pos_, n, buffer);
-    pos_ += n;
-    return n;
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  std::string name_;
-  std::string bytes_;
-  size_t chunk_;
-  size_t pos_ = 0;
-};
-
-struct SlotLines {
-  std::string name = "NONE";
-  std::string vote = "F";
-  std::string lastTurn = "14410";
-  std::string commendations[3] = {"0", "0", "0"};
-};
-
-struct CountryLines {
-  std::string armies = "0";
-  std::string owner = "0";
-};
-
-// The 123 lines of a game file, built from the game code, the slots and the
-// countries. Slots and countries are numbered from 1.
-struct GameFileBuilder {
-  std::string code = "1";
-  std::array<SlotLines, 7> slots;
-  std::string commandSets = "0";
-  std::array<CountryLines, 43> countries;
-
-  SlotLines& Slot(int s) { return slots[static_cast<size_t>(s)]; }
-  void Own(int country, const std::string& armies, const std::string& owner) {
-    countries[static_cast<size_t>(country)] = {armies, owner};
-  }
-
-  std::vector<std::string> Lines() const {
-    std::vector<std::string> lines = {code, "unused line 2"};
-    for (int s = 1; s <= 6; ++s) {
-      const SlotLines& slot = slots[static_cast<size_t>(s)];
-      lines.insert(lines.end(), {slot.name, slot.vote, slot.lastTurn, slot.commendations[0],
-                                 slot.commendations[1], slot.commendations[2]});
-    }
-    lines.push_back(commandSets);
-    for (int k = 1; k <= 42; ++k) {
-      lines.push_back(countries[static_cast<size_t>(k)].armies);
-      lines.push_back(countries[static_cast<size_t>(k)].owner);
-    }
-    return lines;
-  }
-
-  // The file's bytes: each line followed by `lineEnd`.
-  std::string Bytes(const std::string& lineEnd = "\r\n") const { return Join(Lines(), lineEnd); }
-
-  static std::string Join(const std::vector<std::string>& lines, const std::string& lineEnd) {
-    std::string bytes;
-    for (const std::string& line : lines) bytes += line + lineEnd;
-    return bytes;
-  }
-};
 
 struct ReadResult {
   GameRow row;
@@ -110,7 +43,7 @@ struct ReadResult {
 ReadResult ReadBytes(const std::string& bytes, size_t chunk = 4096,
                      const std::string& name = "ORB07.DAT") {
   FakeClock clock = NoonClock();
-  MemoryFile file(name, bytes, chunk);
+  testing::MemoryFile file(name, bytes, {chunk});
   ReadResult result;
   ReadGameFile(file, clock, result.row, result.slots, result.stateCode);
   return result;
@@ -458,7 +391,7 @@ TEST(GameFileReaderTest, AFileOfLineFeedsAloneIsOneLineAndEndsEarly) {
 
 // ---- All game files -------------------------------------------------------
 
-// Reads all games of a scratch directory and keeps what the handler saw.
+// Reads all games of a scratch directory and keeps the games read.
 struct AllGames {
   ScratchDirectory scratch;
   StringSink sink;
@@ -475,13 +408,18 @@ struct AllGames {
 
   void Read(const RunOptions& options) {
     DiskDirectory directory(scratch.Path());
-    ReadAllGames(directory, clock, console, options, table,
-                 [this](int g, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
-                   handled.push_back(g);
-                   slotsSeen[g] = slots;
-                   statesSeen[g] = stateCode;
-                   EXPECT_EQ(&row, &table.Rows[static_cast<size_t>(g)]);
-                 });
+    Progress progress(console, clock, options.Quiet);
+    try {
+      table = ReadAllGames(directory, clock, progress);
+    } catch (...) {
+      table = GameTable{};
+      throw;
+    }
+    for (const GameRecord& game : table.Games) {
+      handled.push_back(game.GameNumber);
+      slotsSeen[game.GameNumber] = game.Slots;
+      statesSeen[game.GameNumber] = game.StateCode;
+    }
   }
 
   std::vector<int> PresentRows() const {
@@ -575,7 +513,6 @@ TEST(GameFileReaderTest, AnErrorStopNamesTheFileAsItIsOnDisk) {
   }
   // The failing game's number was already shown; no later game was read.
   EXPECT_EQ(all.sink.text, kMessage + "1 2 ");
-  EXPECT_EQ(all.handled, (std::vector<int>{1}));
 }
 
 TEST(GameFileReaderTest, SlotsStartEmptyForEveryGame) {
@@ -600,6 +537,44 @@ TEST(GameFileReaderTest, SlotsStartEmptyForEveryGame) {
   }
   EXPECT_EQ(all.slotsSeen[3][1].PlayerName, "Bob");
   EXPECT_EQ(all.table.Rows[3].JoinedCount, 1);
+}
+
+// ---- The longest line --------------------------------------------------
+
+TEST(GameFileReaderTest, ALineOf4096CharactersIsReadAndOneMoreStops) {
+  for (size_t piece : {size_t{0}, size_t{1000}}) {
+    SCOPED_TRACE(piece);
+    GameFileBuilder game = GameWithPlayer(std::string(4096, 'n'));
+    EXPECT_EQ(ReadBytes(game.Bytes(), piece == 0 ? 100000 : piece).slots[1].PlayerName.size(),
+              4096u);
+    game.Slot(2).name = std::string(4097, 'n');
+    std::string message;
+    try {
+      ReadBytes(game.Bytes(), piece == 0 ? 100000 : piece);
+    } catch (const ErrorStop& stop) {
+      message = stop.what();
+    }
+    EXPECT_EQ(message, "ORB07.DAT, line 9: the line is longer than 4096 characters.");
+  }
+}
+
+TEST(GameFileReaderTest, ReadingALongLineStopsSoonAfterTheLimit) {
+  // A line of 50 MB (one line of line feeds alone): the reader gives up
+  // after a few reads instead of holding it.
+  std::string bytes(50 * 1024 * 1024, 'a');
+  for (size_t i = 10; i < bytes.size(); i += 10) bytes[i] = '\n';
+  testing::MemoryFile file("orb07.dat", std::move(bytes), {1024});
+  FakeClock clock = NoonClock();
+  ReadResult result;
+  try {
+    ReadGameFile(file, clock, result.row, result.slots, result.stateCode);
+    ADD_FAILURE() << "no error stop";
+  } catch (const ErrorStop& stop) {
+    EXPECT_EQ(std::string(stop.what()),
+              "orb07.dat, line 1: the line is longer than 4096 characters. Its lines end with "
+              "line feeds alone; they must end with carriage return and line feed.");
+  }
+  EXPECT_LE(file.Reads(), 20u);
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "standings/player_roster.h"
+
 namespace ofstats {
 namespace {
 
@@ -309,8 +311,7 @@ TEST(GameStandingsTest, DerivesTheStatusTheLeaderAndTheShares) {
     row.WinningPlayer = c.votes;
     RunOptions options;
     options.Detailed = c.detailed;
-    PlayerRoster roster;
-    DeriveStandings(9, c.stateCode, slots, row, options, roster);
+    DeriveStandings(c.stateCode, slots, options, row);
     EXPECT_EQ(row.StatusText, c.statusText);
     EXPECT_EQ(row.WinningPlayer, c.winningPlayer);
     EXPECT_FALSE(std::isnan(row.ArmyPercent));
@@ -324,8 +325,9 @@ TEST(GameStandingsTest, RecordsEveryOccupiedSlotInSlotOrder) {
   GameRow row;
   row.GameKind = "N";
   row.Visibility = "K";
+  DeriveStandings("1", slots, RunOptions{}, row);
   PlayerRoster roster;
-  DeriveStandings(4, "1", slots, row, RunOptions{}, roster);
+  RecordGame(GameRecord{4, "1", slots}, RunOptions{}, roster);
   ASSERT_EQ(roster.Count(), 3u);
   EXPECT_EQ(roster.Player(1).Name, "Anna Bell");
   EXPECT_EQ(roster.Player(2).Name, "none");

@@ -240,9 +240,8 @@ TableRun RunGamesTable(const GameTable& table, bool quiet) {
   Console console(sink);
   StringReportOutput output;
   ColumnWriter writer(output);
-  RunOptions options;
-  options.Quiet = quiet;
-  WriteGamesTable(table, clock.Read(), options, clock, console, writer);
+  Progress progress(console, clock, quiet);
+  WriteGamesTable(table, clock.Read(), progress, writer);
   return {output.text, sink.text, clock.Sleeps(),
           static_cast<int>(std::floor(clock.Seconds()) - kFourteenHoursFiveNine)};
 }
@@ -324,7 +323,8 @@ TEST(GamesTableTest, PacingWaitsUntilTheClockSecondChanges) {
   Console console(sink);
   StringReportOutput output;
   ColumnWriter writer(output);
-  WriteGamesTable(TableOf({4, 5}), clock.Read(), RunOptions{}, clock, console, writer);
+  Progress progress(console, clock, false);
+  WriteGamesTable(TableOf({4, 5}), clock.Read(), progress, writer);
   // Each row waits past the next whole second: 14:05:10, then 14:05:11.
   EXPECT_EQ(clock.Read().TimeText, "14:05:11");
   // The header shows the reading it was given, not a later one.

@@ -27,8 +27,11 @@ class Ranking {
   }
   void PrepareAll(const RunOptions& options = {}) {
     DiskDirectory directory(dir_.Path());
+    std::vector<std::string> names;
+    for (size_t p = 1; p <= roster_.Count(); ++p) names.push_back(roster_.Player(p).Name);
+    WinnersFile winners(directory, names);
     for (size_t p = 1; p <= roster_.Count(); ++p) {
-      PreparePlayer(p, directory, options, roster_, lists_);
+      PreparePlayer(p, winners, options, roster_, lists_);
     }
   }
   const ScratchDirectory& Dir() const { return dir_; }

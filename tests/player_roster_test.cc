@@ -196,7 +196,8 @@ void DeriveGame(int game, const std::string& stateCode,
   GameRow row;
   row.GameKind = "N";
   row.Visibility = "K";
-  DeriveStandings(game, stateCode, slots, row, options, roster);
+  DeriveStandings(stateCode, slots, options, row);
+  RecordGame(GameRecord{game, stateCode, slots}, options, roster);
 }
 
 TEST(PlayerRosterTest, KeepsTheOrderOfFirstAppearance) {

@@ -12,6 +12,7 @@
 #include "common/column_writer.h"
 #include "common/console.h"
 #include "platform/disk_directory.h"
+#include "ranking/player_ranking.h"
 #include "support/fake_clock.h"
 #include "support/report_text.h"
 #include "support/scratch_directory.h"
@@ -197,7 +198,9 @@ TableRun RunPlayersTable(PlayerRoster roster, const RunOptions& options,
   Console console(sink);
   StringReportOutput output;
   ColumnWriter writer(output);
-  WritePlayersTable(roster, directory, options, clock, console, writer);
+  Progress progress(console, clock, options.Quiet);
+  const RankLists ranking = RankPlayers(roster, directory, options, progress);
+  WritePlayersTable(roster, ranking.RankOrder, writer);
   return {output.text, sink.text, clock.Sleeps(),
           static_cast<int>(std::floor(clock.Seconds()) - kFourteenHoursFiveNine)};
 }

@@ -181,8 +181,7 @@ TEST(TeamLinesTest, DecidesTeamGamesThroughTheStandings) {
     GameRow row;
     row.GameKind = c.gameKind;
     row.Visibility = c.visibility;
-    PlayerRoster roster;
-    DeriveStandings(11, c.stateCode, slots, row, RunOptions{}, roster);
+    DeriveStandings(c.stateCode, slots, RunOptions{}, row);
     EXPECT_EQ(row.StatusText, c.statusText);
     EXPECT_EQ(row.WinningPlayer, c.winningPlayer);
     EXPECT_EQ(row.ArmyPercent, c.armyPercent);

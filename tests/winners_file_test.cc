@@ -1,20 +1,62 @@
-// The winners file: number and name line pairs, looked up on disk.
+// The winners file: number and name line pairs, read once for the names
+// of the roster.
 #include "ranking/winners_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "common/error_stop.h"
 #include "platform/disk_directory.h"
+#include "support/memory_file.h"
 #include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {
 
+using testing::MemoryFile;
 using testing::ScratchDirectory;
 
 float RankIn(const ScratchDirectory& dir, const std::string& name) {
   DiskDirectory directory(dir.Path());
-  return LookUpRank(directory, name);
+  WinnersFile winners(directory, {name});
+  return winners.LookUpRank(name);
+}
+
+// A directory whose only file is the winners file, handed out by `open`
+// (which the test keeps hold of to see how it was read).
+class WinnersOnlyDirectory : public Directory {
+ public:
+  explicit WinnersOnlyDirectory(MemoryFile* file) : file_(file) {}
+  std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override {
+    if (upperName != kWinnersFileName || file_ == nullptr) return nullptr;
+    ++opened;
+    return std::unique_ptr<InputFile>(new Borrowed(*file_));
+  }
+  std::unique_ptr<ReportOutput> CreateReport(const std::string&) override { return nullptr; }
+  int opened = 0;
+
+ private:
+  // Reads from the test's file without owning it.
+  class Borrowed : public InputFile {
+   public:
+    explicit Borrowed(MemoryFile& file) : file_(file) {}
+    size_t Read(char* buffer, size_t size) override { return file_.Read(buffer, size); }
+    const std::string& Name() const override { return file_.Name(); }
+
+   private:
+    MemoryFile& file_;
+  };
+  MemoryFile* file_;
+};
+
+// The ranks of `names`, looked up in that order, from `file`.
+std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& names) {
+  WinnersOnlyDirectory directory(&file);
+  WinnersFile winners(directory, names);
+  std::vector<float> ranks;
+  for (const std::string& name : names) ranks.push_back(winners.LookUpRank(name));
+  EXPECT_EQ(directory.opened, 1);
+  return ranks;
 }
 
 TEST(WinnersFileTest, MissingFileGivesZero) {
@@ -109,15 +151,90 @@ TEST(WinnersFileTest, DirectoryOfThatNameCountsAsMissing) {
   EXPECT_EQ(RankIn(dir, ""), 0.0f);
 }
 
-TEST(WinnersFileTest, FileIsReadAfreshForEveryLookUp) {
+TEST(WinnersFileTest, FileIsReadOnceOnTheFirstLookUp) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
   dir.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
-  EXPECT_EQ(LookUpRank(directory, "Zorro"), 3.0f);
-  dir.WriteFile("WINNERS.ORB", "9\r\nZorro\r\n");
-  EXPECT_EQ(LookUpRank(directory, "Zorro"), 9.0f);
-  dir.WriteFile("WINNERS.ORB", "9\r\nKestrel\r\n");
-  EXPECT_EQ(LookUpRank(directory, "Zorro"), 0.0f);
+  WinnersFile winners(directory, {"Zorro", "Raven"});
+  dir.WriteFile("WINNERS.ORB", "9\r\nZorro\r\n5\r\nRaven\r\n");  // before the first lookup
+  EXPECT_EQ(winners.LookUpRank("Zorro"), 9.0f);
+  dir.WriteFile("WINNERS.ORB", "1\r\nZorro\r\n2\r\nRaven\r\n");  // after it: not seen
+  EXPECT_EQ(winners.LookUpRank("Raven"), 5.0f);
+  EXPECT_EQ(winners.LookUpRank("Zorro"), 9.0f);
+  EXPECT_EQ(winners.LookUpRank("Nobody"), 0.0f);  // a name not given
+}
+
+TEST(WinnersFileTest, EveryNameGetsTheNumberOfItsOwnFirstPair) {
+  MemoryFile file("WINNERS.ORB",
+                  "4\r\nRaven\r\n7\r\nZorro\r\n2\r\nRaven\r\n9\r\nzorro\r\n"
+                  "5\r\nZorro \r\n8\r\nAnna Bell\r\n6\r\nZorro\r\n1\r\nKestrel",
+                  {5});
+  EXPECT_EQ(RanksOf(file, {"Zorro", "Raven", "Anna Bell", "Kestrel", "zorro", "Zorro ", "Duke"}),
+            (std::vector<float>{7, 4, 8, 1, 9, 5, 0}));
+}
+
+TEST(WinnersFileTest, AnUnpairedLastNumberLineEndsTheListForEveryName) {
+  MemoryFile file("WINNERS.ORB", "3\r\nRaven\r\nZorro\r\n", {4});
+  EXPECT_EQ(RanksOf(file, {"Raven", "Zorro"}), (std::vector<float>{3, 0}));
+}
+
+TEST(WinnersFileTest, LineFeedsInsideLinesBelongToTheirText) {
+  MemoryFile file("WINNERS.ORB", "1\n2\r\nZo\nrro\r\n\n3\r\nRaven\r\n", {1});
+  EXPECT_EQ(RanksOf(file, {"Zo\nrro", "Zorro", "Raven", "\nRaven"}),
+            (std::vector<float>{12, 0, 3, 0}));
+}
+
+TEST(WinnersFileTest, ANameLineLongerThanEveryNameIsSkippedAcrossManyReads) {
+  // The long line runs over many refills of the reader's buffer and begins
+  // with a roster name; it is passed over, and the pairs after it count.
+  const std::string longLine = "Zorro" + std::string(300000, 'x');
+  for (size_t piece : {size_t{0}, size_t{4093}}) {
+    SCOPED_TRACE(piece);
+    MemoryFile file(
+        "WINNERS.ORB",
+        "5 0\r\n" + longLine + "\r\n6\r\nZorro\r\n7\r\n" + longLine + "\r\n8\r\nRaven\r\n",
+        piece == 0 ? std::vector<size_t>{} : std::vector<size_t>{piece});
+    EXPECT_EQ(RanksOf(file, {"Zorro", "Raven"}), (std::vector<float>{6, 8}));
+  }
+}
+
+TEST(WinnersFileTest, ANumberLineLongerThanTheBufferKeepsItsNumber) {
+  const std::string blanks(200000, ' ');
+  MemoryFile file(
+      "WINNERS.ORB",
+      blanks + "1" + blanks + "2.5\r\nZorro\r\n" + std::string(100000, '0') + "42\r\nRaven\r\n",
+      {70000});
+  EXPECT_EQ(RanksOf(file, {"Zorro", "Raven"}), (std::vector<float>{12.5f, 42}));
+}
+
+TEST(WinnersFileTest, StopsReadingOnceEveryNameIsFound) {
+  // The file fails past the pairs that name both players: it is never read
+  // that far.
+  const std::string found = "3\r\nRaven\r\n1\r\nZorro\r\n";
+  MemoryFile file("WINNERS.ORB", found + "4\r\nRaven\r\n" + std::string(1000, 'x'), {8},
+                  found.size() + 2);
+  EXPECT_EQ(RanksOf(file, {"Zorro", "Raven"}), (std::vector<float>{1, 3}));
+  EXPECT_LE(file.Reads(), found.size() / 8 + 1);
+}
+
+TEST(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
+  // 14 bytes hold three whole lines; the fourth cannot be read.
+  MemoryFile file("Winners.orb", "3\r\nRaven\r\n1\r\nZorro\r\n", {5}, 14);
+  WinnersOnlyDirectory directory(&file);
+  WinnersFile winners(directory, {"Zorro"});
+  try {
+    winners.LookUpRank("Zorro");
+    ADD_FAILURE() << "no error stop";
+  } catch (const ErrorStop& stop) {
+    EXPECT_EQ(std::string(stop.what()), "Winners.orb, line 4: the disk cannot be read.");
+  }
+}
+
+TEST(WinnersFileTest, AMissingFileGivesZeroForEveryName) {
+  WinnersOnlyDirectory directory(nullptr);
+  WinnersFile winners(directory, {"Zorro", ""});
+  EXPECT_EQ(winners.LookUpRank("Zorro"), 0.0f);
+  EXPECT_EQ(winners.LookUpRank(""), 0.0f);
 }
 
 TEST(WinnersFileTest, FileIsNeverWritten) {

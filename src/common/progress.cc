@@ -1,5 +1,7 @@
 #include "common/progress.h"
 
+#include <string>
+
 #include "common/cp437.h"
 #include "common/wait_for_next_clock_second.h"
 
@@ -9,22 +11,26 @@ namespace {
 constexpr size_t kWrapColumn = 75;
 }
 
-void Progress::Start() {
-  if (!quiet_) console_.Write(message_);
+void Progress::Start(std::string_view message) {
+  if (quiet_) return;
+  std::string text(kPhaseMark);
+  text += message;
+  messageLength_ = text.size();
+  console_.Write(text);
 }
 
-void Progress::StartAfterOpenLine() {
+void Progress::StartAfterOpenLine(std::string_view message) {
   if (quiet_) return;
   console_.EndLine();
   console_.EndLine();
-  console_.Write(message_);
+  Start(message);
 }
 
 void Progress::ShowItem(std::string_view item) {
   if (quiet_) return;
   if (console_.Column() > kWrapColumn) {
     console_.EndLine();
-    console_.Write(Repeat(' ', message_.size()));
+    console_.Write(Repeat(' ', messageLength_));
   }
   std::string text(item);
   text += ' ';

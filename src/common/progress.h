@@ -1,33 +1,30 @@
-// The console progress of a phase: a message that introduces a list, then the
-// items, each with one trailing blank, wrapped under the first item.
+// The console progress of the run: each phase shows a message that introduces
+// a list, then the list's items, each with one trailing blank, wrapped under
+// the first item. Paced items wait for the clock's next second. Under QUIET
+// the progress shows nothing and never waits, so the phases need not ask.
 #pragma once
 
-#include <string>
+#include <cstddef>
 #include <string_view>
 
 #include "common/console.h"
-#include "common/cp437.h"
-#include "common/run_options.h"
 #include "platform/clock.h"
 
 namespace ofstats {
 
 class Progress {
  public:
-  // `message` introduces the list and ends in two blanks; the phase mark
-  // "══> " is put before it. With Quiet set, nothing is shown and nothing
-  // waits.
-  Progress(Console& console, Clock& clock, const RunOptions& options, std::string_view message)
-      : console_(console),
-        clock_(clock),
-        quiet_(options.Quiet),
-        message_(std::string(kPhaseMark) + std::string(message)) {}
+  // Progress shown on `console` and paced by `clock`; with `quiet` set,
+  // nothing is shown and nothing waits.
+  Progress(Console& console, Clock& clock, bool quiet)
+      : console_(console), clock_(clock), quiet_(quiet) {}
 
-  // Writes the message on the current line.
-  void Start();
+  // Writes the phase mark "══> " and `message` (which ends in two blanks) on
+  // the current line; the phase's items follow it.
+  void Start(std::string_view message);
   // Ends the console's open line (the previous phase's), writes an empty
-  // line, then the message.
-  void StartAfterOpenLine();
+  // line, then starts the phase as Start does.
+  void StartAfterOpenLine(std::string_view message);
   // Shows `item` and one blank, on a new line indented under the first item
   // when the column is past 75.
   void ShowItem(std::string_view item);
@@ -39,7 +36,7 @@ class Progress {
   Console& console_;
   Clock& clock_;
   bool quiet_;
-  std::string message_;
+  size_t messageLength_ = 0;  // of the current phase's message, phase mark included
 };
 
 }  // namespace ofstats

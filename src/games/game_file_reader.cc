@@ -7,7 +7,6 @@
 #include "common/error_stop.h"
 #include "common/line_reader.h"
 #include "common/number_text.h"
-#include "common/progress.h"
 #include "common/round_to_float.h"
 #include "common/text_value.h"
 
@@ -17,16 +16,24 @@ namespace {
 
 constexpr size_t kGameFileLines = 123;
 constexpr std::string_view kProgressMessage = "Processing ORBxx.DAT files:  ";
+constexpr const char* kLineFeedHint =
+    " Its lines end with line feeds alone; they must end with carriage return and line feed.";
 
 // Reads the lines of one game file in order, numbering them for messages.
 class GameFileLines {
  public:
-  explicit GameFileLines(InputFile& file) : file_(file), reader_(file) {}
+  explicit GameFileLines(InputFile& file) : file_(file), reader_(file, kLongestGameFileLine) {}
 
   const std::string& Next() {
     bool read;
     try {
       read = reader_.Next(line_);
+    } catch (const LineTooLong& tooLong) {
+      std::string message = file_.Name() + ", line " + std::to_string(reader_.LinesRead() + 1) +
+                            ": the line is longer than " + std::to_string(tooLong.Limit) +
+                            " characters.";
+      if (tooLong.HoldsLineFeed) message += kLineFeedHint;
+      throw ErrorStop(message);
     } catch (const ErrorStop& failure) {
       throw ErrorStop(file_.Name() + ", line " + std::to_string(reader_.LinesRead() + 1) + ": " +
                       failure.what());
@@ -37,11 +44,7 @@ class GameFileLines {
                             ": the file ends after " + std::to_string(held) +
                             (held == 1 ? " line" : " lines") + "; a game file holds " +
                             std::to_string(kGameFileLines) + " lines.";
-      if (reader_.SawOnlyLineFeeds()) {
-        message +=
-            " Its lines end with line feeds alone; they must end with"
-            " carriage return and line feed.";
-      }
+      if (reader_.SawOnlyLineFeeds()) message += kLineFeedHint;
       throw ErrorStop(message);
     }
     return line_;
@@ -154,21 +157,18 @@ void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
   for (int k = 1; k <= kCountryCount; ++k) ReadCountry(lines, k, slots);
 }
 
-void ReadAllGames(Directory& directory, Clock& clock, Console& console, const RunOptions& options,
-                  GameTable& table, const GameHandler& handleGame) {
-  Progress progress(console, clock, options, kProgressMessage);
-  progress.Start();
-  GameSlots slots;
+GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress) {
+  GameTable table;
+  progress.Start(kProgressMessage);
   for (int g = 1; g <= kGameCount; ++g) {
-    slots = GameSlots{};
     std::unique_ptr<InputFile> file = directory.OpenForReading(GameFileName(g));
     if (!file) continue;
     progress.ShowItem(std::to_string(g));
-    std::string stateCode;
-    GameRow& row = table.Rows[g];
-    ReadGameFile(*file, clock, row, slots, stateCode);
-    handleGame(g, stateCode, slots, row);
+    GameRecord& game = table.Games.emplace_back();
+    game.GameNumber = g;
+    ReadGameFile(*file, clock, table.Rows[g], game.Slots, game.StateCode);
   }
+  return table;
 }
 
 }  // namespace ofstats

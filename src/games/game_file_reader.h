@@ -1,11 +1,9 @@
 // Reading the game files ORB01.DAT to ORB50.DAT.
 #pragma once
 
-#include <functional>
 #include <string>
 
-#include "common/console.h"
-#include "common/run_options.h"
+#include "common/progress.h"
 #include "games/game_records.h"
 #include "platform/clock.h"
 #include "platform/directory.h"
@@ -31,20 +29,20 @@ std::string GameFileName(int gameNumber);
 // Reads the 123 lines of one game file into its row and the six slots (which
 // the caller has reset), with each slot's age from one clock reading per slot.
 // Sets `stateCode`. Lines after the 123rd are not read. Throws ErrorStop,
-// naming the file and the line, when the file ends early, an owner is not a
-// slot number 0 to 6, or the file cannot be read.
+// naming the file and the line, when the file ends early, a line is longer
+// than kLongestGameFileLine, an owner is not a slot number 0 to 6, or the
+// file cannot be read.
 void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
                   std::string& stateCode);
 
-// Called for each game read, with its file still open: the game number, its
-// state code, its slots and its row to complete.
-using GameHandler = std::function<void(int gameNumber, const std::string& stateCode,
-                                       const GameSlots& slots, GameRow& row)>;
+// The longest line a game file may hold; a longer one is an error stop, so
+// that memory stays bounded whatever the input.
+inline constexpr size_t kLongestGameFileLine = 4096;
 
-// Reads every game file that exists, in game-number order, into `table`,
-// calling `handleGame` for each, and shows the reading progress unless Quiet.
-// The progress line is left open.
-void ReadAllGames(Directory& directory, Clock& clock, Console& console, const RunOptions& options,
-                  GameTable& table, const GameHandler& handleGame);
+// Reads every game file that exists, in game-number order: its row of the
+// table and its record (state code and slots), one file open at a time.
+// Shows the reading progress, each game's number as its file opens; the
+// progress line is left open. Throws ErrorStop as ReadGameFile does.
+GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress);
 
 }  // namespace ofstats

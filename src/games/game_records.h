@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 namespace ofstats {
 
@@ -25,12 +26,7 @@ struct GameRow {
   std::string StatusText;  // Joined/Losing/Dead, at most 27 characters
 };
 
-// Rows for game numbers 1 to 50, indexed by game number (row 0 is unused).
-struct GameTable {
-  std::array<GameRow, kGameCount + 1> Rows;
-};
-
-// One of the six player positions of the game being read.
+// One of the six player positions of a game.
 struct GameSlot {
   std::string PlayerName;  // exactly "NONE" marks an empty slot
   float DaysSinceTurn = 0;
@@ -41,6 +37,21 @@ struct GameSlot {
 
 // The six slots, numbered 1 to 6 (index 0 is unused).
 using GameSlots = std::array<GameSlot, kSlotCount + 1>;
+
+// What a game file holds besides its row: the game's state code and its six
+// slots, from which its standings and its players' roster entries come.
+struct GameRecord {
+  int GameNumber = 0;
+  std::string StateCode;
+  GameSlots Slots;
+};
+
+// Rows for game numbers 1 to 50, indexed by game number (row 0 is unused),
+// and the record of every game read, in game-number order.
+struct GameTable {
+  std::array<GameRow, kGameCount + 1> Rows;
+  std::vector<GameRecord> Games;
+};
 
 // How far a game has come, by its state code.
 enum class StateClass { NeedsPlayers, Active, Finished, None };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <utility>
 
+#include "calendar/player_initials.h"
 #include "common/number_text.h"
 #include "common/round_to_float.h"
 #include "ranking/winners_file.h"
@@ -10,6 +11,8 @@
 namespace ofstats {
 
 namespace {
+
+constexpr std::string_view kPhaseMessage = "Generating the PLAYERS table:  ";
 
 float Average(float total, float divisor) {
   return RoundHalfUp(static_cast<double>(total) / static_cast<double>(divisor));
@@ -23,10 +26,10 @@ std::string TotalsText(const PlayerRecord& player) {
          TwoDigitText(player.EliminatedGames) + "(E)";
 }
 
-void PreparePlayer(size_t p, Directory& directory, const RunOptions& options, PlayerRoster& roster,
+void PreparePlayer(size_t p, WinnersFile& winners, const RunOptions& options, PlayerRoster& roster,
                    RankLists& lists) {
   PlayerRecord& player = roster.Player(p);
-  player.Rank = LookUpRank(directory, player.Name);
+  player.Rank = winners.LookUpRank(player.Name);
   float divisor = player.AveragedGames == 0 ? 1 : player.AveragedGames;
   player.AverageArmies = Average(player.ArmiesTotal, divisor);
   player.AverageCountries = Average(player.CountriesTotal, divisor);
@@ -48,6 +51,25 @@ void OrderPlayers(RankLists& lists) {
       }
     }
   }
+}
+
+RankLists RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
+                      Progress& progress) {
+  const size_t count = roster.Count();
+  std::vector<std::string> names;
+  names.reserve(count);
+  for (size_t p = 1; p <= count; ++p) names.push_back(roster.Player(p).Name);
+  WinnersFile winners(directory, std::move(names));
+  RankLists lists;
+  lists.RankKey.resize(count);
+  lists.RankOrder.resize(count);
+  if (count > 0) progress.StartAfterOpenLine(kPhaseMessage);
+  for (size_t p = 1; p <= count; ++p) {
+    progress.ShowPacedItem(PlayerInitials(roster.Player(p).Name));
+    PreparePlayer(p, winners, options, roster, lists);
+  }
+  OrderPlayers(lists);
+  return lists;
 }
 
 }  // namespace ofstats

@@ -3,8 +3,9 @@
 
 #include <vector>
 
+#include "common/progress.h"
 #include "common/run_options.h"
-#include "platform/directory.h"
+#include "ranking/winners_file.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {
@@ -20,16 +21,23 @@ struct RankLists {
 // eliminated counts in two digits, each with its marker; 38 characters.
 std::string TotalsText(const PlayerRecord& player);
 
-// Prepares player p (1-based): its Rank from the winners file, the rounded
+// Prepares player p (1-based): its Rank from `winners`, the rounded
 // averages over its active games with armies, the totals text in place of the
 // game-by-game list unless Detailed, and its key Rank x 1000 + AA + AC x 1.5,
 // stored at position p of the lists (which must hold p positions).
-void PreparePlayer(size_t p, Directory& directory, const RunOptions& options, PlayerRoster& roster,
+void PreparePlayer(size_t p, WinnersFile& winners, const RunOptions& options, PlayerRoster& roster,
                    RankLists& lists);
 
 // Sorts the lists by descending key with the program's fixed exchange
 // procedure (for every j, for every k: exchange when key j > key k), whose
 // order of equal keys the report follows.
 void OrderPlayers(RankLists& lists);
+
+// Ranks the roster: prepares every player in roster order, ranks from the
+// winners file of `directory`, each player's initials shown (paced) as it is
+// prepared after the phase message, which is shown only when there is a
+// player; then orders them. Returns the lists in table order.
+RankLists RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
+                      Progress& progress);
 
 }  // namespace ofstats

@@ -1,7 +1,13 @@
 // The winners file WINNERS.ORB: pairs of a number line and a name line.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <memory>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "platform/directory.h"
 
@@ -9,11 +15,56 @@ namespace ofstats {
 
 inline constexpr const char* kWinnersFileName = "WINNERS.ORB";
 
-// The number of the first pair whose name line equals `name` as a whole text
-// (same length, same case, blanks included), read afresh from the start of
-// the winners file. 0 when the file is missing or cannot be opened, or when no
-// pair names the player; a last number line without a name line ends the list
-// without a match. Throws ErrorStop when the file opened but cannot be read.
-float LookUpRank(Directory& directory, const std::string& name);
+// The ranks of a known set of names, read from the winners file in one pass.
+class WinnersFile {
+ public:
+  // Ranks are to be looked up for `names` (the roster's) in the winners
+  // file of `directory`. Nothing is read yet.
+  WinnersFile(Directory& directory, std::vector<std::string> names);
+
+  // The number of the first pair whose name line equals `name` as a whole
+  // text (same length, same case, blanks included); `name` is one of the
+  // names given. 0 when the file is missing or cannot be opened, when no pair
+  // names the player or when `name` was not given; a last number line
+  // without a name line ends the list without a match. The first lookup
+  // reads the file, once, for every name given, up to the point where each
+  // has been found. Throws ErrorStop, naming the file and the line, when
+  // the file opened but cannot be read.
+  float LookUpRank(const std::string& name);
+
+ private:
+  void ReadFile();
+  void Scan(InputFile& file);
+  // Ends the current line at `end` (its last piece starts at `start`).
+  void EndLine(const char* start, const char* end);
+  // Keeps a piece of a line that goes on past the buffer.
+  void KeepPiece(const char* start, const char* end);
+  // The name line `text` (of the pair whose number line is held): takes the
+  // pair's number when the name is one not yet found.
+  void TakeName(std::string_view text);
+  // Whether a name of that length and with those last bytes may be given.
+  bool MayBeGiven(std::string_view text) const;
+
+  Directory& directory_;
+  std::vector<std::string> names_;
+  std::unordered_map<std::string_view, size_t> index_;  // name -> its entry in ranks_
+  std::vector<float> ranks_;
+  std::vector<bool> found_;
+  size_t left_ = 0;  // names given and not yet found
+  size_t longestName_ = 0;
+  std::vector<uint64_t> filter_;  // one bit per hash of a given name
+  bool read_ = false;
+
+  // The scan's state. Lines are counted from 0: even ones are number lines,
+  // odd ones name lines.
+  size_t lines_ = 0;
+  std::unique_ptr<char[]> buffer_;
+  std::string_view number_;  // the number line, where it stands in the buffer
+  std::string heldNumber_;   // or its number text, kept across a refill
+  bool numberInBuffer_ = false;
+  bool inLine_ = false;  // whether a line runs on from an earlier buffer
+  std::string carried_;  // that line's pieces: a name line's while it may match
+  size_t carriedLength_ = 0;
+};
 
 }  // namespace ofstats

@@ -3,7 +3,6 @@
 #include "common/centered_cell.h"
 #include "common/cp437.h"
 #include "common/number_text.h"
-#include "common/progress.h"
 #include "common/version.h"
 #include "report/frame_lines.h"
 
@@ -63,10 +62,9 @@ void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report) {
                row.StatusText);
 }
 
-void WriteGamesTable(const GameTable& table, const ClockReading& reading, const RunOptions& options,
-                     Clock& clock, Console& console, ColumnWriter& report) {
-  Progress progress(console, clock, options, kPhaseMessage);
-  progress.StartAfterOpenLine();
+void WriteGamesTable(const GameTable& table, const ClockReading& reading, Progress& progress,
+                     ColumnWriter& report) {
+  progress.StartAfterOpenLine(kPhaseMessage);
   WriteHeader(reading, report);
   for (int g = 1; g <= kGameCount; ++g) {
     const GameRow& row = table.Rows[g];

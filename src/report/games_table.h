@@ -2,8 +2,7 @@
 #pragma once
 
 #include "common/column_writer.h"
-#include "common/console.h"
-#include "common/run_options.h"
+#include "common/progress.h"
 #include "games/game_records.h"
 #include "platform/clock.h"
 
@@ -15,9 +14,9 @@ void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report);
 
 // Writes the nine header lines ("Generated on" from `reading`), one row for
 // every present game in game-number order and the table's legend and notes.
-// Unless Quiet, ends the console's open line, shows the phase message and
-// each game number, one per clock second.
-void WriteGamesTable(const GameTable& table, const ClockReading& reading, const RunOptions& options,
-                     Clock& clock, Console& console, ColumnWriter& report);
+// Ends the console's open line, shows the phase message and each game's
+// number as its row is written, one per clock second.
+void WriteGamesTable(const GameTable& table, const ClockReading& reading, Progress& progress,
+                     ColumnWriter& report);
 
 }  // namespace ofstats

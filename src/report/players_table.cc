@@ -1,18 +1,13 @@
 #include "report/players_table.h"
 
-#include "calendar/player_initials.h"
 #include "common/cp437.h"
 #include "common/download_notice.h"
 #include "common/number_text.h"
-#include "common/progress.h"
-#include "ranking/player_ranking.h"
 #include "report/frame_lines.h"
 
 namespace ofstats {
 
 namespace {
-
-constexpr std::string_view kPhaseMessage = "Generating the PLAYERS table:  ";
 
 void WriteHeading(ColumnWriter& report) {
   report.WriteLine(
@@ -51,22 +46,11 @@ void WritePlayerRow(const PlayerRecord& player, ColumnWriter& report) {
   report.Write(TwoDigitText(player.Rank));
 }
 
-void WritePlayersTable(PlayerRoster& roster, Directory& directory, const RunOptions& options,
-                       Clock& clock, Console& console, ColumnWriter& report) {
+void WritePlayersTable(const PlayerRoster& roster, const std::vector<size_t>& order,
+                       ColumnWriter& report) {
   WriteHeading(report);
-  Progress progress(console, clock, options, kPhaseMessage);
-  const size_t count = roster.Count();
-  RankLists lists;
-  lists.RankKey.resize(count);
-  lists.RankOrder.resize(count);
-  for (size_t p = 1; p <= count; ++p) {
-    if (p == 1) progress.StartAfterOpenLine();
-    progress.ShowPacedItem(PlayerInitials(roster.Player(p).Name));
-    PreparePlayer(p, directory, options, roster, lists);
-  }
-  OrderPlayers(lists);
-  for (size_t r = 0; r < count; ++r) {
-    WritePlayerRow(roster.Player(lists.RankOrder[r]), report);
+  for (size_t p : order) {
+    WritePlayerRow(roster.Player(p), report);
     report.EndLine();
   }
   WriteClosing(report);

@@ -1,11 +1,10 @@
 // The second half of the report: the Players table and the closing notice.
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "common/column_writer.h"
-#include "common/console.h"
-#include "common/run_options.h"
-#include "platform/clock.h"
-#include "platform/directory.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {
@@ -14,12 +13,10 @@ namespace ofstats {
 // stop at 21, LT, AA, AC and C, the Games text, a column stop at 77, Rank.
 void WritePlayerRow(const PlayerRecord& player, ColumnWriter& report);
 
-// Writes the Players table heading, prepares every player (rank from the
-// winners file in `directory`, averages, key), orders them and writes one row
-// per player in that order, then the legend, notes, download notice and
-// closing line. Unless Quiet, shows each player's initials, one per clock
-// second; the console line is left open.
-void WritePlayersTable(PlayerRoster& roster, Directory& directory, const RunOptions& options,
-                       Clock& clock, Console& console, ColumnWriter& report);
+// Writes the Players table heading, one row per prepared player of the
+// roster in `order` (roster positions, from 1), then the legend, notes,
+// download notice and closing line.
+void WritePlayersTable(const PlayerRoster& roster, const std::vector<size_t>& order,
+                       ColumnWriter& report);
 
 }  // namespace ofstats

@@ -7,12 +7,15 @@
 #include "common/cp437.h"
 #include "common/download_notice.h"
 #include "common/error_stop.h"
+#include "common/progress.h"
 #include "common/version.h"
 #include "games/game_file_reader.h"
+#include "ranking/player_ranking.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
 #include "run/command_line.h"
 #include "standings/game_standings.h"
+#include "standings/player_roster.h"
 
 namespace ofstats {
 
@@ -80,21 +83,24 @@ void ShowCompletion(Console& console) {
   console.WriteLine(box::kDoubleBottomLeft + Repeat(box::kDouble, 77) + box::kDoubleBottomRight);
 }
 
-// Reads the games, writes the report and puts it in place.
+// The pipeline: reads the games, derives their standings and roster, ranks
+// the players, writes the report and puts it in place.
 void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
-  GameTable table;
+  Directory& directory = environment.GameDirectory;
+  Progress progress(environment.Output, environment.SystemTime, options.Quiet);
+
+  GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
   PlayerRoster roster;
-  ReadAllGames(
-      environment.GameDirectory, environment.SystemTime, environment.Output, options, table,
-      [&](int gameNumber, const std::string& stateCode, const GameSlots& slots, GameRow& row) {
-        DeriveStandings(gameNumber, stateCode, slots, row, options, roster);
-      });
-  std::unique_ptr<ReportOutput> report = environment.GameDirectory.CreateReport(kReportName);
+  for (const GameRecord& game : table.Games) {
+    DeriveStandings(game.StateCode, game.Slots, options, table.Rows[game.GameNumber]);
+    RecordGame(game, options, roster);
+  }
+
+  std::unique_ptr<ReportOutput> report = directory.CreateReport(kReportName);
   ColumnWriter writer(*report);
-  WriteGamesTable(table, environment.SystemTime.Read(), options, environment.SystemTime,
-                  environment.Output, writer);
-  WritePlayersTable(roster, environment.GameDirectory, options, environment.SystemTime,
-                    environment.Output, writer);
+  WriteGamesTable(table, environment.SystemTime.Read(), progress, writer);
+  const RankLists ranking = RankPlayers(roster, directory, options, progress);
+  WritePlayersTable(roster, ranking.RankOrder, writer);
   report->Commit();
 }
 

@@ -21,8 +21,8 @@ std::string SlotNumber(int slot) { return NumberText(static_cast<float>(slot)); 
 
 }  // namespace
 
-void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                     GameRow& row, const RunOptions& options, PlayerRoster& roster) {
+void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
+                     const RunOptions& options, GameRow& row) {
   const StateClass stateClass = ClassOf(stateCode);
   const bool labelled = row.Visibility == "H" && !options.Detailed;
   std::string hiddenLeaderLabel;
@@ -60,7 +60,6 @@ void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlo
     }
 
     if (row.StatusText.size() > kStatusWidth) row.StatusText.resize(kStatusWidth);
-    RecordAppearance(gameNumber, stateCode, slot, options, roster);
   }
 
   double worldArmies = 0;

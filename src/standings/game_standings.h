@@ -6,15 +6,13 @@
 
 #include "common/run_options.h"
 #include "games/game_records.h"
-#include "standings/player_roster.h"
 
 namespace ofstats {
 
-// Completes the row of game `gameNumber` from its slots: StatusText,
+// Completes a game's row from its state code and slots: StatusText,
 // WinningPlayer, ArmyPercent and CountryPercent; applies the team win and,
-// in hidden games without Detailed, the position labels. Folds every
-// occupied slot into the roster, in slot order.
-void DeriveStandings(int gameNumber, const std::string& stateCode, const GameSlots& slots,
-                     GameRow& row, const RunOptions& options, PlayerRoster& roster);
+// in hidden games without Detailed, the position labels.
+void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
+                     const RunOptions& options, GameRow& row);
 
 }  // namespace ofstats

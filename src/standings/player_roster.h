@@ -55,4 +55,8 @@ class PlayerRoster {
 void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSlot& slot,
                       const RunOptions& options, PlayerRoster& roster);
 
+// Folds the players of one game into the roster: RecordAppearance for every
+// occupied slot, in slot order.
+void RecordGame(const GameRecord& game, const RunOptions& options, PlayerRoster& roster);
+
 }  // namespace ofstats

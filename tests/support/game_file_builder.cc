@@ -1,0 +1,48 @@
+#include "support/game_file_builder.h"
+
+namespace ofstats::testing {
+
+std::vector<std::string> GameFileBuilder::Lines() const {
+  std::vector<std::string> lines = {code, "unused line 2"};
+  for (int s = 1; s <= 6; ++s) {
+    const SlotLines& slot = slots[static_cast<size_t>(s)];
+    lines.insert(lines.end(), {slot.name, slot.vote, slot.lastTurn, slot.commendations[0],
+                               slot.commendations[1], slot.commendations[2]});
+  }
+  lines.push_back(commandSets);
+  for (int k = 1; k <= 42; ++k) {
+    lines.push_back(countries[static_cast<size_t>(k)].armies);
+    lines.push_back(countries[static_cast<size_t>(k)].owner);
+  }
+  return lines;
+}
+
+std::string GameFileBuilder::Join(const std::vector<std::string>& lines,
+                                  const std::string& lineEnd) {
+  std::string bytes;
+  for (const std::string& line : lines) bytes += line + lineEnd;
+  return bytes;
+}
+
+std::string GameFileOf(const std::vector<std::string>& players, const std::string& code,
+                       const std::string& lastTurn) {
+  GameFileBuilder game;
+  game.code = code;
+  game.commandSets = "1";
+  for (size_t s = 0; s < players.size() && s < 6; ++s) {
+    SlotLines& slot = game.Slot(static_cast<int>(s) + 1);
+    slot.name = players[s];
+    slot.vote = "T";
+    slot.lastTurn = lastTurn;
+    slot.commendations[0] = "2";
+    slot.commendations[1] = "1";
+  }
+  const size_t owners = players.empty() ? 1 : players.size();
+  for (int k = 1; k <= 42; ++k) {
+    game.Own(k, std::to_string(3 + (k - 1) % 7),
+             players.empty() ? "0" : std::to_string(1 + static_cast<size_t>(k - 1) % owners));
+  }
+  return game.Bytes();
+}
+
+}  // namespace ofstats::testing
