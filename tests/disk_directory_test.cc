@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first match in byte order is taken, even when it is no file.
         NameCase{"FirstMatchIsADirectory", {"orb02.dat"}, {"Orb02.dat"}, nullptr},
         NameCase{"LaterMatchIsADirectory", {"Orb02.dat"}, {"orb02.dat"}, "Orb02.dat"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.Title; });
+    [](const ::testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.Title; });
 
 TEST(DiskDirectoryTest, ALinkToAFileIsFoundAndALinkToADirectoryIsNot) {
   ScratchDirectory dir;

@@ -343,7 +343,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"TerminationDuringGames", SIGTERM, kGamesPhase, "PLAYERS"},
                       KillCase{"UserSignalDuringPlayers", SIGUSR1, kPlayersPhase, "complete"},
                       KillCase{"QuitDuringGames", SIGQUIT, kGamesPhase, "PLAYERS"}),
-    [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.Title; });
+    [](const ::testing::TestParamInfo<KillCase>& testInfo) { return testInfo.param.Title; });
 
 // The sample game with a winners file that takes each run a while to read:
 // many pairs that name no player stand before the sample's own, which give

@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(
                   ASSERT_EQ(::mkfifo(dir.PathOf(kLockName).c_str(), 0644), 0);
                 },
                 " cannot be made (No such device or address)"}),
-    [](const ::testing::TestParamInfo<OddLock>& info) { return info.param.Title; });
+    [](const ::testing::TestParamInfo<OddLock>& testInfo) { return testInfo.param.Title; });
 
 TEST_F(ReportSafetyTest, TheReplacedReportKeepsItsOwnerGroupAndMode) {
   // Only root may give a file to another user.
@@ -612,9 +612,9 @@ INSTANTIATE_TEST_SUITE_P(GamesAndPlayersPhases, SignalDuringRunTest,
                                            SignalCase{SIGUSR1, 4, kPlayersPhase, ""},
                                            SignalCase{SIGUSR2, 5, kPlayersPhase, ""},
                                            SignalCase{SIGALRM, 3, kPlayersPhase, ""}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                           return SignalName(info.param.Signal) + (info.param.Phase == kGamesPhase
-                                                                       ? "DuringGames"
+                         [](const ::testing::TestParamInfo<SignalCase>& testInfo) {
+                           return SignalName(testInfo.param.Signal) +
+                                  (testInfo.param.Phase == kGamesPhase ? "DuringGames"
                                                                        : "DuringPlayers");
                          });
 
