@@ -222,7 +222,8 @@ TEST_F(BadInputTest, NulBytesInNamesAndNumbersAreTakenAsTheyStand) {
       "7",
       3);  // owner 2
   std::string report = ExpectCompleteReport(RunWith(Joined(lines)));
-  EXPECT_NE(report.find("\r\n" + name + std::string(14, ' ')), std::string::npos);
+  // The name stands as it is; the report shows its NUL as "?".
+  EXPECT_NE(report.find("\r\nZo?rro" + std::string(14, ' ')), std::string::npos);
 }
 
 TEST_F(BadInputTest, ANameOf4096CharactersIsWrittenWhole) {

@@ -92,5 +92,43 @@ TEST(ColumnWriterTest, CountsBytesOfCodePage437AsOneCharacterEach) {
   EXPECT_EQ(output.text, "\xCD\xCD\xBA  |");
 }
 
+TEST(ColumnWriterTest, WritesEveryControlByteOfATextAsAQuestionMark) {
+  struct ControlCase {
+    const char* label;
+    std::string text;
+    std::string written;
+  };
+  const std::vector<ControlCase> cases = {
+      {"escape sequence", "\x1B[2Jname", "?[2Jname"},
+      {"bell, NUL and DEL",
+       std::string("a\x07"
+                   "b\0"
+                   "c\x7F",
+                   6),
+       "a?b?c?"},
+      {"a line feed is text, not a line end", "one\ntwo", "one?two"},
+      {"a carriage return too", "one\r\ntwo", "one??two"},
+      {"the edges: 31 and 127 go, 32, 126 and 128 stay", "\x1F\x20\x7E\x7F\x80", "? ~?\x80"},
+      {"code page 437 text stays", "\xCD\xB3\xFF", "\xCD\xB3\xFF"},
+  };
+  for (const ControlCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    StringReportOutput output;
+    ColumnWriter writer(output);
+    writer.Write(c.text);
+    writer.WriteLine(c.text);
+    EXPECT_EQ(output.text, c.written + c.written + "\r\n");
+  }
+}
+
+TEST(ColumnWriterTest, AQuestionMarkCountsAsTheCharacterItStandsFor) {
+  StringReportOutput output;
+  ColumnWriter writer(output);
+  writer.Write("a\tb\n");  // four characters on the line
+  writer.ColumnStop(7);
+  writer.Write("X");
+  EXPECT_EQ(output.text, "a?b?  X");
+}
+
 }  // namespace
 }  // namespace ofstats

@@ -1,9 +1,11 @@
 // The game directory on disk: which entry a file name opens, and the life of
-// the report's temporary file.
+// the report's temporary file, which is also the run's lock.
 #include "platform/disk_directory.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The first match in byte order is taken, even when it is no file.
         NameCase{"FirstMatchIsADirectory", {"orb02.dat"}, {"Orb02.dat"}, nullptr},
         NameCase{"LaterMatchIsADirectory", {"Orb02.dat"}, {"orb02.dat"}, "Orb02.dat"}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.Title; });
+    [](const ::testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.Title; });
 
 TEST(DiskDirectoryTest, ALinkToAFileIsFoundAndALinkToADirectoryIsNot) {
   ScratchDirectory dir;
@@ -207,6 +209,116 @@ TEST(DiskDirectoryTest, OnlyOneReportIsWrittenAtATime) {
   EXPECT_EQ(dir.Listing(), "OF-STATS.lock\n");
   first.reset();
   EXPECT_EQ(dir.Listing(), "");
+}
+
+// Whether some open file description holds the lock on `path`: a lock
+// taken without waiting on a description of its own fails then.
+bool LockIsHeld(const std::string& path) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  bool held = ::flock(fd, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+  ::close(fd);
+  return held;
+}
+
+TEST(DiskDirectoryTest, TheTemporaryFileIsHeldLockedWhileTheReportIsWritten) {
+  ScratchDirectory dir;
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  EXPECT_TRUE(LockIsHeld(dir.PathOf("OF-STATS.lock")));
+  report->Write("text");
+  report->Commit();
+  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  EXPECT_FALSE(LockIsHeld(dir.PathOf("OF-STATS"))) << "the lock outlived the report's writing";
+}
+
+TEST(DiskDirectoryTest, ALockLeftByAKilledProcessIsTakenOverAndEmptied) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // A run killed while it writes: nothing of it cleans up.
+    DiskDirectory directory(dir.Path());
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    report->Write(std::string(100000, 'k'));  // more than the writer holds back
+    ::kill(::getpid(), SIGKILL);
+    ::_exit(1);
+  }
+  int wait = 0;
+  ASSERT_EQ(::waitpid(child, &wait, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(wait));
+  ASSERT_EQ(dir.Listing(), "OF-STATS\nOF-STATS.lock\n") << "the killed run left no lock";
+  EXPECT_EQ(dir.ReadFile("OF-STATS.lock").size(), 100000u);
+
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  EXPECT_TRUE(LockIsHeld(dir.PathOf("OF-STATS.lock")));
+  EXPECT_EQ(dir.ReadFile("OF-STATS.lock"), "") << "what the killed run wrote is still there";
+  report->Write("new");
+  report->Commit();
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
+  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+}
+
+TEST(DiskDirectoryTest, ALockHeldByAnotherProcessIsRefusedAndLeftAsItIs) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  dir.WriteFile("OF-STATS.lock", "the other run's bytes");
+  // Another run: it says when it holds the lock, and holds it until the
+  // test closes the other pipe.
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  ASSERT_EQ(::pipe(release), 0);
+  pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    ::close(ready[0]);
+    ::close(release[1]);
+    int fd = ::open(dir.PathOf("OF-STATS.lock").c_str(), O_WRONLY);
+    if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+    char byte = 'L';
+    if (::write(ready[1], &byte, 1) != 1) ::_exit(1);
+    while (::read(release[0], &byte, 1) > 0) {
+    }
+    ::_exit(0);
+  }
+  ::close(ready[1]);
+  ::close(release[0]);
+  char byte = 0;
+  ASSERT_EQ(::read(ready[0], &byte, 1), 1) << "the other process took no lock";
+  ::close(ready[0]);
+  ASSERT_TRUE(LockIsHeld(dir.PathOf("OF-STATS.lock")));
+  DiskDirectory directory(dir.Path());
+  try {
+    directory.CreateReport("OF-STATS");
+    ADD_FAILURE() << "a held lock was taken";
+  } catch (const ErrorStop& stop) {
+    EXPECT_EQ(std::string(stop.what()),
+              "The report OF-STATS cannot be replaced now: " + dir.PathOf("OF-STATS.lock") +
+                  " is held by another run of OF-STATS; nothing is written.");
+  }
+  EXPECT_EQ(dir.ReadFile("OF-STATS.lock"), "the other run's bytes");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
+  ::close(release[1]);
+  int wait = 0;
+  ASSERT_EQ(::waitpid(child, &wait, 0), child);
+  EXPECT_TRUE(WIFEXITED(wait) && WEXITSTATUS(wait) == 0);
+}
+
+TEST(DiskDirectoryTest, AFirstReportGetsTheModeOfANewFile) {
+  ScratchDirectory dir;
+  const mode_t before = ::umask(027);
+  {
+    DiskDirectory directory(dir.Path());
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    report->Commit();
+  }
+  ::umask(before);
+  struct stat info {};
+  ASSERT_EQ(::stat(dir.PathOf("OF-STATS").c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
 }
 
 }  // namespace

@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "OF-STATS cannot be put in place (Invalid cross-device link)"},
                       ReportFault{"RenameRefused", FailingRename(EACCES),
                                   "OF-STATS cannot be put in place (Permission denied)"}),
-    [](const ::testing::TestParamInfo<ReportFault>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });
 
 TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
   gInjection = FailingWrite(1, ENOSPC);

@@ -1,7 +1,11 @@
 // The real program as a process: its exit status, its standard output and
-// error, and the report it leaves in the directory it runs in.
+// error, and the report it leaves in the directory it runs in; runs killed
+// while they write, runs started together, a run under a file-size limit.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -26,18 +30,39 @@ struct ProcessResult {
   std::string errors;
 };
 
+// The program's path and arguments as execv takes them; `argv` owns the
+// strings.
+std::vector<char*> ArgumentPointers(std::vector<std::string>& argv) {
+  std::vector<char*> pointers;
+  for (std::string& arg : argv) pointers.push_back(arg.data());
+  pointers.push_back(nullptr);
+  return pointers;
+}
+
+// Waits for the child and gives its wait status.
+int WaitFor(pid_t child) {
+  int status = 0;
+  while (::waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) {
+      ADD_FAILURE() << "waitpid failed";
+      return -1;
+    }
+  }
+  return status;
+}
+
 // Runs the program with `arguments` in the directory `workDir`; its standard
 // output and error go to files in a scratch directory of their own, so that
-// the game directory holds only what the program writes there.
-ProcessResult RunProgram(const std::string& workDir, const std::vector<std::string>& arguments) {
+// the game directory holds only what the program writes there. `prepare`
+// runs in the child before the program starts (a limit to set).
+ProcessResult RunProgram(const std::string& workDir, const std::vector<std::string>& arguments,
+                         void (*prepare)() = nullptr) {
   ScratchDirectory captures;
   const std::string outPath = captures.PathOf("stdout");
   const std::string errPath = captures.PathOf("stderr");
   std::vector<std::string> argv = {OF_STATS_BINARY};
   argv.insert(argv.end(), arguments.begin(), arguments.end());
-  std::vector<char*> pointers;
-  for (std::string& arg : argv) pointers.push_back(arg.data());
-  pointers.push_back(nullptr);
+  std::vector<char*> pointers = ArgumentPointers(argv);
 
   pid_t child = ::fork();
   if (child == 0) {
@@ -48,6 +73,7 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
         ::dup2(in, 0) < 0 || ::chdir(workDir.c_str()) != 0) {
       ::_exit(126);
     }
+    if (prepare != nullptr) prepare();
     ::execv(pointers[0], pointers.data());
     ::_exit(127);
   }
@@ -56,13 +82,7 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
     ADD_FAILURE() << "fork failed";
     return result;
   }
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) {
-      ADD_FAILURE() << "waitpid failed";
-      return result;
-    }
-  }
+  const int status = WaitFor(child);
   if (WIFEXITED(status)) result.exitStatus = WEXITSTATUS(status);
   result.output = captures.ReadFile("stdout");
   result.errors = captures.ReadFile("stderr");
@@ -147,6 +167,281 @@ TEST(ProcessTest, OutsideAGameDirectoryTheErrorIsShownAndNoReportMade) {
             "\n"
             "\n");
   EXPECT_EQ(dir.Listing(), "ORB01.DAT\n");
+}
+
+const std::string kLockName = "OF-STATS.lock";
+// "══> Error: " in UTF-8.
+const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90> Error: ";
+const std::string kEarlierReport = "an earlier report\r\n";
+
+// A well-formed active game in which the named players share the countries.
+std::string GameFile(const std::vector<std::string>& players) {
+  std::string file = "1\r\n0\r\n";
+  for (size_t s = 0; s < 6; ++s) {
+    file += (s < players.size() ? players[s] : std::string("NONE")) +
+            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
+  }
+  file += "2\r\n";
+  for (size_t k = 0; k < 42; ++k) file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
+  return file;
+}
+
+// Two games of three players: a run without QUIET paces two items in the
+// Games table and three in the Players table, so each phase lasts at least
+// one clock second.
+void MakeTinyGame(const ScratchDirectory& dir) {
+  dir.WriteFile("ORB.EXE", "");
+  dir.WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
+  dir.WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+}
+
+// A report with the time of its making (line 4, "Generated on ... at ...")
+// taken out, so that reports of runs in different seconds compare.
+std::string WithoutTime(const std::string& report) {
+  size_t start = 0;
+  for (int line = 0; line < 3 && start != std::string::npos; ++line) {
+    start = report.find("\r\n", start);
+    if (start != std::string::npos) start += 2;
+  }
+  if (start == std::string::npos) return report;
+  const size_t end = report.find("\r\n", start);
+  return report.substr(0, start) + "<time>" + report.substr(end);
+}
+
+// The report a quiet run makes of the game directory `source`, made in a
+// copy of it.
+std::string ReferenceReport(const ScratchDirectory& source) {
+  ScratchDirectory copy;
+  for (const auto& entry : fs::directory_iterator(source.Path())) {
+    const std::string name = entry.path().filename().string();
+    if (name != "OF-STATS" && name != kLockName) copy.WriteFile(name, source.ReadFile(name));
+  }
+  const ProcessResult run = RunProgram(copy.Path(), {"QUIET"});
+  EXPECT_EQ(run.exitStatus, 0) << run.errors;
+  return WithoutTime(copy.ReadFile("OF-STATS"));
+}
+
+// One message on standard error, that begins with the error mark.
+void ExpectOneMessage(const std::string& errors) {
+  EXPECT_EQ(errors.substr(0, kErrorMark.size()), kErrorMark) << errors;
+  EXPECT_FALSE(errors.empty());
+  EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+}
+
+// A run of the program whose standard output the test reads from a pipe as
+// it is written; its standard error goes nowhere.
+struct RunningProgram {
+  pid_t Pid = -1;
+  int Output = -1;
+  std::string Shown;  // what it has shown so far
+};
+
+RunningProgram StartProgram(const std::string& workDir, const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {OF_STATS_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers = ArgumentPointers(argv);
+  int pipeEnds[2];
+  RunningProgram program;
+  if (::pipe(pipeEnds) != 0) return program;
+  program.Pid = ::fork();
+  if (program.Pid == 0) {
+    // A quit leaves no core file in the game directory.
+    struct rlimit noCore {
+      0, 0
+    };
+    ::setrlimit(RLIMIT_CORE, &noCore);
+    int none = ::open("/dev/null", O_RDWR);
+    if (none < 0 || ::dup2(pipeEnds[1], 1) < 0 || ::dup2(none, 2) < 0 || ::dup2(none, 0) < 0 ||
+        ::chdir(workDir.c_str()) != 0) {
+      ::_exit(126);
+    }
+    ::close(pipeEnds[0]);
+    ::close(pipeEnds[1]);
+    ::execv(pointers[0], pointers.data());
+    ::_exit(127);
+  }
+  ::close(pipeEnds[1]);
+  program.Output = pipeEnds[0];
+  return program;
+}
+
+// Reads what the program shows until `shown` holds `text` followed by at
+// least one more item and its blank; false when the program ends first.
+bool ReadUntilItemAfter(RunningProgram& program, const std::string& text) {
+  char buffer[256];
+  for (;;) {
+    const size_t at = program.Shown.find(text);
+    if (at != std::string::npos && program.Shown.find(' ', at + text.size()) != std::string::npos) {
+      return true;
+    }
+    ssize_t got = ::read(program.Output, buffer, sizeof buffer);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    program.Shown.append(buffer, static_cast<size_t>(got));
+  }
+}
+
+// Reads the rest of what the program shows.
+void ReadToTheEnd(RunningProgram& program) {
+  char buffer[256];
+  ssize_t got;
+  while ((got = ::read(program.Output, buffer, sizeof buffer)) != 0) {
+    if (got < 0 && errno != EINTR) break;
+    if (got > 0) program.Shown.append(buffer, static_cast<size_t>(got));
+  }
+  ::close(program.Output);
+}
+
+struct KillCase {
+  const char* Title;
+  int Signal;
+  const char* Phase;  // the progress message after which the signal comes
+  const char* Next;   // what the run does not reach
+};
+
+const char kGamesPhase[] = "Generating the GAMES table:  ";
+const char kPlayersPhase[] = "Generating the PLAYERS table:  ";
+
+class KilledRunTest : public ::testing::TestWithParam<KillCase> {};
+
+// A run ended by a signal while it paces its progress, then a run after it.
+// SIGKILL leaves the lock file behind, as a power cut does: it is stale, for
+// no process holds it any more, and the next run takes it over. The signals
+// the program catches remove it at once.
+TEST_P(KilledRunTest, TheNextRunWritesTheWholeReportAndLeavesNothingElse) {
+  const KillCase& kill = GetParam();
+  ScratchDirectory dir;
+  MakeTinyGame(dir);
+  dir.WriteFile("OF-STATS", kEarlierReport);
+  const std::string listing = dir.Listing();
+  const std::string reference = ReferenceReport(dir);
+
+  RunningProgram program = StartProgram(dir.Path(), {});
+  ASSERT_GT(program.Pid, 0);
+  ASSERT_TRUE(ReadUntilItemAfter(program, kill.Phase)) << program.Shown;
+  EXPECT_TRUE(dir.Exists(kLockName)) << "the run is writing no report";
+  ASSERT_EQ(::kill(program.Pid, kill.Signal), 0);
+  const int status = WaitFor(program.Pid);
+  ReadToTheEnd(program);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself: " << program.Shown;
+  EXPECT_EQ(WTERMSIG(status), kill.Signal);
+  EXPECT_EQ(program.Shown.find(kill.Next), std::string::npos) << "killed too late";
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.Exists(kLockName), kill.Signal == SIGKILL);
+
+  const ProcessResult next = RunProgram(dir.Path(), {"QUIET"});
+  EXPECT_EQ(next.exitStatus, 0) << next.errors;
+  EXPECT_EQ(next.errors, "");
+  EXPECT_EQ(WithoutTime(dir.ReadFile("OF-STATS")), reference);
+  EXPECT_EQ(dir.Listing(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    PacedPhases, KilledRunTest,
+    ::testing::Values(KillCase{"KillDuringGames", SIGKILL, kGamesPhase, "PLAYERS"},
+                      KillCase{"KillDuringPlayers", SIGKILL, kPlayersPhase, "complete"},
+                      KillCase{"TerminationDuringGames", SIGTERM, kGamesPhase, "PLAYERS"},
+                      KillCase{"UserSignalDuringPlayers", SIGUSR1, kPlayersPhase, "complete"},
+                      KillCase{"QuitDuringGames", SIGQUIT, kGamesPhase, "PLAYERS"}),
+    [](const ::testing::TestParamInfo<KillCase>& testInfo) { return testInfo.param.Title; });
+
+// The sample game with a winners file that takes each run a while to read:
+// many pairs that name no player stand before the sample's own, which give
+// the same ranks.
+void MakeSlowGame(const ScratchDirectory& dir) {
+  CopySampleGame(dir);
+  std::string winners;
+  for (int i = 0; i < 60000; ++i) winners += "1\r\nNobody " + std::to_string(i) + "\r\n";
+  dir.WriteFile("WINNERS.ORB", winners + dir.ReadFile("WINNERS.ORB"));
+}
+
+const char kHeldWords[] = "OF-STATS.lock is held by another run of OF-STATS";
+
+TEST(ProcessTest, ARunWhileAnotherHoldsTheLockEndsAtOnceWithOneMessage) {
+  ScratchDirectory dir;
+  MakeTinyGame(dir);
+  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile(kLockName, "being written");
+  const std::string listing = dir.Listing();
+  const int held = ::open(dir.PathOf(kLockName).c_str(), O_RDWR | O_CLOEXEC);
+  ASSERT_GE(held, 0);
+  ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+  for (const char* quiet : {"QUIET", ""}) {
+    SCOPED_TRACE(*quiet ? "quiet" : "with the progress shown");
+    const ProcessResult run = RunProgram(dir.Path(), {quiet});
+    EXPECT_EQ(run.exitStatus, 1);
+    ExpectOneMessage(run.errors);
+    EXPECT_NE(run.errors.find(kHeldWords), std::string::npos) << run.errors;
+    EXPECT_EQ(run.output.find("Processing complete"), std::string::npos);
+    EXPECT_EQ(dir.ReadFile(kLockName), "being written");
+    EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+    EXPECT_EQ(dir.Listing(), listing);
+  }
+  ::close(held);
+}
+
+TEST(ProcessTest, RunsStartedTogetherEachWriteTheWholeReportOrAreRefused) {
+  ScratchDirectory dir;
+  MakeSlowGame(dir);
+  const std::string listing = dir.Listing();
+  const std::string reference = ReferenceReport(dir);
+  ScratchDirectory captures;
+  int refused = 0;
+  for (int pair = 0; pair < 20; ++pair) {
+    SCOPED_TRACE("pair " + std::to_string(pair + 1));
+    pid_t children[2];
+    for (int i = 0; i < 2; ++i) {
+      const std::string errPath = captures.PathOf("stderr" + std::to_string(i));
+      std::vector<std::string> argv = {OF_STATS_BINARY, "QUIET"};
+      std::vector<char*> pointers = ArgumentPointers(argv);
+      children[i] = ::fork();
+      if (children[i] == 0) {
+        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.Path().c_str()) != 0) ::_exit(126);
+        ::execv(pointers[0], pointers.data());
+        ::_exit(127);
+      }
+      ASSERT_GT(children[i], 0);
+    }
+    for (int i = 0; i < 2; ++i) {
+      const int status = WaitFor(children[i]);
+      ASSERT_TRUE(WIFEXITED(status));
+      const std::string errors = captures.ReadFile("stderr" + std::to_string(i));
+      if (WEXITSTATUS(status) == 0) {
+        EXPECT_EQ(errors, "");
+      } else {
+        ++refused;
+        EXPECT_EQ(WEXITSTATUS(status), 1);
+        ExpectOneMessage(errors);
+        EXPECT_NE(errors.find(kHeldWords), std::string::npos) << errors;
+      }
+    }
+    EXPECT_EQ(WithoutTime(dir.ReadFile("OF-STATS")), reference);
+    EXPECT_EQ(dir.Listing(), "OF-STATS\n" + listing);
+  }
+  RecordProperty("refused", refused);
+}
+
+TEST(ProcessTest, AFileSizeLimitIsAnErrorStopThatKeepsTheEarlierReport) {
+  ScratchDirectory dir;
+  MakeTinyGame(dir);
+  dir.WriteFile("OF-STATS", kEarlierReport);
+  const std::string listing = dir.Listing();
+  // The limit lets the report's first bytes through, so it breaks off in
+  // its middle; the signal the limit raises is left as the system has it.
+  const ProcessResult run = RunProgram(dir.Path(), {"QUIET"}, [] {
+    ::signal(SIGXFSZ, SIG_DFL);
+    struct rlimit limit {
+      1000, 1000
+    };
+    if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(125);
+  });
+  EXPECT_EQ(run.exitStatus, 1) << "ended by a signal, or the limit could not be set";
+  ExpectOneMessage(run.errors);
+  EXPECT_NE(run.errors.find("OF-STATS cannot be written (File too large)"), std::string::npos)
+      << run.errors;
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.Listing(), listing);
 }
 
 }  // namespace

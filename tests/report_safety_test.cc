@@ -1,11 +1,14 @@
 // The report is replaced whole or not at all: whole runs through the
 // program's entry in a scratch game directory whose report cannot be
-// replaced (a directory, a read-only file, a stale lock, a file size limit,
-// a signal during the run) or is a symbolic link. After a failure the
-// earlier report holds its bytes and no other file is left behind.
+// replaced (a directory, a read-only file, a directory that cannot be
+// written, a lock another run holds or one that is no plain file, a file
+// size limit, a signal during the run) or is a symbolic link, or whose
+// lock file was left by a run that was killed. After a failure the earlier
+// report holds its bytes and no other file is left behind.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -16,6 +19,7 @@
 
 #include "common/console.h"
 #include "platform/disk_directory.h"
+#include "platform/process_setup.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/scratch_directory.h"
@@ -191,10 +195,13 @@ TEST_F(ReportSafetyTest, ADanglingReportLinkGetsItsFileCreatedThroughTheLink) {
   EXPECT_EQ(dir_.Listing(), listing);
 }
 
-TEST_F(ReportSafetyTest, ALinkIntoAMissingFolderStopsTheRun) {
+TEST_F(ReportSafetyTest, ALinkIntoAMissingFolderStopsTheRunNamingTheFolder) {
   ASSERT_EQ(::symlink("gone/report", dir_.PathOf(kReportName).c_str()), 0);
   const std::string listing = dir_.Listing();
-  ExpectErrorStop(Run(), listing, "OF-STATS cannot be created");
+  ExpectErrorStop(Run(), listing,
+                  "The directory " + dir_.PathOf("gone") +
+                      " cannot be written (No such file or directory), so the report OF-STATS "
+                      "cannot be replaced; nothing is written.");
   EXPECT_FALSE(dir_.Exists("gone"));
 }
 
@@ -205,24 +212,176 @@ TEST_F(ReportSafetyTest, ALinkThatPointsAtItselfStopsTheRun) {
   EXPECT_EQ(ReadLink(kReportName), kReportName);
 }
 
-TEST_F(ReportSafetyTest, AStaleLockStopsTheRunAndIsLeftForTheUser) {
+// A lock file that no running process holds, as a run killed by SIGKILL or
+// a power cut leaves it: taken over without a word, whatever it holds.
+TEST_F(ReportSafetyTest, AStaleLockIsTakenOverSilently) {
   WriteEarlierReport();
-  dir_.WriteFile(kLockName, "left by another run");
   const std::string listing = dir_.Listing();
-  ExpectErrorStop(Run(), listing, "OF-STATS.lock exists");
-  EXPECT_EQ(dir_.ReadFile(kLockName), "left by another run");
+  dir_.WriteFile(kLockName, std::string(100000, 'x') + "left by a killed run");
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(outcome.Errors, "");
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_EQ(dir_.Listing(), listing);
+}
+
+TEST_F(ReportSafetyTest, AStaleLockBesideALinkedReportIsTakenOverSilently) {
+  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
+  dir_.WriteFile("reports/current", kEarlierReport);
+  dir_.WriteFile("reports/current.lock", "left by a killed run");
+  ASSERT_EQ(::symlink("reports/current", dir_.PathOf(kReportName).c_str()), 0);
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(outcome.Errors, "");
+  EXPECT_EQ(dir_.ReadFile("reports/current"), ExpectedReport());
+  EXPECT_FALSE(dir_.Exists("reports/current.lock"));
+}
+
+TEST_F(ReportSafetyTest, AFirstReportMadeFromAStaleLockGetsTheModeOfANewFile) {
+  dir_.WriteFile(kLockName, "left by a killed run");
+  ASSERT_EQ(::chmod(dir_.PathOf(kLockName).c_str(), 0600), 0);
+  const mode_t before = ::umask(022);
+  Outcome outcome = Run();
+  ::umask(before);
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  struct stat info {};
+  ASSERT_EQ(::stat(dir_.PathOf(kReportName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// A lock held as a running OF-STATS holds it: the lock file opened and
+// locked with flock. Released when the object goes.
+class HeldLock {
+ public:
+  explicit HeldLock(const std::string& path) : fd_(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    locked_ = fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0;
+  }
+  ~HeldLock() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  HeldLock(const HeldLock&) = delete;
+  HeldLock& operator=(const HeldLock&) = delete;
+  bool Locked() const { return locked_; }
+
+ private:
+  int fd_;
+  bool locked_ = false;
+};
+
+TEST_F(ReportSafetyTest, ALockHeldByAnotherRunStopsTheRunAndIsLeftAlone) {
+  WriteEarlierReport();
+  dir_.WriteFile(kLockName, "being written by another run");
+  HeldLock held(dir_.PathOf(kLockName));
+  ASSERT_TRUE(held.Locked());
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing,
+                  "The report OF-STATS cannot be replaced now: " + dir_.PathOf(kLockName) +
+                      " is held by another run of OF-STATS; nothing is written.");
+  EXPECT_EQ(dir_.ReadFile(kLockName), "being written by another run");
   EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
 }
 
-TEST_F(ReportSafetyTest, AStaleLockBesideALinkedReportIsNamedWhereItLies) {
+TEST_F(ReportSafetyTest, AHeldLockBesideALinkedReportIsNamedWhereItLies) {
   ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
   dir_.WriteFile("reports/current", kEarlierReport);
-  dir_.WriteFile("reports/current.lock", "left by another run");
+  dir_.WriteFile("reports/current.lock", "being written by another run");
   ASSERT_EQ(::symlink("reports/current", dir_.PathOf(kReportName).c_str()), 0);
+  HeldLock held(dir_.PathOf("reports/current.lock"));
+  ASSERT_TRUE(held.Locked());
   const std::string listing = dir_.Listing();
-  ExpectErrorStop(Run(), listing, dir_.PathOf("reports/current.lock") + " exists");
-  EXPECT_EQ(dir_.ReadFile("reports/current.lock"), "left by another run");
+  ExpectErrorStop(Run(), listing,
+                  dir_.PathOf("reports/current.lock") + " is held by another run of OF-STATS");
+  EXPECT_EQ(dir_.ReadFile("reports/current.lock"), "being written by another run");
   EXPECT_EQ(dir_.ReadFile("reports/current"), kEarlierReport);
+}
+
+TEST_F(ReportSafetyTest, ALockFreedAfterARefusalLetsTheNextRunThrough) {
+  dir_.WriteFile(kLockName, "");
+  {
+    HeldLock held(dir_.PathOf(kLockName));
+    ASSERT_TRUE(held.Locked());
+    EXPECT_EQ(Run().Status, 1);
+  }
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_FALSE(dir_.Exists(kLockName));
+}
+
+// Lock files that are no plain file of their own: the run refuses them,
+// names them, and writes nothing through them.
+struct OddLock {
+  const char* Title;
+  void (*Make)(const ScratchDirectory& dir);
+  const char* Words;
+};
+
+class OddLockTest : public ReportSafetyTest, public ::testing::WithParamInterface<OddLock> {};
+
+TEST_P(OddLockTest, StopsTheRunNamingTheLockAndLeavesItsTargetAlone) {
+  WriteEarlierReport();
+  dir_.WriteFile("victim", "not to be written");
+  GetParam().Make(dir_);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "The lock file " + dir_.PathOf(kLockName) + GetParam().Words);
+  EXPECT_EQ(dir_.ReadFile("victim"), "not to be written");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OddLockTest,
+    ::testing::Values(
+        OddLock{"Directory",
+                [](const ScratchDirectory& dir) {
+                  ASSERT_EQ(::mkdir(dir.PathOf(kLockName).c_str(), 0755), 0);
+                },
+                " cannot be made (Is a directory), so the report OF-STATS cannot be replaced"},
+        OddLock{"SymbolicLink",
+                [](const ScratchDirectory& dir) {
+                  ASSERT_EQ(::symlink("victim", dir.PathOf(kLockName).c_str()), 0);
+                },
+                " cannot be made (Too many levels of symbolic links)"},
+        OddLock{"DanglingSymbolicLink",
+                [](const ScratchDirectory& dir) {
+                  ASSERT_EQ(::symlink("nowhere", dir.PathOf(kLockName).c_str()), 0);
+                },
+                " cannot be made (Too many levels of symbolic links)"},
+        OddLock{"HardLink",
+                [](const ScratchDirectory& dir) {
+                  ASSERT_EQ(::link(dir.PathOf("victim").c_str(), dir.PathOf(kLockName).c_str()), 0);
+                },
+                " is not a regular file of its own"},
+        OddLock{"NamedPipe",
+                [](const ScratchDirectory& dir) {
+                  ASSERT_EQ(::mkfifo(dir.PathOf(kLockName).c_str(), 0644), 0);
+                },
+                " cannot be made (No such device or address)"}),
+    [](const ::testing::TestParamInfo<OddLock>& testInfo) { return testInfo.param.Title; });
+
+TEST_F(ReportSafetyTest, TheReplacedReportKeepsItsOwnerGroupAndMode) {
+  // Only root may give a file to another user.
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to give the report to another user";
+  constexpr uid_t kNobody = 65534;
+  WriteEarlierReport();
+  ASSERT_EQ(::chown(dir_.PathOf(kReportName).c_str(), kNobody, kNobody), 0);
+  ASSERT_EQ(::chmod(dir_.PathOf(kReportName).c_str(), 0640), 0);
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  struct stat info {};
+  ASSERT_EQ(::stat(dir_.PathOf(kReportName).c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, kNobody);
+  EXPECT_EQ(info.st_gid, kNobody);
+  EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+TEST_F(ReportSafetyTest, AHardLinkToTheOldReportKeepsTheOldText) {
+  WriteEarlierReport();
+  ASSERT_EQ(::link(dir_.PathOf(kReportName).c_str(), dir_.PathOf("kept").c_str()), 0);
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_EQ(dir_.ReadFile("kept"), kEarlierReport);
 }
 
 // Reads everything a child process writes to the pipe until it closes it.
@@ -281,14 +440,42 @@ TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunOfAUserWhoCannotWriteIt) {
   EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
 }
 
+TEST_F(ReportSafetyTest, ADirectoryThatCannotBeWrittenIsNamedAsTheProblem) {
+  // The report itself may be written; its directory takes no new entry, so
+  // the report cannot be replaced. Root may write any directory, so a root
+  // run is made as the user "nobody", who owns the report but not the
+  // directory.
+  constexpr uid_t kNobody = 65534;
+  WriteEarlierReport();
+  const bool asRoot = ::geteuid() == 0;
+  if (asRoot) {
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::chown(dir_.PathOf(kReportName).c_str(), kNobody, kNobody), 0);
+  } else {
+    ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
+  }
+  const std::string listing = dir_.Listing();
+  Outcome outcome = RunInChild(dir_.Path(), [asRoot] {
+    return !asRoot || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
+  });
+  ::chmod(dir_.Path().c_str(), 0700);
+  ASSERT_NE(outcome.Status, 98) << "cannot become the user nobody";
+  ExpectErrorStop(outcome, listing,
+                  "The directory " + dir_.Path() +
+                      " cannot be written (Permission denied), so the report OF-STATS cannot be "
+                      "replaced; nothing is written.");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
 TEST_F(ReportSafetyTest, AFileSizeLimitStopsTheRunAndKeepsTheEarlierReport) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
   Outcome outcome = RunInChild(dir_.Path(), [] {
-    // A write past the limit then fails with EFBIG instead of ending the
-    // process with SIGXFSZ. The limit lets the first bytes through, so the
-    // report breaks off in its middle.
-    ::signal(SIGXFSZ, SIG_IGN);
+    // The program's own set-up makes a write past the limit fail with EFBIG
+    // instead of ending the process with SIGXFSZ. The limit lets the first
+    // bytes through, so the report breaks off in its middle.
+    ::signal(SIGXFSZ, SIG_DFL);
+    PrepareProcess();
     struct rlimit limit {
       1000, 1000
     };
@@ -339,6 +526,29 @@ class SignallingClock : public FakeClock {
   bool raised_ = false;
 };
 
+// The signals that end a run and remove its temporary file.
+constexpr int kTerminatingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
+
+std::string SignalName(int signal) {
+  switch (signal) {
+    case SIGINT:
+      return "Interrupt";
+    case SIGTERM:
+      return "Termination";
+    case SIGHUP:
+      return "HangUp";
+    case SIGQUIT:
+      return "Quit";
+    case SIGUSR1:
+      return "UserSignal1";
+    case SIGUSR2:
+      return "UserSignal2";
+    case SIGALRM:
+      return "Alarm";
+  }
+  return "Signal" + std::to_string(signal);
+}
+
 struct SignalCase {
   int Signal;
   int OnSleep;  // two games: sleeps 1 and 2 pace the Games table, 3 on the players
@@ -359,8 +569,13 @@ TEST_P(SignalDuringRunTest, RemovesTheTemporaryFileAndEndsByTheSignal) {
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    // The signals act as they do on a program started from a shell.
-    for (int s : {SIGINT, SIGTERM, SIGHUP}) ::signal(s, SIG_DFL);
+    // The signals act as they do on a program started from a shell; a quit
+    // leaves no core file behind.
+    for (int s : kTerminatingSignals) ::signal(s, SIG_DFL);
+    struct rlimit noCore {
+      0, 0
+    };
+    ::setrlimit(RLIMIT_CORE, &noCore);
     sigset_t none;
     sigemptyset(&none);
     ::sigprocmask(SIG_SETMASK, &none, nullptr);
@@ -386,15 +601,21 @@ INSTANTIATE_TEST_SUITE_P(GamesAndPlayersPhases, SignalDuringRunTest,
                          ::testing::Values(SignalCase{SIGINT, 1, kGamesPhase, kPlayersPhase},
                                            SignalCase{SIGTERM, 2, kGamesPhase, kPlayersPhase},
                                            SignalCase{SIGHUP, 1, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGQUIT, 2, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGUSR1, 1, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGUSR2, 2, kGamesPhase, kPlayersPhase},
+                                           SignalCase{SIGALRM, 1, kGamesPhase, kPlayersPhase},
                                            SignalCase{SIGINT, 4, kPlayersPhase, ""},
                                            SignalCase{SIGTERM, 3, kPlayersPhase, ""},
-                                           SignalCase{SIGHUP, 5, kPlayersPhase, ""}),
-                         [](const ::testing::TestParamInfo<SignalCase>& info) {
-                           std::string name = info.param.Signal == SIGINT    ? "Interrupt"
-                                              : info.param.Signal == SIGTERM ? "Termination"
-                                                                             : "HangUp";
-                           return name + (info.param.Phase == kGamesPhase ? "DuringGames"
-                                                                          : "DuringPlayers");
+                                           SignalCase{SIGHUP, 5, kPlayersPhase, ""},
+                                           SignalCase{SIGQUIT, 3, kPlayersPhase, ""},
+                                           SignalCase{SIGUSR1, 4, kPlayersPhase, ""},
+                                           SignalCase{SIGUSR2, 5, kPlayersPhase, ""},
+                                           SignalCase{SIGALRM, 3, kPlayersPhase, ""}),
+                         [](const ::testing::TestParamInfo<SignalCase>& testInfo) {
+                           return SignalName(testInfo.param.Signal) +
+                                  (testInfo.param.Phase == kGamesPhase ? "DuringGames"
+                                                                       : "DuringPlayers");
                          });
 
 void NoteHangUp(int) {}

@@ -1,22 +1,28 @@
 #!/usr/bin/env python3
-"""Build the sample game directory used for trying out the report generator.
+"""Build a sample Orbis Feud game directory for trying out the report generator.
 
-Writes examples/sample-game/ (relative to the repository root):
+Writes into DIRECTORY (by default examples/sample-game/ of the repository):
     ORB.EXE       placeholder that marks the folder as a game directory
     ORBnn.DAT     one file per game (123 lines each)
     WINNERS.ORB   rank / name pairs
 
-Run from anywhere:
-    python3 tools/make-sample-game.py
+Examples:
+    python3 tools/make-sample-game.py /tmp/orbis          # the sample's 14 games
+    python3 tools/make-sample-game.py --full /tmp/orbis   # all 50 game files
+    python3 tools/make-sample-game.py --force             # regenerate the shipped sample
 
-Output is fully deterministic: the same bytes are written on every run.
-All lines end with CR LF.
+The default output is the shipped sample, byte for byte. Files that already
+exist are never overwritten without --force, and the shipped sample is
+written only with --force. Output is fully deterministic: the same bytes are
+written on every run. All lines end with CR LF.
 """
 
+import argparse
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-OUT_DIR = os.path.join(ROOT, "examples", "sample-game")
+SAMPLE_DIR = os.path.join(ROOT, "examples", "sample-game")
 
 NUM_SLOTS = 6
 NUM_COUNTRIES = 42
@@ -230,29 +236,119 @@ def build_game(number, code, base_day, turned_in, slots):
     return lines
 
 
+# Game codes of the shipped sample's games, each of which the generated
+# games may take: players needed (0, 3, 26, 36), active (1, 2, 4, 5), with
+# or without the hidden and unlimited-forts parts.
+EXTRA_CODES = [0, 1, 2, 3, 4, 5, 26, 36]
+
+# Names for the generated games besides those of the shipped sample.
+EXTRA_NAMES = [
+    "Duke Ellis", "Ginny Moss", "Warlord", "Ada Quill", "Red Baron",
+    "Nova", "Hal Berg", "Sea Witch", "Tex Mahone", "Orca",
+    "Uma Lind", "Dr Strange Love", "Pike", "Wren Cole", "Ox",
+]
+
+
+def extra_game(number):
+    """A generated game for a number the shipped sample leaves free: a
+    well-formed game of the same kinds, its slots drawn from the sample's
+    players and a few more."""
+    rng = Lcg(number * 104729 + 17)
+    pool = sorted({slot[0] for game in GAMES for slot in game[4] if slot}) + EXTRA_NAMES
+    code = EXTRA_CODES[rng.below(len(EXTRA_CODES))]
+    code += HIDDEN * rng.below(2) + UNLIMITED_FORTS * rng.below(2)
+    waiting = needs_players(code)
+    joined = rng.between(1, 5) if waiting else rng.between(2, 6)
+    rng.shuffle(pool)
+    seats = list(range(NUM_SLOTS))
+    rng.shuffle(seats)
+    seats = sorted(seats[:joined])
+    slots = [None] * NUM_SLOTS
+    left = 0 if waiting else NUM_COUNTRIES - rng.below(7)
+    for place, seat in enumerate(seats):
+        countries = 0
+        if left and place < len(seats) - 1:
+            countries = rng.below(left + 1) if rng.below(4) else 0
+        elif left:
+            countries = left
+        left -= countries
+        slots[seat] = (pool[place], "T" if rng.below(3) == 0 else "F", countries)
+    turned_in = 0 if waiting else rng.below(joined + 1)
+    return (number, code, 15300 + rng.below(27), turned_in, slots)
+
+
+def games_for(count):
+    """The first `count` games: the shipped sample's games, then generated
+    ones in the game numbers it leaves free."""
+    games = GAMES[:count]
+    taken = {game[0] for game in GAMES}
+    free = [n for n in range(1, 51) if n not in taken]
+    games += [extra_game(n) for n in free[:max(0, count - len(GAMES))]]
+    return sorted(games)
+
+
 def write_lines(path, lines):
     data = b"".join(line.encode("ascii") + EOL for line in lines)
     with open(path, "wb") as fh:
         fh.write(data)
 
 
-def main():
-    os.makedirs(OUT_DIR, exist_ok=True)
+def parse_arguments(argv):
+    parser = argparse.ArgumentParser(
+        description="Write a sample Orbis Feud game directory (game files, ORB.EXE and "
+        "WINNERS.ORB) for trying out of-stats.",
+        epilog="Without --games or --full the directory gets the shipped sample's %d games, "
+        "byte for byte." % len(GAMES))
+    parser.add_argument(
+        "directory", nargs="?", default=SAMPLE_DIR,
+        help="where to write the files; created when missing (default: the shipped sample, "
+        "%s, which is written only with --force)" % os.path.relpath(SAMPLE_DIR))
+    size = parser.add_mutually_exclusive_group()
+    size.add_argument(
+        "--games", type=int, default=len(GAMES), metavar="N",
+        help="write N game files, 1 to 50: the sample's games first, then generated ones "
+        "(default: %d)" % len(GAMES))
+    size.add_argument("--full", action="store_const", dest="games", const=50,
+                      help="write all 50 game files (the same as --games 50)")
+    parser.add_argument("--force", action="store_true",
+                        help="overwrite files that exist, the shipped sample's among them")
+    arguments = parser.parse_args(argv)
+    if not 1 <= arguments.games <= 50:
+        parser.error("--games takes a number from 1 to 50, not %d" % arguments.games)
+    return arguments
 
-    with open(os.path.join(OUT_DIR, "ORB.EXE"), "wb") as fh:
+
+def main(argv):
+    arguments = parse_arguments(argv)
+    out_dir = arguments.directory
+    games = games_for(arguments.games)
+    names = ["ORB.EXE", "WINNERS.ORB"] + ["ORB%02d.DAT" % game[0] for game in games]
+
+    if not arguments.force:
+        if os.path.realpath(out_dir) == os.path.realpath(SAMPLE_DIR):
+            sys.exit("make-sample-game.py: %s is the shipped sample; give another directory, "
+                     "or --force to regenerate it" % os.path.relpath(out_dir))
+        existing = [name for name in names if os.path.lexists(os.path.join(out_dir, name))]
+        if existing:
+            sys.exit("make-sample-game.py: %s already holds %s; nothing is written "
+                     "(--force overwrites)" % (out_dir, ", ".join(existing)))
+
+    os.makedirs(out_dir, exist_ok=True)
+
+    with open(os.path.join(out_dir, "ORB.EXE"), "wb") as fh:
         fh.write(b"placeholder: marks this folder as a game directory" + EOL)
 
-    for number, code, base_day, turned_in, slots in GAMES:
+    for number, code, base_day, turned_in, slots in games:
         lines = build_game(number, code, base_day, turned_in, slots)
-        write_lines(os.path.join(OUT_DIR, "ORB%02d.DAT" % number), lines)
+        write_lines(os.path.join(out_dir, "ORB%02d.DAT" % number), lines)
 
     winner_lines = []
     for rank, name in WINNERS:
         winner_lines += [str(rank), name]
-    write_lines(os.path.join(OUT_DIR, "WINNERS.ORB"), winner_lines)
+    write_lines(os.path.join(out_dir, "WINNERS.ORB"), winner_lines)
 
-    print("wrote %d games to %s" % (len(GAMES), OUT_DIR))
+    print("wrote %d games to %s" % (len(games), out_dir))
 
 
 if __name__ == "__main__":
-    main()
+    main(sys.argv[1:])

@@ -1,9 +1,28 @@
 #include "common/column_writer.h"
 
+#include <algorithm>
+#include <string>
+
 namespace ofstats {
 
+namespace {
+
+// A byte that a terminal or printer would take as a control code.
+bool IsControlByte(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+}  // namespace
+
 void ColumnWriter::Write(std::string_view text) {
-  output_.Write(text);
+  if (std::none_of(text.begin(), text.end(), IsControlByte)) {
+    output_.Write(text);
+  } else {
+    std::string shown(text);
+    std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+    output_.Write(shown);
+  }
   onLine_ += text.size();
 }
 

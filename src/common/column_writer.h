@@ -2,7 +2,10 @@
 //
 // The writer counts the characters written on the current line since its
 // last line end; a column stop aligns the next cell without padding or
-// cutting the cells before it.
+// cutting the cells before it. The report's only control bytes are the
+// CR LF line ends that EndLine writes: a byte below 32 or the byte 127 in a
+// text (a player name from a game file) is written as "?", so that nothing
+// a game file holds can act on the terminal or printer of a reader.
 #pragma once
 
 #include <string>
@@ -16,11 +19,12 @@ class ColumnWriter {
  public:
   explicit ColumnWriter(ReportOutput& output) : output_(output) {}
 
-  // Writes text on the current line (it holds no line end).
+  // Writes text on the current line, each control byte in it as "?"; a
+  // carriage return or line feed in it is text too and ends no line.
   void Write(std::string_view text);
   // Ends the line with carriage return and line feed.
   void EndLine();
-  // Writes text and ends the line.
+  // Writes text as Write does and ends the line.
   void WriteLine(std::string_view text);
   // A column stop at column n: blanks until n - 1 characters stand on the
   // line; nothing when exactly n - 1 stand there; when more stand there, a

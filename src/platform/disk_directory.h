@@ -22,11 +22,15 @@ class DiskDirectory : public Directory {
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 
-  // Writes the new report into a temporary file beside the report (or beside
-  // the file a symbolic link of the report's name points to), created
-  // exclusively, and renames it over the report on Commit, after flushing it
-  // to disk. While the temporary file exists, an interrupt or termination
-  // request removes it before the program ends.
+  // Writes the new report into the temporary file NAME.lock beside the
+  // report (or beside the file a symbolic link of the report's name points
+  // to), which is also the run's lock: it is held locked by this process
+  // until it is renamed over the report on Commit, after it has taken the
+  // old report's owner, group and permission bits where permitted and has
+  // been flushed to disk. A lock file that no running process holds is
+  // taken over; one that another run holds is an error stop naming it, as
+  // is a directory that cannot be written. While the temporary file exists,
+  // an interrupt or termination request removes it before the program ends.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
  private:

@@ -3,8 +3,9 @@
 
 namespace ofstats {
 
-// Prepares the process for a run: a closed pipe on standard output shows as
-// a failed write (an error stop) rather than ending the program at once.
+// Prepares the process for a run: a closed pipe on standard output and a
+// file-size limit on the report show as failed writes (error stops) rather
+// than ending the program at once.
 void PrepareProcess();
 
 }  // namespace ofstats

@@ -50,21 +50,20 @@ class DiskInputFile : public InputFile {
   std::string name_;
 };
 
-// The report being written into its temporary file.
+// The report being written into its temporary file, which it holds locked
+// from creation to rename.
 class DiskReportOutput : public ReportOutput {
  public:
-  DiskReportOutput(ReportSystemCalls calls, std::string reportName, std::string target,
-                   std::string temporary, int fd)
+  DiskReportOutput(ReportSystemCalls calls, std::string reportName, std::string target, int fd,
+                   mode_t newFileMode)
       : calls_(calls),
         reportName_(std::move(reportName)),
         target_(std::move(target)),
-        temporary_(std::move(temporary)),
-        fd_(fd) {}
+        fd_(fd),
+        newFileMode_(newFileMode) {}
 
   ~DiskReportOutput() override {
-    if (fd_ >= 0) ::close(fd_);
-    if (!committed_) ::unlink(temporary_.c_str());
-    ReleaseGuardedFile();
+    if (!committed_) RemoveGuardedFile(fd_);
   }
 
   void Write(std::string_view bytes) override {
@@ -74,12 +73,16 @@ class DiskReportOutput : public ReportOutput {
 
   void Commit() override {
     Flush();
+    KeepOwnerAndMode();
     if (calls_.fsync(fd_) != 0) Fail("cannot be flushed to disk");
-    int fd = fd_;
-    fd_ = -1;
-    if (::close(fd) != 0) Fail("cannot be closed");
-    if (calls_.rename(temporary_.c_str(), target_.c_str()) != 0) Fail("cannot be put in place");
+    // Renamed while still locked: a run that opened the file meanwhile sees,
+    // once it has the lock, that the lock's name no longer names it.
+    if (RenameGuardedFile(target_.c_str(), calls_.rename) != 0) Fail("cannot be put in place");
     committed_ = true;
+    // The bytes are on disk and in place; nothing a close could report
+    // changes that.
+    ::close(fd_);
+    fd_ = -1;
   }
 
  private:
@@ -99,6 +102,25 @@ class DiskReportOutput : public ReportOutput {
     buffer_.clear();
   }
 
+  // The new report takes the owner, group and permission bits of the one it
+  // replaces, as far as the run may set them (the owner only as root, the
+  // group where the user belongs to it), so that whoever read the old one
+  // can read the new one. A first report gets 0666 less the umask, also
+  // when a stale lock file of other permissions was taken over.
+  void KeepOwnerAndMode() {
+    struct stat old {};
+    if (::stat(target_.c_str(), &old) != 0 || !S_ISREG(old.st_mode)) {
+      ::fchmod(fd_, newFileMode_);
+      return;
+    }
+    if (::fchown(fd_, old.st_uid, old.st_gid) != 0 &&
+        ::fchown(fd_, static_cast<uid_t>(-1), old.st_gid) != 0) {
+      // Neither is permitted: the report stays the user's own.
+    }
+    // After the owner, since a change of owner clears the set-user-ID bits.
+    ::fchmod(fd_, old.st_mode & 07777);
+  }
+
   [[noreturn]] void Fail(const std::string& what) {
     throw ErrorStop("The report " + reportName_ + " " + what + " (" + SystemError() +
                     "); an earlier report is left as it was.");
@@ -107,8 +129,8 @@ class DiskReportOutput : public ReportOutput {
   ReportSystemCalls calls_;
   std::string reportName_;
   std::string target_;
-  std::string temporary_;
   int fd_;
+  mode_t newFileMode_;
   std::string buffer_;
   bool committed_ = false;
 };
@@ -133,6 +155,27 @@ std::string ResolveLinks(std::string path, const std::string& shownName) {
     }
   }
   throw ErrorStop("The report " + shownName + " cannot be replaced (too many symbolic links).");
+}
+
+// The folder that holds `path`: what stands before its last "/".
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+// A path as the user knows it: one in the current directory without the
+// "./" the directory puts before it.
+std::string Shown(const std::string& path) {
+  return path.size() > 2 && path.compare(0, 2, "./") == 0 ? path.substr(2) : path;
+}
+
+// The permission bits of a newly created file: 0666 less the umask.
+mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
 }
 
 }  // namespace
@@ -196,20 +239,31 @@ std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& nam
   } else if (errno != ENOENT) {
     throw ErrorStop("The report " + name + " cannot be replaced (" + SystemError() + ").");
   }
-  std::string temporary = target + ".lock";
-  int fd = CreateGuardedFile(temporary.c_str());
-  if (fd < 0) {
-    if (errno == EEXIST) {
-      // Beside a linked report's file, the lock is named by its path.
-      const std::string lock = target == PathOf(name) ? name + ".lock" : temporary;
-      throw ErrorStop("The report " + name + " cannot be replaced: " + lock +
-                      " exists (another run may be writing it; remove it if not).");
-    }
-    throw ErrorStop("The report " + name + " cannot be created (" + SystemError() + ").");
+  // The report is replaced by a rename in its directory, so that directory
+  // must take a new entry; the report's own permissions do not matter there.
+  const std::string folder = FolderOf(target);
+  if (::access(folder.c_str(), W_OK | X_OK) != 0) {
+    throw ErrorStop("The directory " + Shown(folder) + " cannot be written (" + SystemError() +
+                    "), so the report " + name + " cannot be replaced; nothing is written.");
   }
-  // A replaced report keeps the permission bits of the one it replaces.
-  if (::stat(target.c_str(), &info) == 0) ::fchmod(fd, info.st_mode & 07777);
-  return std::make_unique<DiskReportOutput>(*calls_, name, target, temporary, fd);
+  const std::string temporary = target + ".lock";
+  int fd = -1;
+  switch (TakeGuardedFile(temporary.c_str(), &fd)) {
+    case GuardedFileResult::Taken:
+      break;
+    case GuardedFileResult::HeldElsewhere:
+      throw ErrorStop("The report " + name + " cannot be replaced now: " + Shown(temporary) +
+                      " is held by another run of OF-STATS; nothing is written.");
+    case GuardedFileResult::NotAFileOfItsOwn:
+      throw ErrorStop("The lock file " + Shown(temporary) +
+                      " is not a regular file of its own (it has other links, or it keeps being "
+                      "replaced), so the report " +
+                      name + " cannot be replaced; nothing is written.");
+    case GuardedFileResult::Failed:
+      throw ErrorStop("The lock file " + Shown(temporary) + " cannot be made (" + SystemError() +
+                      "), so the report " + name + " cannot be replaced; nothing is written.");
+  }
+  return std::make_unique<DiskReportOutput>(*calls_, name, target, fd, NewFileMode());
 }
 
 }  // namespace ofstats

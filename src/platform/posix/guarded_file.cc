@@ -2,17 +2,26 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 
 namespace ofstats {
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
+
+// How often the lock is taken again when the path turns out to name another
+// file once it is locked. Each time another run has put its file in place or
+// given it up in between; that happening over and over means something
+// other than a run is at work.
+constexpr int kAttempts = 8;
 
 // The path and the handlers to put back; written only while the signals are
 // blocked, read by the handler.
@@ -30,6 +39,8 @@ void RemoveAndReraise(int signal) {
   defaults.sa_handler = SIG_DFL;
   sigemptyset(&defaults.sa_mask);
   ::sigaction(signal, &defaults, nullptr);
+  // Delivered with the default action once the handler returns and the
+  // signal is no longer blocked.
   ::raise(signal);
 }
 
@@ -42,25 +53,15 @@ class BlockedSignals {
     ::sigprocmask(SIG_BLOCK, &set, &old_);
   }
   ~BlockedSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
+  BlockedSignals(const BlockedSignals&) = delete;
+  BlockedSignals& operator=(const BlockedSignals&) = delete;
 
  private:
   sigset_t old_;
 };
 
-}  // namespace
-
-int CreateGuardedFile(const char* path) {
-  BlockedSignals blocked;
-  if (gRegistered) {
-    errno = EBUSY;
-    return -1;
-  }
-  if (std::strlen(path) >= sizeof gPath) {
-    errno = ENAMETOOLONG;
-    return -1;
-  }
-  int fd = ::open(path, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) return -1;
+// Called with the signals blocked.
+void Register(const char* path) {
   std::strcpy(gPath, path);
   gRegistered = 1;
   struct sigaction action {};
@@ -73,16 +74,108 @@ int CreateGuardedFile(const char* path) {
     gInstalled[i] = gPrevious[i].sa_handler != SIG_IGN;
     if (gInstalled[i]) ::sigaction(kSignals[i], &action, nullptr);
   }
-  return fd;
 }
 
-void ReleaseGuardedFile() {
-  BlockedSignals blocked;
+// Called with the signals blocked.
+void Forget() {
   if (!gRegistered) return;
   gRegistered = 0;
   for (size_t i = 0; i < kSignalCount; ++i) {
     if (gInstalled[i]) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
   }
+}
+
+enum class Attempt { Taken, HeldElsewhere, Replaced, NotAFileOfItsOwn, Failed };
+
+// One attempt: open, lock without waiting, and check that the path still
+// names the locked file. On Taken, `*fd` is open and locked; otherwise it is
+// closed.
+Attempt TryOnce(const char* path, int* fd) {
+  // Opening without blocking keeps a named pipe of that name from stalling
+  // the run; it is then refused as not a regular file.
+  *fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
+  if (*fd < 0) return Attempt::Failed;
+  int locked;
+  while ((locked = ::flock(*fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
+  }
+  Attempt result = Attempt::Taken;
+  struct stat opened {};
+  struct stat named {};
+  if (locked != 0) {
+    result = errno == EWOULDBLOCK ? Attempt::HeldElsewhere : Attempt::Failed;
+  } else if (::fstat(*fd, &opened) != 0) {
+    result = Attempt::Failed;
+  } else if (::lstat(path, &named) != 0) {
+    // Removed by the run that held it, or renamed over its report.
+    result = errno == ENOENT ? Attempt::Replaced : Attempt::Failed;
+  } else if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
+    result = Attempt::Replaced;
+  } else if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
+    result = Attempt::NotAFileOfItsOwn;
+  }
+  if (result != Attempt::Taken) {
+    int error = errno;
+    ::close(*fd);
+    *fd = -1;
+    errno = error;
+  }
+  return result;
+}
+
+}  // namespace
+
+GuardedFileResult TakeGuardedFile(const char* path, int* fd) {
+  *fd = -1;
+  BlockedSignals blocked;
+  if (gRegistered) {
+    errno = EBUSY;
+    return GuardedFileResult::Failed;
+  }
+  if (std::strlen(path) >= sizeof gPath) {
+    errno = ENAMETOOLONG;
+    return GuardedFileResult::Failed;
+  }
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    switch (TryOnce(path, fd)) {
+      case Attempt::Taken:
+        break;
+      case Attempt::HeldElsewhere:
+        return GuardedFileResult::HeldElsewhere;
+      case Attempt::Failed:
+        return GuardedFileResult::Failed;
+      case Attempt::Replaced:
+      case Attempt::NotAFileOfItsOwn:
+        continue;
+    }
+    // The file is ours now: what a killed run left in it goes.
+    int flags = ::fcntl(*fd, F_GETFL);
+    if (::ftruncate(*fd, 0) != 0 || flags < 0 || ::fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      int error = errno;
+      ::close(*fd);
+      *fd = -1;
+      errno = error;
+      return GuardedFileResult::Failed;
+    }
+    Register(path);
+    return GuardedFileResult::Taken;
+  }
+  return GuardedFileResult::NotAFileOfItsOwn;
+}
+
+int RenameGuardedFile(const char* to, int (*rename)(const char* from, const char* to)) {
+  BlockedSignals blocked;
+  int result = rename(gPath, to);
+  int error = errno;
+  if (result == 0) Forget();
+  errno = error;
+  return result;
+}
+
+void RemoveGuardedFile(int fd) {
+  BlockedSignals blocked;
+  if (gRegistered) ::unlink(gPath);
+  ::close(fd);
+  Forget();
 }
 
 }  // namespace ofstats

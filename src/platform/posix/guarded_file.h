@@ -1,24 +1,48 @@
-// Removal of the report's temporary file when the program is interrupted.
+// The report's temporary file, which is also the run's lock.
 //
-// An interrupt (SIGINT), a termination request (SIGTERM) or a hang-up
-// (SIGHUP) that arrives while a temporary file is registered removes that
-// file, then ends the program the way the signal ends it by default. The
-// registration is process-wide, because a signal handler can reach nothing
-// else; only the report writer uses it, and for one file at a time.
+// The file is held with flock for as long as the run writes it, so the lock
+// goes with the process that holds it, however that process ends: a file of
+// that name that no running process holds is stale and is taken over. An
+// interrupt or termination request (SIGINT, SIGTERM, SIGHUP, SIGQUIT,
+// SIGUSR1, SIGUSR2, SIGALRM) that arrives while the file is registered
+// removes it, then ends the program the way the signal ends it by default;
+// a signal the caller chose to ignore stays ignored. The registration is
+// process-wide, because a signal handler can reach nothing else; only the
+// report writer uses it, and for one file at a time.
 #pragma once
 
 namespace ofstats {
 
-// Creates the file `path` exclusively for writing (mode 0666 less the umask)
-// and registers it as the file to remove on a signal, with the signals held
-// back in between so that none can leave it behind. Returns the descriptor,
-// or -1 with errno set when the file cannot be created (EEXIST when it
-// exists, ENAMETOOLONG when the path is too long, EBUSY when a file is
-// already registered).
-int CreateGuardedFile(const char* path);
+// How an attempt to take the lock file ended.
+enum class GuardedFileResult {
+  Taken,             // the file is held, empty and registered
+  HeldElsewhere,     // another running process holds it
+  NotAFileOfItsOwn,  // it is not a regular file with one link, or it kept
+                     // being replaced while it was locked
+  Failed,            // it cannot be opened or locked; errno says why
+};
 
-// Forgets the registered file (it was renamed or removed) and restores the
-// handlers that were there before.
-void ReleaseGuardedFile();
+// Opens `path` for writing, creating it when it is missing (mode 0666 less
+// the umask), without following a symbolic link and without waiting for a
+// lock another process holds. Once the lock is taken, checks that the path
+// still names the locked file (a run that ended meanwhile may have renamed
+// or removed it: then tries again a few times), empties the file and
+// registers it for removal on a signal, with the signals held back
+// throughout so that none can leave a file behind. On Taken, `*fd` is the
+// descriptor. Failed sets errno (ENAMETOOLONG when the path is too long,
+// EBUSY when a file is already registered).
+GuardedFileResult TakeGuardedFile(const char* path, int* fd);
+
+// Renames the registered file to `to` through `rename`, with the signals
+// held back, so that no signal can remove the path once it may name
+// another run's file. On success the file is forgotten (still open and
+// locked: the caller closes `fd`). Returns what `rename` returns, errno set
+// by it.
+int RenameGuardedFile(const char* to, int (*rename)(const char* from, const char* to));
+
+// Removes the registered file while it is still locked, then closes `fd`
+// and forgets the file: a run that opened it meanwhile finds, once it has
+// the lock, that the path names another file, and tries again.
+void RemoveGuardedFile(int fd);
 
 }  // namespace ofstats
