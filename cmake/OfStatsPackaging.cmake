@@ -41,8 +41,8 @@ else()
   set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The OF-STATS authors")
   set(CPACK_DEBIAN_PACKAGE_SECTION games)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+  # The long description; CPack puts the summary line above it.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-      "Status report generator for Orbis Feud game directories\n"
       "of-stats reads the game files and the winners file of an Orbis Feud game\n"
       "directory and writes one text report of the games and the players.")
   string(REPLACE ";" "" CPACK_DEBIAN_PACKAGE_DESCRIPTION "${CPACK_DEBIAN_PACKAGE_DESCRIPTION}")
