@@ -30,6 +30,23 @@ struct ProcessResult {
   std::string errors;
 };
 
+// The command that starts the program with `arguments`: in a cross build the
+// emulator that runs it comes first (OF_STATS_LAUNCHER, its words separated
+// by "|"), then the program's path.
+std::vector<std::string> ProgramCommand(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv;
+  const std::string launcher = OF_STATS_LAUNCHER;
+  for (size_t start = 0; start < launcher.size();) {
+    size_t end = launcher.find('|', start);
+    if (end == std::string::npos) end = launcher.size();
+    if (end > start) argv.push_back(launcher.substr(start, end - start));
+    start = end + 1;
+  }
+  argv.push_back(OF_STATS_BINARY);
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return argv;
+}
+
 // The program's path and arguments as execv takes them; `argv` owns the
 // strings.
 std::vector<char*> ArgumentPointers(std::vector<std::string>& argv) {
@@ -60,8 +77,7 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
   ScratchDirectory captures;
   const std::string outPath = captures.PathOf("stdout");
   const std::string errPath = captures.PathOf("stderr");
-  std::vector<std::string> argv = {OF_STATS_BINARY};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> argv = ProgramCommand(arguments);
   std::vector<char*> pointers = ArgumentPointers(argv);
 
   pid_t child = ::fork();
@@ -237,8 +253,7 @@ struct RunningProgram {
 };
 
 RunningProgram StartProgram(const std::string& workDir, const std::vector<std::string>& arguments) {
-  std::vector<std::string> argv = {OF_STATS_BINARY};
-  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<std::string> argv = ProgramCommand(arguments);
   std::vector<char*> pointers = ArgumentPointers(argv);
   int pipeEnds[2];
   RunningProgram program;
@@ -392,7 +407,7 @@ TEST(ProcessTest, RunsStartedTogetherEachWriteTheWholeReportOrAreRefused) {
     pid_t children[2];
     for (int i = 0; i < 2; ++i) {
       const std::string errPath = captures.PathOf("stderr" + std::to_string(i));
-      std::vector<std::string> argv = {OF_STATS_BINARY, "QUIET"};
+      std::vector<std::string> argv = ProgramCommand({"QUIET"});
       std::vector<char*> pointers = ArgumentPointers(argv);
       children[i] = ::fork();
       if (children[i] == 0) {
