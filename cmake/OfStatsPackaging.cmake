@@ -13,15 +13,15 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # The manual as plain text, made from doc/of-stats.1 when the program is
+  # The manual as plain text, made from the manual page (build/of-stats.1) when the program is
   # built (-P-cbou: no colour, bold or underline escapes in the text).
   find_program(OF_STATS_GROFF groff)
   if(OF_STATS_GROFF)
     add_custom_command(
       OUTPUT ${CMAKE_BINARY_DIR}/of-stats.txt
-      COMMAND ${OF_STATS_GROFF} -man -Tutf8 -P-cbou ${PROJECT_SOURCE_DIR}/doc/of-stats.1
+      COMMAND ${OF_STATS_GROFF} -man -Tutf8 -P-cbou ${CMAKE_BINARY_DIR}/of-stats.1
               > ${CMAKE_BINARY_DIR}/of-stats.txt
-      DEPENDS ${PROJECT_SOURCE_DIR}/doc/of-stats.1
+      DEPENDS ${CMAKE_BINARY_DIR}/of-stats.1
       COMMENT "Writing the manual page as text"
       VERBATIM)
     add_custom_target(of-stats-manual-text ALL DEPENDS ${CMAKE_BINARY_DIR}/of-stats.txt)
