@@ -2,7 +2,8 @@
 #include "ranking/winners_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "platform/disk_directory.h"
 #include "support/scratch_directory.h"
@@ -104,7 +105,7 @@ TEST(WinnersFileTest, ExactUpperCaseNameIsPreferredOverOtherCases) {
 
 TEST(WinnersFileTest, DirectoryOfThatNameCountsAsMissing) {
   ScratchDirectory dir;
-  ASSERT_EQ(::mkdir(dir.PathOf("WINNERS.ORB").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.PathOf("WINNERS.ORB")));
   EXPECT_EQ(RankIn(dir, "Zorro"), 0.0f);
   EXPECT_EQ(RankIn(dir, ""), 0.0f);
 }
