@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
         NameCase{"NoMatch", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, {}, nullptr},
         NameCase{"Directory", {}, {"ORB02.DAT"}, nullptr},
         NameCase{"DirectoryInAnotherCase", {}, {"orb02.dat"}, nullptr}),
-    [](const ::testing::TestParamInfo<NameCase>& info) { return info.param.Title; });
+    [](const ::testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.Title; });
 
 TEST(WindowsDiskDirectoryTest, AFileHeldWithoutSharingCountsAsMissing) {
   ScratchDirectory dir;

@@ -304,7 +304,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "OF-STATS cannot be put in place ("},
         ReportFault{"ReplaceSharingViolation", FailingReplace(ERROR_SHARING_VIOLATION),
                     "OF-STATS cannot be put in place ("}),
-    [](const ::testing::TestParamInfo<ReportFault>& info) { return info.param.Name; });
+    [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });
 
 TEST_F(WindowsReportSafetyTest, ShortWritesStillGiveTheWholeReport) {
   WriteEarlierReport();
