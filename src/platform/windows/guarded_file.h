@@ -4,7 +4,9 @@
 // The file is held open without sharing it for writing, so a second run
 // cannot open it, and the system lets it go when the process ends, however
 // it ends: a file that nobody holds was left by a run that was killed, and
-// the next run takes it over. Ctrl+C, Ctrl+Break, closing the console window,
+// the next run takes it over. Opening the file is taking the lock, so no run
+// ever holds a file that another has already renamed into place, and there
+// is no identity to check afterwards. Ctrl+C, Ctrl+Break, closing the console window,
 // logging off and shutting down reach the program as console control events;
 // while a file is guarded, each removes it before the program ends. The
 // registration is process-wide, because the control handler can reach
