@@ -242,6 +242,27 @@ TEST_F(WindowsReportSafetyTest, ALockThatNobodyHoldsIsTakenOverSilently) {
   EXPECT_FALSE(dir_.Exists(kLockName));
 }
 
+TEST_F(WindowsReportSafetyTest, AReportThatIsASymbolicLinkReplacesTheFileItLeadsTo) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf("reports")));
+  dir_.WriteFile("reports/current", kEarlierReport);
+  // Windows lets a user make one only with a privilege or in developer mode;
+  // Wine says it made one and makes nothing.
+  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  const std::wstring link = Wide(dir_.PathOf(kReportName));
+  if (!::CreateSymbolicLinkW(link.c_str(), L"reports\\current", kUnprivileged) ||
+      (::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no symbolic link can be made here";
+  }
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_NE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u)
+      << "the link was replaced";
+  EXPECT_EQ(dir_.ReadFile("reports/current"), ExpectedReport());
+  EXPECT_FALSE(dir_.Exists("reports/current.lock"));
+  EXPECT_FALSE(dir_.Exists(kLockName));
+}
+
 struct ReportFault {
   const char* Name;
   Injection Inject;
