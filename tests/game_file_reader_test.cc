@@ -1,10 +1,10 @@
 #include "games/game_file_reader.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <array>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -487,7 +487,7 @@ TEST(GameFileReaderTest, QuietShowsNothingButReadsEveryGame) {
 TEST(GameFileReaderTest, FindsAFileNamedInAnotherCaseAndSkipsADirectory) {
   AllGames all;
   all.scratch.WriteFile("orb05.dat", GameWithPlayer("Lower").Bytes());
-  ASSERT_EQ(::mkdir(all.scratch.PathOf("ORB06.DAT").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(all.scratch.PathOf("ORB06.DAT")));
   all.Write(7, GameWithPlayer("Upper"));
   all.Read(RunOptions{});
   EXPECT_EQ(all.sink.text, kMessage + "5 7 ");

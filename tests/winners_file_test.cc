@@ -3,7 +3,8 @@
 #include "ranking/winners_file.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
+
+#include <filesystem>
 
 #include "common/error_stop.h"
 #include "platform/disk_directory.h"
@@ -146,7 +147,7 @@ TEST(WinnersFileTest, ExactUpperCaseNameIsPreferredOverOtherCases) {
 
 TEST(WinnersFileTest, DirectoryOfThatNameCountsAsMissing) {
   ScratchDirectory dir;
-  ASSERT_EQ(::mkdir(dir.PathOf("WINNERS.ORB").c_str(), 0755), 0);
+  ASSERT_TRUE(std::filesystem::create_directory(dir.PathOf("WINNERS.ORB")));
   EXPECT_EQ(RankIn(dir, "Zorro"), 0.0f);
   EXPECT_EQ(RankIn(dir, ""), 0.0f);
 }

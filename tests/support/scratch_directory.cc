@@ -1,25 +1,48 @@
 #include "support/scratch_directory.h"
 
-#include <dirent.h>
-#include <stdlib.h>
-#include <sys/stat.h>
-
 #include <algorithm>
-#include <cmath>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <stdexcept>
+#include <system_error>
 #include <vector>
 
 namespace ofstats::testing {
 
+namespace {
+
+// A name no other directory under the temporary folder has: a random part,
+// drawn once per process, and a count. create_directory tells whether the
+// name was free, so a name taken by someone else is passed over.
+std::string NextName() {
+  static const unsigned long long kProcessPart = [] {
+    std::random_device device;
+    return (static_cast<unsigned long long>(device()) << 32) ^ device();
+  }();
+  static std::atomic<unsigned long long> count{0};
+  std::ostringstream name;
+  name << "of-stats-test-" << std::hex << kProcessPart << "-" << count++;
+  return name.str();
+}
+
+}  // namespace
+
 ScratchDirectory::ScratchDirectory() {
-  std::string pattern = (std::filesystem::temp_directory_path() / "of-stats-test-XXXXXX").string();
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  if (::mkdtemp(buffer.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-  path_ = buffer.data();
+  const std::filesystem::path temporary = std::filesystem::temp_directory_path();
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    const std::filesystem::path candidate = temporary / NextName();
+    std::error_code error;
+    if (std::filesystem::create_directory(candidate, error)) {
+      path_ = candidate.string();
+      return;
+    }
+    if (error)
+      throw std::runtime_error("cannot make " + candidate.string() + ": " + error.message());
+  }
+  throw std::runtime_error("no free name for a scratch directory");
 }
 
 ScratchDirectory::~ScratchDirectory() {
@@ -45,8 +68,9 @@ std::string ScratchDirectory::ReadFile(const std::string& name) const {
 }
 
 bool ScratchDirectory::Exists(const std::string& name) const {
-  struct stat info {};
-  return ::lstat(PathOf(name).c_str(), &info) == 0;
+  // The entry itself: a symbolic link counts even when it leads nowhere.
+  std::error_code ignored;
+  return std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), ignored));
 }
 
 std::string ScratchDirectory::Listing() const {

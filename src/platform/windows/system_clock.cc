@@ -1,0 +1,27 @@
+#include "platform/system_clock.h"
+
+#include <windows.h>
+
+#include <cmath>
+
+namespace ofstats {
+
+ClockReading SystemClock::Read() {
+  SYSTEMTIME local{};
+  ::GetLocalTime(&local);
+  double seconds =
+      local.wHour * 3600.0 + local.wMinute * 60.0 + local.wSecond + local.wMilliseconds / 1000.0;
+  return MakeReading(local.wMonth, local.wDay, local.wYear, seconds);
+}
+
+void SystemClock::Sleep(double seconds) {
+  if (!(seconds > 0)) return;
+  // Whole milliseconds, rounded up so that a wait never ends early by less
+  // than one; a day at most, far below INFINITE.
+  constexpr double kLongest = 86400.0 * 1000.0;
+  double milliseconds = std::ceil(seconds * 1000.0);
+  if (!(milliseconds < kLongest)) milliseconds = kLongest;
+  ::Sleep(static_cast<DWORD>(milliseconds));
+}
+
+}  // namespace ofstats

@@ -1,0 +1,222 @@
+// The game directory on a Windows disk: which entry a file name opens, files
+// that another program holds, and the life of the report's temporary file,
+// which is also the run's lock.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/error_stop.h"
+#include "platform/disk_directory.h"
+#include "platform/windows/guarded_file.h"
+#include "support/scratch_directory.h"
+
+namespace ofstats {
+namespace {
+
+using testing::ScratchDirectory;
+
+std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+
+// The whole content of a file, read through the InputFile interface.
+std::string Content(InputFile& file) {
+  std::string text;
+  char buffer[7];  // small reads, so that several are needed
+  while (size_t got = file.Read(buffer, sizeof buffer)) text.append(buffer, got);
+  return text;
+}
+
+// A handle that another program holds on a file, with the sharing it allows.
+class HeldFile {
+ public:
+  HeldFile(const std::string& path, DWORD access, DWORD sharing)
+      : handle_(::CreateFileW(Wide(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() {
+    if (IsOpen()) ::CloseHandle(handle_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// Each case makes some entries, then opens "ORB02.DAT": the entry found, by
+// its name on disk and its content, or none. The folder does not tell names
+// apart by case, so each case holds one spelling of the name at most.
+struct NameCase {
+  const char* Title;
+  std::vector<std::string> Files;        // regular files; each holds its own name
+  std::vector<std::string> Directories;  // empty directories
+  const char* Found;                     // nullptr: counts as missing
+};
+
+class WindowsOpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(WindowsOpenForReadingTest, FindsTheEntryAndGivesItsNameOnDisk) {
+  ScratchDirectory dir;
+  for (const auto& name : GetParam().Files) dir.WriteFile(name, name);
+  for (const auto& name : GetParam().Directories) {
+    ASSERT_TRUE(std::filesystem::create_directory(dir.PathOf(name)));
+  }
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
+  if (GetParam().Found == nullptr) {
+    EXPECT_EQ(file, nullptr);
+    return;
+  }
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(file->Name(), GetParam().Found);
+  EXPECT_EQ(Content(*file), GetParam().Found);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, WindowsOpenForReadingTest,
+    ::testing::Values(
+        NameCase{"ExactName", {"ORB02.DAT"}, {}, "ORB02.DAT"},
+        NameCase{"LowerCase", {"orb02.dat"}, {}, "orb02.dat"},
+        NameCase{"MixedCase", {"oRb02.DaT"}, {}, "oRb02.DaT"},
+        NameCase{"NoMatch", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, {}, nullptr},
+        NameCase{"Directory", {}, {"ORB02.DAT"}, nullptr},
+        NameCase{"DirectoryInAnotherCase", {}, {"orb02.dat"}, nullptr}),
+    [](const ::testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.Title; });
+
+TEST(WindowsDiskDirectoryTest, AFileHeldWithoutSharingCountsAsMissing) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB02.DAT", "held");
+  dir.WriteFile("orb03.dat", "held");
+  HeldFile game02(dir.PathOf("ORB02.DAT"), GENERIC_READ | GENERIC_WRITE, 0);
+  HeldFile game03(dir.PathOf("orb03.dat"), GENERIC_WRITE, 0);
+  ASSERT_TRUE(game02.IsOpen());
+  ASSERT_TRUE(game03.IsOpen());
+  DiskDirectory directory(dir.Path());
+  EXPECT_EQ(directory.OpenForReading("ORB02.DAT"), nullptr);
+  EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+}
+
+TEST(WindowsDiskDirectoryTest, AFileTheGameWritesWhileSharingItIsRead) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB02.DAT", "shared");
+  HeldFile game(dir.PathOf("ORB02.DAT"), GENERIC_WRITE, FILE_SHARE_READ);
+  ASSERT_TRUE(game.IsOpen());
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
+  ASSERT_NE(file, nullptr);
+  EXPECT_EQ(Content(*file), "shared");
+}
+
+TEST(WindowsDiskDirectoryTest, AMissingDirectoryHasNoFiles) {
+  ScratchDirectory dir;
+  DiskDirectory directory(dir.PathOf("nonexistent"));
+  EXPECT_EQ(directory.OpenForReading("ORB.EXE"), nullptr);
+}
+
+TEST(WindowsDiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  DiskDirectory directory(dir.Path());
+  {
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    EXPECT_EQ(dir.Listing(), "OF-STATS\nOF-STATS.lock\n");
+    report->Write("new ");
+    report->Write(std::string(100000, 'x'));  // more than the writer holds back
+    report->Write("end");
+    EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
+    report->Commit();
+    EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  }
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new " + std::string(100000, 'x') + "end");
+}
+
+TEST(WindowsDiskDirectoryTest, TheReplacedReportKeepsItsHiddenAttribute) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  ASSERT_TRUE(::SetFileAttributesW(Wide(dir.PathOf("OF-STATS")).c_str(), FILE_ATTRIBUTE_HIDDEN));
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  report->Write("new");
+  report->Commit();
+  report.reset();
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
+  const DWORD attributes = ::GetFileAttributesW(Wide(dir.PathOf("OF-STATS")).c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
+}
+
+TEST(WindowsDiskDirectoryTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  DiskDirectory directory(dir.Path());
+  {
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    report->Write(std::string(70000, 'y'));
+  }
+  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
+  std::unique_ptr<ReportOutput> next = directory.CreateReport("OF-STATS");
+  next->Write("next");
+  next->Commit();
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
+}
+
+TEST(WindowsDiskDirectoryTest, OnlyOneReportIsWrittenAtATime) {
+  ScratchDirectory dir;
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> first = directory.CreateReport("OF-STATS");
+  EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
+  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\n");
+  first.reset();
+  EXPECT_EQ(dir.Listing(), "");
+}
+
+TEST(WindowsDiskDirectoryTest, TheLockCannotBeOpenedWhileTheReportIsWritten) {
+  ScratchDirectory dir;
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  // Neither as another run opens it nor for reading alone.
+  HeldFile asARun(dir.PathOf("OF-STATS.lock"), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE);
+  EXPECT_FALSE(asARun.IsOpen());
+  EXPECT_EQ(::GetLastError(), static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  HeldFile forReading(dir.PathOf("OF-STATS.lock"), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+  EXPECT_FALSE(forReading.IsOpen());
+}
+
+TEST(WindowsDiskDirectoryTest, AControlEventRemovesTheTemporaryFile) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  DiskDirectory directory(dir.Path());
+  for (DWORD event :
+       {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT}) {
+    SCOPED_TRACE("event " + std::to_string(event));
+    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    report->Write(std::string(70000, 'z'));
+    EXPECT_EQ(HandleControlEvent(event), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+    EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+    EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
+    report.reset();  // the program would have ended; giving it up does no harm
+    EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  }
+}
+
+TEST(WindowsDiskDirectoryTest, AControlEventWithoutAReportLeavesTheDirectoryAlone) {
+  ScratchDirectory dir;
+  dir.WriteFile("OF-STATS", "old");
+  EXPECT_EQ(HandleControlEvent(CTRL_C_EVENT), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  // After a report put in place, too.
+  DiskDirectory directory(dir.Path());
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  report->Write("new");
+  report->Commit();
+  EXPECT_EQ(HandleControlEvent(CTRL_C_EVENT), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
+  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
+}
+
+}  // namespace
+}  // namespace ofstats

@@ -1,0 +1,353 @@
+// The report is replaced whole or not at all, on Windows: whole runs through
+// the program's entry in a scratch game directory whose report cannot be
+// replaced (a directory, a read-only file, a file another program holds, a
+// lock another run holds, a write, flush or rename that fails) or whose
+// lock was left by a run that was killed. After a failure the earlier
+// report holds its bytes and no other file is left behind.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/console.h"
+#include "platform/disk_directory.h"
+#include "platform/windows/report_system_calls.h"
+#include "run/run.h"
+#include "support/fake_clock.h"
+#include "support/scratch_directory.h"
+#include "support/string_sink.h"
+
+using ofstats::testing::StringSink;
+
+namespace ofstats {
+namespace {
+
+using testing::FakeClock;
+using testing::ScratchDirectory;
+
+// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
+const std::string kErrorMark =
+    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
+    "Error: ";
+const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
+const std::string kLockName = std::string(kReportName) + ".lock";
+
+std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+
+// A well-formed active game in which the named players share the countries.
+std::string GameFile(const std::vector<std::string>& players) {
+  std::string file = "1\r\n0\r\n";
+  for (size_t s = 0; s < 6; ++s) {
+    file += (s < players.size() ? players[s] : std::string("NONE")) +
+            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
+  }
+  file += "2\r\n";
+  for (size_t k = 0; k < 42; ++k) {
+    file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
+  }
+  return file;
+}
+
+// The injected system calls. They are plain functions, so what they do is
+// set here, before each run.
+struct Injection {
+  int WriteCalls = 0;
+  int FailWriteCall = 0;  // this write call fails (1 = the first)
+  DWORD WriteError = ERROR_DISK_FULL;
+  bool WriteWritesNothing = false;  // the failing call succeeds but writes no byte
+  DWORD ShortWrite = 0;             // write at most this many bytes per call (0: all)
+  DWORD FlushError = 0;
+  DWORD ReplaceError = 0;
+};
+Injection gInjection;
+
+BOOL WINAPI InjectedWrite(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written,
+                          LPOVERLAPPED overlapped) {
+  ++gInjection.WriteCalls;
+  if (gInjection.WriteCalls == gInjection.FailWriteCall) {
+    *written = 0;
+    if (gInjection.WriteWritesNothing) return TRUE;
+    ::SetLastError(gInjection.WriteError);
+    return FALSE;
+  }
+  if (gInjection.ShortWrite != 0 && size > gInjection.ShortWrite) size = gInjection.ShortWrite;
+  return ::WriteFile(file, buffer, size, written, overlapped);
+}
+
+BOOL WINAPI InjectedFlush(HANDLE file) {
+  if (gInjection.FlushError != 0) {
+    ::SetLastError(gInjection.FlushError);
+    return FALSE;
+  }
+  return ::FlushFileBuffers(file);
+}
+
+BOOL WINAPI InjectedReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (gInjection.ReplaceError != 0) {
+    ::SetLastError(gInjection.ReplaceError);
+    return FALSE;
+  }
+  return ::MoveFileExW(from, to, flags);
+}
+
+constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFlush, &InjectedReplace};
+
+struct Outcome {
+  int Status;
+  std::string Output;
+  std::string Errors;
+};
+
+Outcome RunIn(Directory& directory, const std::vector<std::string>& arguments) {
+  FakeClock clock(6, 15, 2026, 43200.5);
+  StringSink output;
+  StringSink errors;
+  Console console(output);
+  RunEnvironment environment{console, errors, clock, directory};
+  int status = RunOfStats(arguments, environment);
+  return {status, output.text, errors.text};
+}
+
+// A handle that another program (or another run) holds on a file.
+class HeldFile {
+ public:
+  HeldFile(const std::string& path, DWORD access, DWORD sharing, DWORD disposition)
+      : handle_(::CreateFileW(Wide(path).c_str(), access, sharing, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+  ~HeldFile() {
+    if (IsOpen()) ::CloseHandle(handle_);
+  }
+  HeldFile(const HeldFile&) = delete;
+  HeldFile& operator=(const HeldFile&) = delete;
+  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
+
+ private:
+  HANDLE handle_;
+};
+
+// A game directory of two games. A second directory with the same files
+// gives the report that a replaced one is compared with.
+class WindowsReportSafetyTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    gInjection = Injection{};
+    for (const ScratchDirectory* dir : {&dir_, &reference_}) {
+      dir->WriteFile("ORB.EXE", "");
+      dir->WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
+      dir->WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+    }
+  }
+
+  void WriteEarlierReport() { dir_.WriteFile(kReportName, kEarlierReport); }
+
+  Outcome Run(const std::vector<std::string>& arguments = {"QUIET"}) {
+    DiskDirectory directory(dir_.Path());
+    return RunIn(directory, arguments);
+  }
+
+  Outcome RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
+    DiskDirectory directory(dir_.Path(), kInjectedCalls);
+    return RunIn(directory, arguments);
+  }
+
+  std::string ExpectedReport() {
+    DiskDirectory directory(reference_.Path());
+    Outcome outcome = RunIn(directory, {"QUIET"});
+    EXPECT_EQ(outcome.Status, 0);
+    return reference_.ReadFile(kReportName);
+  }
+
+  // Status 1, one message holding `words`, the directory as it was and the
+  // earlier report unchanged.
+  void ExpectErrorStop(const Outcome& outcome, const std::string& listingBefore,
+                       const std::string& words) {
+    EXPECT_EQ(outcome.Status, 1);
+    ASSERT_FALSE(outcome.Errors.empty());
+    EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark) << outcome.Errors;
+    EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;
+    EXPECT_NE(outcome.Errors.find(words), std::string::npos) << outcome.Errors;
+    EXPECT_EQ(dir_.Listing(), listingBefore);
+    if (dir_.Exists(kReportName) && !std::filesystem::is_directory(dir_.PathOf(kReportName))) {
+      EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+    }
+  }
+
+  ScratchDirectory dir_;
+  ScratchDirectory reference_;
+};
+
+TEST_F(WindowsReportSafetyTest, ACompleteRunReplacesTheReportAndLeavesNothingElse) {
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(outcome.Errors, "");
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_EQ(dir_.Listing(), listing);
+}
+
+TEST_F(WindowsReportSafetyTest, AReportThatIsADirectoryStopsTheRunBeforeAnythingIsWritten) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf(kReportName)));
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "OF-STATS is not a regular file");
+  EXPECT_TRUE(std::filesystem::is_empty(dir_.PathOf(kReportName)));
+}
+
+TEST_F(WindowsReportSafetyTest, AReadOnlyReportStopsTheRunBeforeAnythingIsWritten) {
+  WriteEarlierReport();
+  const std::wstring report = Wide(dir_.PathOf(kReportName));
+  ASSERT_TRUE(::SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "OF-STATS is not writable");
+  ::SetFileAttributesW(report.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+TEST_F(WindowsReportSafetyTest, AReportAnotherProgramHoldsStopsTheRunAndStaysAsItWas) {
+  // Held without sharing, and held for reading only, as a viewer may.
+  for (DWORD sharing : {0ul, static_cast<unsigned long>(FILE_SHARE_READ)}) {
+    SCOPED_TRACE("sharing " + std::to_string(sharing));
+    WriteEarlierReport();
+    const std::string listing = dir_.Listing();
+    Outcome outcome;
+    {
+      HeldFile viewer(dir_.PathOf(kReportName), GENERIC_READ, sharing, OPEN_EXISTING);
+      ASSERT_TRUE(viewer.IsOpen());
+      outcome = Run();
+    }
+    ExpectErrorStop(outcome, listing, "OF-STATS is in use by another program");
+  }
+}
+
+TEST_F(WindowsReportSafetyTest, ALockAnotherRunHoldsStopsTheRunAndNamesIt) {
+  WriteEarlierReport();
+  // Held as a run holds it.
+  HeldFile otherRun(dir_.PathOf(kLockName), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
+                    CREATE_ALWAYS);
+  ASSERT_TRUE(otherRun.IsOpen());
+  const std::string listing = dir_.Listing();
+  Outcome outcome = Run();
+  ExpectErrorStop(outcome, listing, "another run is writing it (OF-STATS.lock is held)");
+}
+
+TEST_F(WindowsReportSafetyTest, ALockThatNobodyHoldsIsTakenOverSilently) {
+  WriteEarlierReport();
+  // Left by a run that was killed: half a report.
+  dir_.WriteFile(kLockName, std::string(100000, 'h'));
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(outcome.Errors, "");
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_FALSE(dir_.Exists(kLockName));
+}
+
+TEST_F(WindowsReportSafetyTest, AReportThatIsASymbolicLinkReplacesTheFileItLeadsTo) {
+  ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf("reports")));
+  dir_.WriteFile("reports/current", kEarlierReport);
+  // Windows lets a user make one only with a privilege or in developer mode;
+  // Wine says it made one and makes nothing.
+  constexpr DWORD kUnprivileged = 0x2;  // SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE
+  const std::wstring link = Wide(dir_.PathOf(kReportName));
+  if (!::CreateSymbolicLinkW(link.c_str(), L"reports\\current", kUnprivileged) ||
+      (::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT) == 0 ||
+      ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no symbolic link can be made here";
+  }
+  Outcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_NE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u)
+      << "the link was replaced";
+  EXPECT_EQ(dir_.ReadFile("reports/current"), ExpectedReport());
+  EXPECT_FALSE(dir_.Exists("reports/current.lock"));
+  EXPECT_FALSE(dir_.Exists(kLockName));
+}
+
+struct ReportFault {
+  const char* Name;
+  Injection Inject;
+  const char* Words;
+};
+
+class WindowsReportFaultTest : public WindowsReportSafetyTest,
+                               public ::testing::WithParamInterface<ReportFault> {};
+
+TEST_P(WindowsReportFaultTest, IsAnErrorStopThatLeavesTheEarlierReport) {
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  gInjection = GetParam().Inject;
+  ExpectErrorStop(RunInjected(), listing, GetParam().Words);
+  if (GetParam().Inject.FailWriteCall > 0) {
+    EXPECT_EQ(gInjection.WriteCalls, GetParam().Inject.FailWriteCall)
+        << "the fault was not reached";
+  } else {
+    EXPECT_GT(gInjection.WriteCalls, 0);
+  }
+}
+
+Injection FailingWrite(int call, DWORD error, DWORD shortWrite = 0) {
+  Injection injection;
+  injection.FailWriteCall = call;
+  injection.WriteError = error;
+  injection.ShortWrite = shortWrite;
+  return injection;
+}
+
+Injection WriteWithoutProgress() {
+  Injection injection;
+  injection.FailWriteCall = 1;
+  injection.WriteWritesNothing = true;
+  return injection;
+}
+
+Injection FailingFlush() {
+  Injection injection;
+  injection.FlushError = ERROR_IO_DEVICE;
+  return injection;
+}
+
+Injection FailingReplace(DWORD error) {
+  Injection injection;
+  injection.ReplaceError = error;
+  return injection;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, WindowsReportFaultTest,
+    ::testing::Values(
+        ReportFault{"DiskFullAtTheFirstByte", FailingWrite(1, ERROR_DISK_FULL),
+                    "OF-STATS cannot be written ("},
+        ReportFault{"WriteWithoutProgress", WriteWithoutProgress(), "OF-STATS cannot be written ("},
+        ReportFault{"DiskFullInTheMiddle", FailingWrite(4, ERROR_DISK_FULL, 700),
+                    "OF-STATS cannot be written ("},
+        ReportFault{"Flush", FailingFlush(), "OF-STATS cannot be flushed to disk ("},
+        ReportFault{"ReplaceRefused", FailingReplace(ERROR_ACCESS_DENIED),
+                    "OF-STATS cannot be put in place ("},
+        ReportFault{"ReplaceSharingViolation", FailingReplace(ERROR_SHARING_VIOLATION),
+                    "OF-STATS cannot be put in place ("}),
+    [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });
+
+TEST_F(WindowsReportSafetyTest, ShortWritesStillGiveTheWholeReport) {
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  gInjection.ShortWrite = 333;
+  Outcome outcome = RunInjected();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_GT(gInjection.WriteCalls, 3);
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_EQ(dir_.Listing(), listing);
+}
+
+TEST_F(WindowsReportSafetyTest, AFullDiskAfterTheProgressEndsItsLineFirst) {
+  WriteEarlierReport();
+  const std::string listing = dir_.Listing();
+  gInjection = FailingWrite(1, ERROR_DISK_FULL);
+  Outcome outcome = RunInjected({});
+  ExpectErrorStop(outcome, listing, "cannot be written");
+  ASSERT_FALSE(outcome.Output.empty());
+  EXPECT_EQ(outcome.Output.back(), '\n');
+  EXPECT_EQ(outcome.Output.find("Processing complete"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace ofstats
