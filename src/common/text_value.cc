@@ -1,7 +1,10 @@
 #include "common/text_value.h"
 
-#include <cstdlib>
+#include <algorithm>
+#include <charconv>
+#include <limits>
 #include <string>
+#include <system_error>
 
 #include "common/round_to_float.h"
 
@@ -38,6 +41,39 @@ void AppendDigits(Cursor& cursor, std::string& out) {
     out.push_back(cursor.Peek());
     cursor.Advance();
   }
+}
+
+// The double nearest the decimal text `number` (an optional sign, digits
+// with an optional point and fraction, an optional exponent "e..."), ties to
+// even; an infinity beyond the double range and a zero below it, with the
+// text's sign. std::from_chars rounds correctly and stays fast on texts of
+// millions of digits, where some C libraries' strtod take hours.
+double DecimalToDouble(std::string_view number) {
+  const bool negative = !number.empty() && number[0] == '-';
+  if (!number.empty() && (number[0] == '-' || number[0] == '+')) number.remove_prefix(1);
+  double value = 0;
+  const std::from_chars_result result = std::from_chars(
+      number.data(), number.data() + number.size(), value, std::chars_format::general);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Beyond the double range one way or the other: the place of the first
+    // digit that is not 0, moved by the exponent, tells which.
+    const size_t e = number.find('e');
+    const std::string_view mantissa = number.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t firstDigit = mantissa.find_first_not_of("0.");
+    long long place = firstDigit < point ? static_cast<long long>(point - firstDigit)
+                                         : -static_cast<long long>(firstDigit - point - 1);
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+      std::string_view digits = number.substr(e + 1);
+      const bool down = !digits.empty() && digits[0] == '-';
+      if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
+      for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
+      if (down) exponent = -exponent;
+    }
+    value = place + exponent >= 1 ? std::numeric_limits<double>::infinity() : 0.0;
+  }
+  return negative ? -value : value;
 }
 
 }  // namespace
@@ -77,9 +113,7 @@ double TextValueDouble(std::string_view text) {
       cursor.Reset(mark);
     }
   }
-  // The program never changes the locale, so strtod reads "." as the decimal
-  // point; it rounds correctly and gives infinities and zeros out of range.
-  return std::strtod(number.c_str(), nullptr);
+  return DecimalToDouble(number);
 }
 
 float TextValue(std::string_view text) { return RoundToFloat(TextValueDouble(text)); }
