@@ -84,9 +84,23 @@ measure() {
     END { printf "%.4f %.4f %.4f %d\n", wall / n, user / n, sys / n, rss }' "$report"
 }
 
-# The best of several batches, by wall time.
+# The wall seconds of one run of "$@": with hyperfine (installed when
+# missing), the median of 100 runs after 10 warm-up runs, since a run takes
+# a few milliseconds and /usr/bin/time counts whole milliseconds; otherwise
+# the best of five batches of ten, by wall time.
+if ! command -v hyperfine >/dev/null; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q hyperfine >/dev/null 2>&1 || true
+fi
 best_of() {
   local i line best=""
+  if command -v hyperfine >/dev/null; then
+    local json
+    json=$(mktemp "$work/hyperfine-XXXXXX")
+    local IFS=' '
+    hyperfine -N -w 10 -r 100 --export-json "$json" "$*" >/dev/null 2>&1
+    python3 -c 'import json, sys; print(json.load(open(sys.argv[1]))["results"][0]["median"])' "$json"
+    return
+  fi
   for i in 1 2 3 4 5; do
     line=$(measure "$@")
     if [ -z "$best" ] || awk -v a="$line" -v b="$best" 'BEGIN { split(a, x); split(b, y); exit !(x[1] < y[1]) }'; then

@@ -204,8 +204,8 @@ INSTANTIATE_TEST_SUITE_P(Values, OwnerLineTest,
                                            OwnerCase{"1e999", false}, OwnerCase{"-1e999", false},
                                            OwnerCase{"1e-999", true},
                                            OwnerCase{"4294967302", false}, OwnerCase{" 6 ", true}),
-                         [](const ::testing::TestParamInfo<OwnerCase>& info) {
-                           return "Case" + std::to_string(info.index);
+                         [](const ::testing::TestParamInfo<OwnerCase>& param) {
+                           return "Case" + std::to_string(param.index);
                          });
 
 TEST_F(BadInputTest, NulBytesInNamesAndNumbersAreTakenAsTheyStand) {

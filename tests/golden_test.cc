@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
         GoldenCase{"sample-detailed", "examples/sample-game", {"DETAILED"}, true},
         GoldenCase{"crowded", "tests/golden/crowded/input", {"QUIET"}, false},
         GoldenCase{"crowded-detailed", "tests/golden/crowded/input", {"quiet", "detailed"}, false}),
-    [](const ::testing::TestParamInfo<GoldenCase>& info) {
-      std::string name = info.param.name;
+    [](const ::testing::TestParamInfo<GoldenCase>& param) {
+      std::string name = param.param.name;
       std::replace(name.begin(), name.end(), '-', '_');
       return name;
     });

@@ -15,46 +15,104 @@ namespace ofstats {
 
 namespace {
 
-constexpr size_t kBufferSize = 64 * 1024;
+constexpr size_t kBufferSize = 256 * 1024;
 constexpr size_t kBlock = 64;
 // The most of a number line's number text kept across a refill of the
 // buffer: far more than any number that single precision can tell apart.
-constexpr size_t kKeptNumberText = kBufferSize;
+constexpr size_t kKeptNumberText = 64 * 1024;
 constexpr size_t kFilterBits = size_t{1} << 16;
 
 // The carriage returns among the 64 bytes from `p` on, one bit each (bit i
 // for byte p[i]).
+#if !defined(OF_STATS_SSE2)
+inline uint64_t ByteSwap(uint64_t x) {
+  uint64_t y = 0;
+  for (int i = 0; i < 8; ++i) y = (y << 8) | ((x >> (8 * i)) & 0xFF);
+  return y;
+}
+#endif
+
 inline uint64_t CarriageReturnsIn(const char* p) {
 #if defined(OF_STATS_SSE2)
   const __m128i wanted = _mm_set1_epi8('\r');
-  uint64_t bits = 0;
-  for (int i = 0; i < 4; ++i) {
+  const auto quarter = [&](int i) {
     const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
-    bits |= static_cast<uint64_t>(
-                static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-            << (16 * i);
-  }
-  return bits;
+    return static_cast<uint64_t>(
+        static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))));
+  };
+  return quarter(0) | quarter(1) << 16 | quarter(2) << 32 | quarter(3) << 48;
 #else
+  // Eight bytes at a time: a byte's high bit is set where it is a carriage
+  // return, then the eight high bits are gathered by a multiplication.
   uint64_t bits = 0;
-  for (size_t i = 0; i < kBlock; ++i) bits |= static_cast<uint64_t>(p[i] == '\r') << i;
+  for (size_t i = 0; i < kBlock; i += 8) {
+    uint64_t word;
+    std::memcpy(&word, p + i, 8);
+    if constexpr (std::endian::native == std::endian::big) word = ByteSwap(word);
+    const uint64_t x = word ^ 0x0D0D0D0D0D0D0D0Dull;  // zero bytes where '\r' stood
+    // Exact zero-byte test: no false hits from borrows.
+    const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+    const uint64_t zero = ~(((x & low7) + low7) | x | low7);
+    bits |= ((zero >> 7) * 0x0102040810204080ull >> 56) << i;
+  }
   return bits;
 #endif
 }
 
-// A hash of a name for the filter: its length and its last eight bytes
-// (names that share a long beginning, such as numbered ones, differ there).
-inline size_t FilterHash(std::string_view text) {
-  uint64_t tail = 0;
-  if (text.size() >= 8) {
-    // One load of a fixed size: the processor does it at once.
-    std::memcpy(&tail, text.data() + text.size() - 8, 8);
-  } else {
-    for (char c : text) tail = (tail << 8) | static_cast<unsigned char>(c);
-  }
-  const uint64_t h = (tail ^ (static_cast<uint64_t>(text.size()) << 56)) * 0x9E3779B97F4A7C15ull;
-  return static_cast<size_t>(h >> 48);
+// A hash of a name's tail for the filter: the name's last bytes as one load
+// of eight gives them, `mask` keeping only the last few (as many as the
+// shortest name given holds, at most eight). Names that share a long
+// beginning, such as numbered ones, differ there.
+inline size_t FilterHash(uint64_t tail, uint64_t mask) {
+  return static_cast<size_t>(((tail & mask) * 0x9E3779B97F4A7C15ull) >> 48);
 }
+
+// The eight bytes that end at `last`, as one load gives them.
+inline uint64_t TailAt(const char* last) {
+  uint64_t tail;
+  std::memcpy(&tail, last - 8, 8);
+  return tail;
+}
+
+// The same for a text anywhere in memory; bytes before its start read as 0.
+uint64_t TailOf(std::string_view text) {
+  char bytes[8] = {};
+  const size_t kept = text.size() < 8 ? text.size() : 8;
+  std::memcpy(bytes + 8 - kept, text.data() + text.size() - kept, kept);
+  return TailAt(bytes + 8);
+}
+
+// The mask of a tail's last `width` bytes (0 to 8).
+uint64_t TailMask(size_t width) {
+  if (width == 0) return 0;
+  const size_t dropped = 8 * (8 - width);
+  return std::endian::native == std::endian::little ? ~uint64_t{0} << dropped
+                                                    : ~uint64_t{0} >> dropped;
+}
+
+// Each bit i set when an odd number of bits 0 to i of `bits` are set.
+inline uint64_t PrefixParity(uint64_t bits) {
+  bits ^= bits << 1;
+  bits ^= bits << 2;
+  bits ^= bits << 4;
+  bits ^= bits << 8;
+  bits ^= bits << 16;
+  bits ^= bits << 32;
+  return bits;
+}
+
+// The last carriage return in [from, end), or null.
+const char* LastCarriageReturn(const char* from, const char* end) {
+  while (end > from) {
+    if (*--end == '\r') return end;
+  }
+  return nullptr;
+}
+
+// The start of the line after the line end at `cr`: a line feed right after
+// the carriage return belongs to the line end. The byte after `cr` must be
+// readable.
+inline const char* AfterLineEnd(const char* cr) { return cr + 1 + (cr[1] == '\n'); }
 
 bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -78,14 +136,48 @@ void KeepNumberText(std::string& kept, const char* piece, size_t length) {
 
 }  // namespace
 
+// The carriage returns of a buffer, block by block. The buffer must be
+// followed by kBlock bytes that hold none.
+struct WinnersFile::CarriageReturns {
+  CarriageReturns(const char* buffer, size_t bufferSize)
+      : bytes(buffer), size(bufferSize), bits(CarriageReturnsIn(buffer)) {}
+  // The next one, or null when there is none left.
+  const char* Next() {
+    while (bits == 0) {
+      if (!NextBlock()) return nullptr;
+    }
+    const char* cr = bytes + block + static_cast<size_t>(std::countr_zero(bits));
+    bits &= bits - 1;
+    return cr;
+  }
+  // Moves on to the next block; false when there is none.
+  bool NextBlock() {
+    block += kBlock;
+    if (block >= size) return false;
+    bits = CarriageReturnsIn(bytes + block);
+    return true;
+  }
+
+  const char* bytes;
+  size_t size;
+  size_t block = 0;
+  uint64_t bits;  // those of the block not yet taken
+};
+
 WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names)
     : directory_(directory), names_(std::move(names)), filter_(kFilterBits / 64) {
+  size_t shortest = 8;
   for (const std::string& name : names_) {
     if (!index_.emplace(name, ranks_.size()).second) continue;
     ranks_.push_back(0);
     found_.push_back(false);
     if (name.size() > longestName_) longestName_ = name.size();
-    const size_t h = FilterHash(name);
+    if (name.size() < shortest) shortest = name.size();
+  }
+  tailWidth_ = shortest;
+  tailMask_ = TailMask(shortest);
+  for (const auto& [name, entry] : index_) {
+    const size_t h = FilterHash(TailOf(name), tailMask_);
     filter_[h / 64] |= uint64_t{1} << (h % 64);
   }
   left_ = ranks_.size();
@@ -113,16 +205,20 @@ void WinnersFile::ReadFile() {
 }
 
 inline bool WinnersFile::MayBeGiven(std::string_view text) const {
-  if (text.size() > longestName_) return false;
-  const size_t h = FilterHash(text);
+  if (text.size() > longestName_ || text.size() < tailWidth_) return false;
+  const size_t h = FilterHash(TailOf(text), tailMask_);
   return (filter_[h / 64] >> (h % 64)) & 1;
 }
 
 void WinnersFile::TakeName(std::string_view text) {
   auto entry = index_.find(text);
   if (entry == index_.end() || found_[entry->second]) return;
-  found_[entry->second] = true;
-  ranks_[entry->second] = TextValue(numberInBuffer_ ? number_ : std::string_view(heldNumber_));
+  Take(entry->second, numberInBuffer_ ? number_ : std::string_view(heldNumber_));
+}
+
+void WinnersFile::Take(size_t entry, std::string_view number) {
+  found_[entry] = true;
+  ranks_[entry] = TextValue(number);
   --left_;
 }
 
@@ -167,42 +263,94 @@ void WinnersFile::KeepPiece(const char* start, const char* end) {
   }
 }
 
+const char* WinnersFile::ScanPairs(CarriageReturns& returns, const char* start) {
+  const uint64_t* const filter = filter_.data();
+  const uint64_t mask = tailMask_;
+  uint64_t odd = 0;            // all ones while the line ends taken so far are odd in number
+  size_t pairs = 0;            // name lines ended
+  const char* last = nullptr;  // the last line end taken
+  do {
+    const uint64_t bits = returns.bits;
+    const char* const block = returns.bytes + returns.block;
+    const uint64_t parity = PrefixParity(bits);
+    // The line ends that end name lines: every second one of the pass.
+    uint64_t names = bits & ~(parity ^ odd);
+    odd ^= 0 - (parity >> 63);
+    if (bits != 0) last = block + 63 - std::countl_zero(bits);
+    while (names != 0) {
+      const char* const cr = block + std::countr_zero(names);
+      names &= names - 1;
+      ++pairs;
+      const size_t h = FilterHash(TailAt(cr), mask);
+      if (((filter[h / 64] >> (h % 64)) & 1) != 0) {
+        TakeCandidate(start, cr);
+        if (left_ == 0) return nullptr;
+      }
+    }
+  } while (returns.NextBlock());
+  returns.bits = 0;
+  const size_t ended = 2 * pairs + (odd & 1);
+  lines_ += ended;
+  if (last == nullptr) return start;
+  if (ended % 2 != 0) {
+    // The name line runs past the bytes read: its number line ends at
+    // `last`.
+    const char* const before = LastCarriageReturn(start, last);
+    const char* const number = before ? AfterLineEnd(before) : start;
+    number_ = std::string_view(number, static_cast<size_t>(last - number));
+    numberInBuffer_ = true;
+  }
+  return AfterLineEnd(last);
+}
+
+void WinnersFile::TakeCandidate(const char* start, const char* cr) {
+  // The name line's start: no further back than the longest name given
+  // (and its line end) reaches.
+  const size_t reach = longestName_ + 2;
+  const char* const from = static_cast<size_t>(cr - start) > reach ? cr - reach : start;
+  const char* const numberEnd = LastCarriageReturn(from, cr);
+  if (numberEnd == nullptr) return;  // longer than every name given
+  const std::string_view name(AfterLineEnd(numberEnd),
+                              static_cast<size_t>(cr - AfterLineEnd(numberEnd)));
+  auto entry = index_.find(name);
+  if (entry == index_.end() || found_[entry->second]) return;
+  const char* const before = LastCarriageReturn(start, numberEnd);
+  const char* const number = before ? AfterLineEnd(before) : start;
+  Take(entry->second, std::string_view(number, static_cast<size_t>(numberEnd - number)));
+}
+
 void WinnersFile::Scan(InputFile& file) {
-  buffer_.reset(new char[kBufferSize + kBlock]);
-  char* const buffer = buffer_.get();
+  // kBlock bytes before the bytes read, so that a name's last eight bytes
+  // can be loaded at once, and kBlock after them, which end the last
+  // block's search.
+  buffer_.reset(new char[kBlock + kBufferSize + kBlock]());
+  char* const buffer = buffer_.get() + kBlock;
   bool skipLineFeed = false;
   for (;;) {
     const size_t size = file.Read(buffer, kBufferSize);
     if (size == 0) break;
-    // Bytes that are no carriage return after the ones read, so that the
-    // last block's search ends there.
     std::memset(buffer + size, 0, kBlock);
     const char* const end = buffer + size;
     const char* start = buffer;
     if (skipLineFeed && *start == '\n') ++start;
-    skipLineFeed = false;
-    size_t block = 0;
-    uint64_t returns = CarriageReturnsIn(buffer);
+    CarriageReturns returns(buffer, size);
     for (;;) {
-      while (returns == 0) {
-        block += kBlock;
-        if (block >= size) break;
-        returns = CarriageReturnsIn(buffer + block);
+      if (inLine_ || lines_ % 2 != 0) {
+        // A line that runs on from the last read, or a pair cut by it.
+        const char* const cr = returns.Next();
+        if (cr == nullptr) break;
+        EndLine(start, cr);
+        start = AfterLineEnd(cr);
+        if (left_ == 0) return;
+        continue;
       }
-      if (returns == 0) break;
-      const char* const cr = buffer + block + static_cast<size_t>(std::countr_zero(returns));
-      returns &= returns - 1;
-      EndLine(start, cr);
-      start = cr + 1;
-      if (start == end) {
-        skipLineFeed = true;  // a line feed after it comes with the next read
-      } else if (*start == '\n') {
-        ++start;
-        // The line feed may be the block's last byte: its bit is clear, so
-        // nothing is skipped in the next block.
-      }
-      if (left_ == 0) return;
+      start = ScanPairs(returns, start);
+      if (start == nullptr) return;
+      break;
     }
+    // A carriage return as the last byte read: a line feed after it comes
+    // with the next read.
+    skipLineFeed = start == end && end[-1] == '\r';
     if (start < end) KeepPiece(start, end);
     // The number line's text must outlive the buffer it stands in.
     if (numberInBuffer_) {

@@ -33,8 +33,14 @@ class WinnersFile {
   float LookUpRank(const std::string& name);
 
  private:
+  struct CarriageReturns;
+
   void ReadFile();
   void Scan(InputFile& file);
+  // Takes the lines of the bytes read from `start` (a number line's start)
+  // up to the last carriage return found by `returns`. Returns where the
+  // unended line starts, or null when every name given has been found.
+  const char* ScanPairs(CarriageReturns& returns, const char* start);
   // Ends the current line at `end` (its last piece starts at `start`).
   void EndLine(const char* start, const char* end);
   // Keeps a piece of a line that goes on past the buffer.
@@ -42,6 +48,11 @@ class WinnersFile {
   // The name line `text` (of the pair whose number line is held): takes the
   // pair's number when the name is one not yet found.
   void TakeName(std::string_view text);
+  // Takes the number for the name line that ends at `cr` when it is a name
+  // given and not yet found. `start` is where the bytes scanned begin, at a
+  // number line's start.
+  void TakeCandidate(const char* start, const char* cr);
+  void Take(size_t entry, std::string_view number);
   // Whether a name of that length and with those last bytes may be given.
   bool MayBeGiven(std::string_view text) const;
 
@@ -52,7 +63,9 @@ class WinnersFile {
   std::vector<bool> found_;
   size_t left_ = 0;  // names given and not yet found
   size_t longestName_ = 0;
-  std::vector<uint64_t> filter_;  // one bit per hash of a given name
+  size_t tailWidth_ = 0;  // the bytes of a name's tail that the filter takes
+  uint64_t tailMask_ = 0;
+  std::vector<uint64_t> filter_;  // one bit per hash of a given name's tail
   bool read_ = false;
 
   // The scan's state. Lines are counted from 0: even ones are number lines,
