@@ -21,6 +21,7 @@
 #include "support/fake_clock.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
+#include "support/whole_run.h"
 
 using ofstats::testing::StringSink;
 
@@ -28,6 +29,8 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::RunRecord;
+using testing::RunWhole;
 using testing::ScratchDirectory;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
@@ -97,12 +100,6 @@ int InjectedRename(const char* from, const char* to) {
 
 constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFsync, &InjectedRename};
 
-struct Outcome {
-  int Status;
-  std::string Output;
-  std::string Errors;
-};
-
 class FaultInjectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,22 +112,15 @@ class FaultInjectionTest : public ::testing::Test {
     listing_ = dir_.Listing();
   }
 
-  Outcome Run(Directory& directory, ConsoleSink& output,
-              const std::vector<std::string>& arguments = {"QUIET"}) {
+  RunRecord Run(Directory& directory, ConsoleSink& output,
+                const std::vector<std::string>& arguments = {"QUIET"}) {
     FakeClock clock(6, 15, 2026, 43200.5);
-    StringSink errors;
-    Console console(output);
-    RunEnvironment environment{console, errors, clock, directory};
-    int status = RunOfStats(arguments, environment);
-    return {status, "", errors.text};
+    return RunWhole(directory, arguments, clock, output);
   }
 
-  Outcome RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
+  RunRecord RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
     DiskDirectory directory(dir_.Path(), kInjectedCalls);
-    StringSink output;
-    Outcome outcome = Run(directory, output, arguments);
-    outcome.Output = output.text;
-    return outcome;
+    return RunWhole(directory, arguments);
   }
 
   // The report of a run without faults, made in a copy of the directory.
@@ -145,7 +135,7 @@ class FaultInjectionTest : public ::testing::Test {
     return copy.ReadFile(kReportName);
   }
 
-  void ExpectErrorStop(const Outcome& outcome, const std::string& words) {
+  void ExpectErrorStop(const RunRecord& outcome, const std::string& words) {
     EXPECT_EQ(outcome.Status, 1);
     ASSERT_FALSE(outcome.Errors.empty());
     EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark) << outcome.Errors;
@@ -223,7 +213,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
   gInjection = FailingWrite(1, ENOSPC);
-  Outcome outcome = RunInjected({});
+  RunRecord outcome = RunInjected({});
   ExpectErrorStop(outcome, "cannot be written");
   ASSERT_FALSE(outcome.Output.empty());
   EXPECT_EQ(outcome.Output.back(), '\n');
@@ -233,7 +223,7 @@ TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
 TEST_F(FaultInjectionTest, InterruptedAndShortWritesStillGiveTheWholeReport) {
   gInjection.InterruptWriteCall = 2;
   gInjection.ShortWrite = 333;
-  Outcome outcome = RunInjected();
+  RunRecord outcome = RunInjected();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_GT(gInjection.WriteCalls, 3);
   EXPECT_EQ(dir_.ReadFile(kReportName), UnfaultedReport());
@@ -296,8 +286,8 @@ TEST_F(FaultInjectionTest, AGameFileThatFailsWhileReadStopsTheRunBeforeTheReport
     SCOPED_TRACE(quiet ? "quiet" : "with the progress shown");
     FailingFileDirectory directory(dir_.Path(), "ORB09.DAT", 300);
     StringSink output;
-    Outcome outcome = Run(directory, output,
-                          quiet ? std::vector<std::string>{"QUIET"} : std::vector<std::string>{});
+    RunRecord outcome = Run(directory, output,
+                            quiet ? std::vector<std::string>{"QUIET"} : std::vector<std::string>{});
     ExpectErrorStop(outcome, "ORB09.DAT, line " + FailingLine(dir_.ReadFile("ORB09.DAT"), 300) +
                                  ": the file cannot be read (Input/output error).");
     EXPECT_EQ(directory.reportsCreated, 0);
@@ -368,7 +358,7 @@ TEST_F(FaultInjectionTest, AConsoleThatFailsAfterTheReportIsInPlaceKeepsTheNewRe
   // failure there is still an error stop, but the new report stays.
   DiskDirectory directory(dir_.Path());
   FailingConsole console("Processing complete!");
-  Outcome outcome = Run(directory, console, {});
+  RunRecord outcome = Run(directory, console, {});
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark);
   EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;
