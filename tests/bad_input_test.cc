@@ -166,6 +166,10 @@ struct OwnerCase {
   bool Valid;
 };
 
+void PrintTo(const OwnerCase& c, std::ostream* out) {
+  *out << "owner \"" << c.Text << "\"" << (c.Valid ? ", valid" : ", invalid");
+}
+
 class OwnerLineTest : public BadInputTest, public ::testing::WithParamInterface<OwnerCase> {};
 
 TEST_P(OwnerLineTest, IsASlotNumberOrStopsTheRun) {

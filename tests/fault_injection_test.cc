@@ -155,6 +155,8 @@ struct ReportFault {
   const char* Words;
 };
 
+void PrintTo(const ReportFault& c, std::ostream* out) { *out << c.Name; }
+
 class ReportFaultTest : public FaultInjectionTest,
                         public ::testing::WithParamInterface<ReportFault> {};
 

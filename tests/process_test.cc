@@ -314,6 +314,8 @@ struct KillCase {
   const char* Next;   // what the run does not reach
 };
 
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.Title; }
+
 const char kGamesPhase[] = "Generating the GAMES table:  ";
 const char kPlayersPhase[] = "Generating the PLAYERS table:  ";
 

@@ -301,6 +301,8 @@ struct OddLock {
   const char* Words;
 };
 
+void PrintTo(const OddLock& c, std::ostream* out) { *out << c.Title; }
+
 class OddLockTest : public ReportSafetyTest, public ::testing::WithParamInterface<OddLock> {};
 
 TEST_P(OddLockTest, StopsTheRunNamingTheLockAndLeavesItsTargetAlone) {
@@ -542,6 +544,10 @@ struct SignalCase {
 
 const char kGamesPhase[] = "Generating the GAMES table";
 const char kPlayersPhase[] = "Generating the PLAYERS table";
+
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << SignalName(c.Signal) << " on sleep " << c.OnSleep << ", after \"" << c.Phase << "\"";
+}
 
 class SignalDuringRunTest : public ReportSafetyTest,
                             public ::testing::WithParamInterface<SignalCase> {};

@@ -250,6 +250,8 @@ struct ReportFault {
   const char* Words;
 };
 
+void PrintTo(const ReportFault& c, std::ostream* out) { *out << c.Name; }
+
 class WindowsReportFaultTest : public WindowsReportSafetyTest,
                                public ::testing::WithParamInterface<ReportFault> {};
 
