@@ -54,13 +54,23 @@ const std::string kCompletion =
     "║ The latest OFSTSxxx.ZIP can be downloaded from Feud Hall BBS at 555-0142.   ║\n"
     "╚═════════════════════════════════════════════════════════════════════════════╝\n";
 
-TEST(RunTest, BannerLinesHaveTheirWidths) {
-  // The banner above is typed by hand; its info box is 78 characters wide.
-  std::string box = kBanner.substr(kBanner.find("┌"));
-  std::string top = box.substr(0, box.find('\n'));
-  size_t characters = 0;
-  for (unsigned char c : top) characters += (c & 0xC0) != 0x80;
-  EXPECT_EQ(characters, 78u);
+TEST(RunTest, TheBannersInfoBoxIs78CharactersWide) {
+  ScratchDirectory dir;
+  FakeClock clock(12, 23, 2026, 50000);
+  const std::string output = RunWholeOnDisk(dir.Path(), {}, clock).Output;
+  const size_t box = output.find("┌");
+  ASSERT_NE(box, std::string::npos) << output;
+  // The three lines from the box's top corner on, counted by characters.
+  size_t start = box;
+  for (int line = 1; line <= 3; ++line) {
+    const size_t end = output.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    size_t characters = 0;
+    for (size_t i = start; i < end; ++i)
+      characters += (static_cast<unsigned char>(output[i]) & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 78u) << output.substr(start, end - start);
+    start = end + 1;
+  }
 }
 
 TEST(RunTest, RefusesToRunWithoutTheGameProgram) {
