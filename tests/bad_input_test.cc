@@ -9,6 +9,7 @@
 
 #include "run/run.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 
@@ -16,6 +17,7 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
@@ -38,24 +40,17 @@ int OwnerLine(int country) { return ArmiesLine(country) + 1; }
 // The 123 lines of a well-formed active game: three players share the 42
 // countries, the other three slots are empty.
 std::vector<std::string> GameLines() {
-  std::vector<std::string> lines = {"1", "0"};
+  GameFileBuilder game;
+  game.secondLine = "0";
+  game.commandSets = "3";
   const char* names[] = {"Zorro", "Anna Bell", "Kestrel", "NONE", "NONE", "NONE"};
-  for (const char* name : names) {
-    std::vector<std::string> block = {name, "F", "15100.5", "1", "0", "2"};
-    lines.insert(lines.end(), block.begin(), block.end());
-  }
-  lines.push_back("3");
-  for (int k = 1; k <= 42; ++k) {
-    lines.push_back(std::to_string(2 + k % 4));
-    lines.push_back(std::to_string(1 + k % 3));
-  }
-  return lines;
+  for (int s = 1; s <= 6; ++s) game.Slot(s) = {names[s - 1], "F", "15100.5", {"1", "0", "2"}};
+  for (int k = 1; k <= 42; ++k) game.Own(k, std::to_string(2 + k % 4), std::to_string(1 + k % 3));
+  return game.Lines();
 }
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-  std::string file;
-  for (const auto& line : lines) file += line + end;
-  return file;
+  return GameFileBuilder::Join(lines, end);
 }
 
 // A game directory holding ORB.EXE, ORB02.DAT, a winners file and an earlier

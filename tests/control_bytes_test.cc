@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "run/run.h"
+#include "support/game_file_builder.h"
 #include "support/report_text.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
@@ -19,6 +20,7 @@ namespace {
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
+using testing::SharedCountriesGameOf;
 
 // Three words: ESC [ 2 J, then BEL NUL, then LF DEL. Its initials are
 // ESC, BEL and LF.
@@ -26,21 +28,10 @@ const std::string kControlName("\x1B[2J \x07\0 \n\x7F", 10);
 // One word whose initials are NUL and DEL.
 const std::string kNulDelName("\0\x7FZ", 3);
 
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  return file;
-}
-
 TEST(ControlBytesTest, TheReportShowsQuestionMarksAndTheConsoleTheGlyphs) {
   ScratchDirectory dir;
   dir.WriteFile("ORB.EXE", "");
-  dir.WriteFile("ORB04.DAT", GameFile({kControlName, kNulDelName}));
+  dir.WriteFile("ORB04.DAT", SharedCountriesGameOf({kControlName, kNulDelName}));
   dir.WriteFile("WINNERS.ORB", "3\r\nSomeone\r\n7\r\n" + kControlName + "\r\n");
   const RunRecord run = RunWholeOnDisk(dir.Path(), {});
   ASSERT_EQ(run.Status, 0) << run.Errors;

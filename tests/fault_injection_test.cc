@@ -19,6 +19,7 @@
 #include "platform/posix/report_system_calls.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
 #include "support/whole_run.h"
@@ -29,9 +30,11 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
 using testing::RunRecord;
 using testing::RunWhole;
 using testing::ScratchDirectory;
+using testing::SlotLines;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -40,17 +43,24 @@ const std::string kErrorMark =
 const std::string kEarlierReport("an earlier report\r\n\xB3\x00\r\n", 22);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 
+// A game of state 4 in which `players` share the countries, 3 to 9 armies
+// each; every slot, empty or not, voted, turned in on day 15120.25 with
+// commendations 2, 1 and 0.
 std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "4\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nT\r\n15120.25\r\n2\r\n1\r\n0\r\n";
+  GameFileBuilder game;
+  game.code = "4";
+  game.secondLine = "0";
+  game.commandSets = "1";
+  for (int s = 1; s <= 6; ++s) {
+    SlotLines& slot = game.Slot(s);
+    if (static_cast<size_t>(s) <= players.size()) slot.name = players[static_cast<size_t>(s) - 1];
+    slot = {slot.name, "T", "15120.25", {"2", "1", "0"}};
   }
-  file += "1\r\n";
-  for (size_t k = 0; k < 42; ++k) {
-    file += std::to_string(3 + k % 7) + "\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
+  for (int k = 1; k <= 42; ++k) {
+    game.Own(k, std::to_string(3 + (k - 1) % 7),
+             std::to_string(1 + static_cast<size_t>(k - 1) % players.size()));
   }
-  return file;
+  return game.Bytes();
 }
 
 // The injected system calls. They are plain functions, so what they do is

@@ -22,6 +22,7 @@
 #include "platform/process_setup.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
 #include "support/whole_run.h"
@@ -35,6 +36,7 @@ using testing::FakeClock;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
+using testing::SharedCountriesGameOf;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -43,20 +45,6 @@ const std::string kErrorMark =
 const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 const std::string kLockName = std::string(kReportName) + ".lock";
-
-// A well-formed active game in which the named players share the countries.
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) {
-    file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  }
-  return file;
-}
 
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
@@ -69,8 +57,8 @@ class ReportSafetyTest : public ::testing::Test {
   void SetUp() override {
     for (const ScratchDirectory* dir : {&dir_, &reference_}) {
       dir->WriteFile("ORB.EXE", "");
-      dir->WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
-      dir->WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+      dir->WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
+      dir->WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
     }
   }
 

@@ -6,6 +6,7 @@
 
 #include "games/game_file_reader.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 
@@ -13,19 +14,20 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
 
 // A well-formed game file: an active game in which slot 1 owns every country.
 std::string ActiveGameFile(const std::string& player) {
-  std::string file = "1\r\n0\r\n";
-  for (int s = 1; s <= 6; ++s) {
-    file += (s == 1 ? player : std::string("NONE")) + "\r\nT\r\n15000\r\n1\r\n2\r\n3\r\n";
-  }
-  file += "2\r\n";
-  for (int k = 1; k <= 42; ++k) file += "5\r\n1\r\n";
-  return file;
+  GameFileBuilder game;
+  game.secondLine = "0";
+  game.commandSets = "2";
+  for (int s = 1; s <= 6; ++s)
+    game.Slot(s) = {s == 1 ? player : "NONE", "T", "15000", {"1", "2", "3"}};
+  for (int k = 1; k <= 42; ++k) game.Own(k, "5", "1");
+  return game.Bytes();
 }
 
 const std::string kBanner =

@@ -14,6 +14,7 @@
 #include "platform/disk_directory.h"
 #include "platform/windows/report_system_calls.h"
 #include "run/run.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 
@@ -23,6 +24,7 @@ namespace {
 using testing::RunRecord;
 using testing::RunWhole;
 using testing::ScratchDirectory;
+using testing::SharedCountriesGameOf;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -32,20 +34,6 @@ const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24
 const std::string kLockName = std::string(kReportName) + ".lock";
 
 std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
-
-// A well-formed active game in which the named players share the countries.
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) {
-    file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  }
-  return file;
-}
 
 // The injected system calls. They are plain functions, so what they do is
 // set here, before each run.
@@ -116,8 +104,8 @@ class WindowsReportSafetyTest : public ::testing::Test {
     gInjection = Injection{};
     for (const ScratchDirectory* dir : {&dir_, &reference_}) {
       dir->WriteFile("ORB.EXE", "");
-      dir->WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
-      dir->WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+      dir->WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
+      dir->WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
     }
   }
 
