@@ -18,7 +18,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -34,12 +33,11 @@
 #include "standings/game_standings.h"
 #include "standings/player_roster.h"
 #include "support/fake_clock.h"
+#include "support/memory_directory.h"
 #include "support/scratch_directory.h"
-#include "support/string_report_output.h"
 #include "support/string_sink.h"
+#include "support/whole_run.h"
 #include "worst_case.h"
-
-using ofstats::testing::StringReportOutput;
 
 using ofstats::testing::StringSink;
 
@@ -47,43 +45,13 @@ namespace ofstats::bench {
 namespace {
 
 using ofstats::testing::FakeClock;
+using ofstats::testing::MemoryDirectory;
+using ofstats::testing::RunRecord;
+using ofstats::testing::RunWhole;
 using ofstats::testing::ScratchDirectory;
 
 // A fixed moment: 15 June 2026, 12:00:00.25.
 FakeClock MakeClock() { return FakeClock(6, 15, 2026, 43200.25); }
-
-// A file in memory.
-class MemoryFile : public InputFile {
- public:
-  MemoryFile(const std::string& bytes, std::string name) : bytes_(bytes), name_(std::move(name)) {}
-  size_t Read(char* buffer, size_t size) override {
-    size_t n = std::min(size, bytes_.size() - offset_);
-    std::memcpy(buffer, bytes_.data() + offset_, n);
-    offset_ += n;
-    return n;
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  const std::string& bytes_;
-  std::string name_;
-  size_t offset_ = 0;
-};
-
-// A directory in memory: the cost of the system calls drops out, what is
-// left is the program's own work on the bytes.
-class MemoryDirectory : public Directory {
- public:
-  std::map<std::string, std::string> Files;
-  std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override {
-    auto found = Files.find(upperName);
-    if (found == Files.end()) return nullptr;
-    return std::make_unique<MemoryFile>(found->second, upperName);
-  }
-  std::unique_ptr<ReportOutput> CreateReport(const std::string&) override {
-    return std::make_unique<StringReportOutput>();
-  }
-};
 
 // The directories, made once per process and removed when it ends.
 struct WorstCaseScratch : ScratchDirectory {
@@ -166,6 +134,8 @@ BENCHMARK(BM_ReadGames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 void BM_LookUpRank(benchmark::State& state) {
   const bool fromMemory = state.range(0) == 1;
   DiskDirectory disk(WorstCaseDirectory().Path());
+  // A directory in memory: the cost of the system calls drops out, what is
+  // left is the program's own work on the bytes (read without a copy).
   MemoryDirectory memory;
   memory.Files[kWinnersFileName] = WorstCaseWinnersFile();
   Directory& directory = fromMemory ? static_cast<Directory&>(memory) : disk;
@@ -200,12 +170,9 @@ void BM_Run(benchmark::State& state) {
   int status = 0;
   for (auto _ : state) {
     FakeClock clock = MakeClock();
-    StringSink output;
-    StringSink errors;
-    Console console(output);
-    RunEnvironment environment{console, errors, clock, directory};
-    status = RunOfStats(arguments, environment);
-    benchmark::DoNotOptimize(output.text);
+    const RunRecord run = RunWhole(directory, arguments, clock);
+    status = run.Status;
+    benchmark::DoNotOptimize(run.Output);
   }
   if (status != 0) state.SkipWithError("the run did not end with status 0");
   // The bytes read: the game files once, the winners file once per player.

@@ -1,5 +1,6 @@
-// Helpers shared by the fuzz targets: a clock that never sleeps, a file in
-// memory and a scratch directory made once per process.
+// Helpers shared by the fuzz targets: a clock that never sleeps and a
+// scratch directory made once per process. The file in memory is the test
+// support's MemoryFile (support/memory_file.h).
 #pragma once
 
 #include <dirent.h>
@@ -32,30 +33,6 @@ class SteppingClock : public Clock {
 
  private:
   double seconds_ = 43200.25;
-};
-
-// A file in memory that hands out its bytes in reads of the given sizes
-// (cycled), so that line ends fall on the edges of reads; without sizes each
-// read takes all it can.
-class MemoryFile : public InputFile {
- public:
-  MemoryFile(std::string_view bytes, std::string name, std::vector<size_t> pieces = {})
-      : bytes_(bytes), name_(std::move(name)), pieces_(std::move(pieces)) {}
-  size_t Read(char* buffer, size_t size) override {
-    size_t n = std::min(size, bytes_.size() - offset_);
-    if (!pieces_.empty()) n = std::min(n, std::max<size_t>(pieces_[call_++ % pieces_.size()], 1));
-    std::memcpy(buffer, bytes_.data() + offset_, n);
-    offset_ += n;
-    return n;
-  }
-  const std::string& Name() const override { return name_; }
-
- private:
-  std::string_view bytes_;
-  std::string name_;
-  std::vector<size_t> pieces_;
-  size_t offset_ = 0;
-  size_t call_ = 0;
 };
 
 // A directory for the whole process, on a memory file system when there is

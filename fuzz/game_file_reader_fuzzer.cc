@@ -18,15 +18,17 @@
 #include "games/game_file_reader.h"
 #include "standings/game_standings.h"
 #include "standings/player_roster.h"
+#include "support/memory_file.h"
 
 namespace {
 
-using ofstats::fuzzing::MemoryFile;
 using ofstats::fuzzing::SteppingClock;
+using ofstats::testing::BorrowedBytes;
+using ofstats::testing::MemoryFile;
 
 // Everything one reading gives, as text, floats by their bits.
 std::string Outcome(std::string_view bytes, std::vector<size_t> pieces) {
-  MemoryFile file(bytes, "ORB07.DAT", std::move(pieces));
+  MemoryFile file("ORB07.DAT", BorrowedBytes{bytes}, std::move(pieces));
   SteppingClock clock;
   ofstats::GameRow row;
   ofstats::GameSlots slots;

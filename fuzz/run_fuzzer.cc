@@ -15,14 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
 #include "fuzz_support.h"
-#include "platform/disk_directory.h"
 #include "run/run.h"
-#include "support/string_report_output.h"
-#include "support/string_sink.h"
-
-using ofstats::testing::StringSink;
+#include "support/whole_run.h"
 
 namespace {
 
@@ -45,20 +40,17 @@ struct Run {
 // Runs the program in the scratch directory and checks how the run ended.
 Run RunAndCheck(const std::vector<std::string>& arguments, const std::string& listingBefore) {
   auto& scratch = ofstats::fuzzing::ProcessDirectory::Get();
-  ofstats::testing::StringSink output;
-  ofstats::testing::StringSink errors;
-  ofstats::Console console(output);
   ofstats::fuzzing::SteppingClock clock;
-  ofstats::DiskDirectory directory(scratch.Path());
-  ofstats::RunEnvironment environment{console, errors, clock, directory};
-  int status = ofstats::RunOfStats(arguments, environment);
+  const ofstats::testing::RunRecord run =
+      ofstats::testing::RunWholeOnDisk(scratch.Path(), arguments, clock);
+  const int status = run.Status;
 
   if (scratch.Listing() != listingBefore) {
     Finding("the directory's entries changed:", listingBefore + "--\n" + scratch.Listing());
   }
   std::string report = scratch.ReadFile(ofstats::kReportName);
   if (status == 0) {
-    if (!errors.text.empty()) Finding("a complete run wrote an error:", errors.text);
+    if (!run.Errors.empty()) Finding("a complete run wrote an error:", run.Errors);
     const std::string closing = std::string(79, '\xCD') + "\r\n";
     if (report.size() < closing.size() ||
         report.compare(report.size() - closing.size(), closing.size(), closing) != 0) {
@@ -66,15 +58,15 @@ Run RunAndCheck(const std::vector<std::string>& arguments, const std::string& li
     }
   } else if (status == 1) {
     static const std::string kMark = "\xE2\x95\x90\xE2\x95\x90> Error: ";
-    if (errors.text.compare(0, kMark.size(), kMark) != 0 || errors.text.back() != '\n' ||
-        errors.text.find('\n') != errors.text.size() - 1) {
-      Finding("the error stop did not write one message line:", errors.text);
+    if (run.Errors.compare(0, kMark.size(), kMark) != 0 || run.Errors.back() != '\n' ||
+        run.Errors.find('\n') != run.Errors.size() - 1) {
+      Finding("the error stop did not write one message line:", run.Errors);
     }
     if (report != kEarlierReport) Finding("an error stop changed the earlier report", report);
   } else {
     Finding("unexpected exit status", std::to_string(status));
   }
-  return {status, output.text, errors.text, report};
+  return {status, run.Output, run.Errors, report};
 }
 
 }  // namespace

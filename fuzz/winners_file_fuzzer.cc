@@ -16,6 +16,7 @@
 #include "fuzz_support.h"
 #include "platform/disk_directory.h"
 #include "ranking/winners_file.h"
+#include "support/memory_file.h"
 
 namespace {
 
@@ -44,8 +45,8 @@ class PiecewiseDirectory : public ofstats::Directory {
   explicit PiecewiseDirectory(std::string_view bytes) : bytes_(bytes) {}
   std::unique_ptr<ofstats::InputFile> OpenForReading(const std::string& upperName) override {
     if (upperName != ofstats::kWinnersFileName) return nullptr;
-    return std::make_unique<ofstats::fuzzing::MemoryFile>(bytes_, upperName,
-                                                          std::vector<size_t>{3, 1, 7, 2, 65});
+    return std::make_unique<ofstats::testing::MemoryFile>(
+        upperName, ofstats::testing::BorrowedBytes{bytes_}, std::vector<size_t>{3, 1, 7, 2, 65});
   }
   std::unique_ptr<ofstats::ReportOutput> CreateReport(const std::string&) override {
     std::abort();  // a lookup never writes

@@ -7,19 +7,19 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "platform/disk_directory.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
-#include "support/string_sink.h"
-
-using ofstats::testing::StringSink;
+#include "support/whole_run.h"
 
 namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
+using testing::RunRecord;
+using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
 
 constexpr int kLines = 123;
@@ -40,31 +40,18 @@ int OwnerLine(int country) { return ArmiesLine(country) + 1; }
 // The 123 lines of a well-formed active game: three players share the 42
 // countries, the other three slots are empty.
 std::vector<std::string> GameLines() {
-  std::vector<std::string> lines = {"1", "0"};
+  GameFileBuilder game;
+  game.secondLine = "0";
+  game.commandSets = "3";
   const char* names[] = {"Zorro", "Anna Bell", "Kestrel", "NONE", "NONE", "NONE"};
-  for (const char* name : names) {
-    std::vector<std::string> block = {name, "F", "15100.5", "1", "0", "2"};
-    lines.insert(lines.end(), block.begin(), block.end());
-  }
-  lines.push_back("3");
-  for (int k = 1; k <= 42; ++k) {
-    lines.push_back(std::to_string(2 + k % 4));
-    lines.push_back(std::to_string(1 + k % 3));
-  }
-  return lines;
+  for (int s = 1; s <= 6; ++s) game.Slot(s) = {names[s - 1], "F", "15100.5", {"1", "0", "2"}};
+  for (int k = 1; k <= 42; ++k) game.Own(k, std::to_string(2 + k % 4), std::to_string(1 + k % 3));
+  return game.Lines();
 }
 
 std::string Joined(const std::vector<std::string>& lines, const std::string& end = "\r\n") {
-  std::string file;
-  for (const auto& line : lines) file += line + end;
-  return file;
+  return GameFileBuilder::Join(lines, end);
 }
-
-struct Outcome {
-  int Status;
-  std::string Output;
-  std::string Errors;
-};
 
 // A game directory holding ORB.EXE, ORB02.DAT, a winners file and an earlier
 // report, run QUIET with a fake clock.
@@ -76,23 +63,18 @@ class BadInputTest : public ::testing::Test {
     dir_.WriteFile(kReportName, kEarlierReport);
   }
 
-  Outcome RunWith(const std::string& gameFile) {
+  RunRecord RunWith(const std::string& gameFile) {
     dir_.WriteFile("ORB02.DAT", gameFile);
     listingBefore_ = dir_.Listing();
     FakeClock clock(6, 15, 2026, 43200.5);
-    StringSink output;
-    StringSink errors;
-    Console console(output);
-    DiskDirectory directory(dir_.Path());
-    RunEnvironment environment{console, errors, clock, directory};
-    int status = RunOfStats({"QUIET"}, environment);
+    RunRecord outcome = RunWholeOnDisk(dir_.Path(), {"QUIET"}, clock);
     EXPECT_EQ(clock.Sleeps(), 0);
-    EXPECT_EQ(output.text, "");
-    return {status, output.text, errors.text};
+    EXPECT_EQ(outcome.Output, "");
+    return outcome;
   }
 
   // Status 1, one message naming the file and the line, nothing changed.
-  void ExpectErrorStopAt(const Outcome& outcome, int line) {
+  void ExpectErrorStopAt(const RunRecord& outcome, int line) {
     EXPECT_EQ(outcome.Status, 1);
     ExpectOneMessage(outcome.Errors);
     EXPECT_NE(outcome.Errors.find("ORB02.DAT, line " + std::to_string(line) + ":"),
@@ -103,7 +85,7 @@ class BadInputTest : public ::testing::Test {
   }
 
   // Status 0, no message, and a whole report in place of the earlier one.
-  std::string ExpectCompleteReport(const Outcome& outcome) {
+  std::string ExpectCompleteReport(const RunRecord& outcome) {
     EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
     EXPECT_EQ(outcome.Errors, "");
     std::string report = dir_.ReadFile(kReportName);
@@ -138,7 +120,7 @@ TEST_P(TruncatedGameFileTest, StopsNamingTheFileAndTheMissingLine) {
   const int held = GetParam();
   std::vector<std::string> lines = GameLines();
   lines.resize(static_cast<size_t>(held));
-  Outcome cut = RunWith(Joined(lines));
+  RunRecord cut = RunWith(Joined(lines));
   ExpectErrorStopAt(cut, held + 1);
   EXPECT_NE(
       cut.Errors.find("ends after " + std::to_string(held) + (held == 1 ? " line;" : " lines;")),
@@ -147,7 +129,7 @@ TEST_P(TruncatedGameFileTest, StopsNamingTheFileAndTheMissingLine) {
   EXPECT_EQ(cut.Errors.find("line feeds alone"), std::string::npos);
 
   if (held + 1 < kLines) {
-    Outcome partLine = RunWith(Joined(lines) + GameLines()[static_cast<size_t>(held)]);
+    RunRecord partLine = RunWith(Joined(lines) + GameLines()[static_cast<size_t>(held)]);
     ExpectErrorStopAt(partLine, held + 2);
   }
 }
@@ -155,7 +137,7 @@ TEST_P(TruncatedGameFileTest, StopsNamingTheFileAndTheMissingLine) {
 INSTANTIATE_TEST_SUITE_P(EveryLine, TruncatedGameFileTest, ::testing::Range(0, kLines));
 
 TEST_F(BadInputTest, LineFeedsAloneMakeOneLineAndAskForCarriageReturns) {
-  Outcome outcome = RunWith(Joined(GameLines(), "\n"));
+  RunRecord outcome = RunWith(Joined(GameLines(), "\n"));
   ExpectErrorStopAt(outcome, 2);
   EXPECT_NE(outcome.Errors.find("ends after 1 line;"), std::string::npos);
   EXPECT_NE(outcome.Errors.find("carriage return and line feed"), std::string::npos);
@@ -179,13 +161,17 @@ struct OwnerCase {
   bool Valid;
 };
 
+void PrintTo(const OwnerCase& c, std::ostream* out) {
+  *out << "owner \"" << c.Text << "\"" << (c.Valid ? ", valid" : ", invalid");
+}
+
 class OwnerLineTest : public BadInputTest, public ::testing::WithParamInterface<OwnerCase> {};
 
 TEST_P(OwnerLineTest, IsASlotNumberOrStopsTheRun) {
   const int country = 17;
   std::vector<std::string> lines = GameLines();
   lines[OwnerLine(country) - 1] = GetParam().Text;
-  Outcome outcome = RunWith(Joined(lines));
+  RunRecord outcome = RunWith(Joined(lines));
   if (GetParam().Valid) {
     ExpectCompleteReport(outcome);
   } else {
@@ -255,7 +241,7 @@ TEST_P(LongLineTest, ALineOfMoreThan4096CharactersStopsTheRun) {
   std::vector<std::string> lines = GameLines();
   lines[c.line - 1] = std::string(c.length, '7');
   const std::string bytes = c.lineFeedsOnly ? Joined(lines, "\n") : Joined(lines);
-  Outcome outcome = RunWith(bytes);
+  RunRecord outcome = RunWith(bytes);
   // With line feeds alone the whole file is its first line.
   const size_t stopLine = c.lineFeedsOnly ? 1 : c.line;
   ExpectErrorStopAt(outcome, static_cast<int>(stopLine));

@@ -8,20 +8,19 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
-#include "platform/disk_directory.h"
 #include "run/run.h"
-#include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/report_text.h"
 #include "support/scratch_directory.h"
-#include "support/string_sink.h"
+#include "support/whole_run.h"
 
 namespace ofstats {
 namespace {
 
-using testing::FakeClock;
+using testing::RunRecord;
+using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
-using testing::StringSink;
+using testing::SharedCountriesGameOf;
 
 // Three words: ESC [ 2 J, then BEL NUL, then LF DEL. Its initials are
 // ESC, BEL and LF.
@@ -29,29 +28,13 @@ const std::string kControlName("\x1B[2J \x07\0 \n\x7F", 10);
 // One word whose initials are NUL and DEL.
 const std::string kNulDelName("\0\x7FZ", 3);
 
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  return file;
-}
-
 TEST(ControlBytesTest, TheReportShowsQuestionMarksAndTheConsoleTheGlyphs) {
   ScratchDirectory dir;
   dir.WriteFile("ORB.EXE", "");
-  dir.WriteFile("ORB04.DAT", GameFile({kControlName, kNulDelName}));
+  dir.WriteFile("ORB04.DAT", SharedCountriesGameOf({kControlName, kNulDelName}));
   dir.WriteFile("WINNERS.ORB", "3\r\nSomeone\r\n7\r\n" + kControlName + "\r\n");
-  FakeClock clock(6, 15, 2026, 43200.5);
-  StringSink output;
-  StringSink errors;
-  Console console(output);
-  DiskDirectory directory(dir.Path());
-  RunEnvironment environment{console, errors, clock, directory};
-  ASSERT_EQ(RunOfStats({}, environment), 0) << errors.text;
+  const RunRecord run = RunWholeOnDisk(dir.Path(), {});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
 
   const std::string report = dir.ReadFile(kReportName);
   for (char c = 0; c < 32; ++c) {
@@ -77,10 +60,10 @@ TEST(ControlBytesTest, TheReportShowsQuestionMarksAndTheConsoleTheGlyphs) {
 
   // The Players progress: ← • ◙ (ESC, BEL, LF) and, for NUL and DEL, a blank
   // and ⌂.
-  const std::string players = output.text.substr(output.text.find("PLAYERS table:  "));
+  const std::string players = run.Output.substr(run.Output.find("PLAYERS table:  "));
   EXPECT_NE(players.find("\xE2\x86\x90\xE2\x80\xA2\xE2\x97\x99 "), std::string::npos) << players;
   EXPECT_NE(players.find(" \xE2\x8C\x82 "), std::string::npos) << players;
-  for (char c : output.text) {
+  for (char c : run.Output) {
     const unsigned char byte = static_cast<unsigned char>(c);
     EXPECT_TRUE(byte == '\n' || (byte >= 32 && byte != 127)) << "console byte " << int{byte};
   }

@@ -38,6 +38,8 @@ struct NameCase {
   const char* Found;                     // nullptr: counts as missing
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.Title; }
+
 class OpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(OpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {

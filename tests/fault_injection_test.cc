@@ -19,8 +19,10 @@
 #include "platform/posix/report_system_calls.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
+#include "support/whole_run.h"
 
 using ofstats::testing::StringSink;
 
@@ -28,7 +30,11 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
+using testing::RunRecord;
+using testing::RunWhole;
 using testing::ScratchDirectory;
+using testing::SlotLines;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -37,17 +43,24 @@ const std::string kErrorMark =
 const std::string kEarlierReport("an earlier report\r\n\xB3\x00\r\n", 22);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 
+// A game of state 4 in which `players` share the countries, 3 to 9 armies
+// each; every slot, empty or not, voted, turned in on day 15120.25 with
+// commendations 2, 1 and 0.
 std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "4\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nT\r\n15120.25\r\n2\r\n1\r\n0\r\n";
+  GameFileBuilder game;
+  game.code = "4";
+  game.secondLine = "0";
+  game.commandSets = "1";
+  for (int s = 1; s <= 6; ++s) {
+    SlotLines& slot = game.Slot(s);
+    if (static_cast<size_t>(s) <= players.size()) slot.name = players[static_cast<size_t>(s) - 1];
+    slot = {slot.name, "T", "15120.25", {"2", "1", "0"}};
   }
-  file += "1\r\n";
-  for (size_t k = 0; k < 42; ++k) {
-    file += std::to_string(3 + k % 7) + "\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
+  for (int k = 1; k <= 42; ++k) {
+    game.Own(k, std::to_string(3 + (k - 1) % 7),
+             std::to_string(1 + static_cast<size_t>(k - 1) % players.size()));
   }
-  return file;
+  return game.Bytes();
 }
 
 // The injected system calls. They are plain functions, so what they do is
@@ -97,12 +110,6 @@ int InjectedRename(const char* from, const char* to) {
 
 constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFsync, &InjectedRename};
 
-struct Outcome {
-  int Status;
-  std::string Output;
-  std::string Errors;
-};
-
 class FaultInjectionTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -115,22 +122,15 @@ class FaultInjectionTest : public ::testing::Test {
     listing_ = dir_.Listing();
   }
 
-  Outcome Run(Directory& directory, ConsoleSink& output,
-              const std::vector<std::string>& arguments = {"QUIET"}) {
+  RunRecord Run(Directory& directory, ConsoleSink& output,
+                const std::vector<std::string>& arguments = {"QUIET"}) {
     FakeClock clock(6, 15, 2026, 43200.5);
-    StringSink errors;
-    Console console(output);
-    RunEnvironment environment{console, errors, clock, directory};
-    int status = RunOfStats(arguments, environment);
-    return {status, "", errors.text};
+    return RunWhole(directory, arguments, clock, output);
   }
 
-  Outcome RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
+  RunRecord RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
     DiskDirectory directory(dir_.Path(), kInjectedCalls);
-    StringSink output;
-    Outcome outcome = Run(directory, output, arguments);
-    outcome.Output = output.text;
-    return outcome;
+    return RunWhole(directory, arguments);
   }
 
   // The report of a run without faults, made in a copy of the directory.
@@ -145,7 +145,7 @@ class FaultInjectionTest : public ::testing::Test {
     return copy.ReadFile(kReportName);
   }
 
-  void ExpectErrorStop(const Outcome& outcome, const std::string& words) {
+  void ExpectErrorStop(const RunRecord& outcome, const std::string& words) {
     EXPECT_EQ(outcome.Status, 1);
     ASSERT_FALSE(outcome.Errors.empty());
     EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark) << outcome.Errors;
@@ -164,6 +164,8 @@ struct ReportFault {
   Injection Inject;
   const char* Words;
 };
+
+void PrintTo(const ReportFault& c, std::ostream* out) { *out << c.Name; }
 
 class ReportFaultTest : public FaultInjectionTest,
                         public ::testing::WithParamInterface<ReportFault> {};
@@ -223,7 +225,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
   gInjection = FailingWrite(1, ENOSPC);
-  Outcome outcome = RunInjected({});
+  RunRecord outcome = RunInjected({});
   ExpectErrorStop(outcome, "cannot be written");
   ASSERT_FALSE(outcome.Output.empty());
   EXPECT_EQ(outcome.Output.back(), '\n');
@@ -233,7 +235,7 @@ TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
 TEST_F(FaultInjectionTest, InterruptedAndShortWritesStillGiveTheWholeReport) {
   gInjection.InterruptWriteCall = 2;
   gInjection.ShortWrite = 333;
-  Outcome outcome = RunInjected();
+  RunRecord outcome = RunInjected();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_GT(gInjection.WriteCalls, 3);
   EXPECT_EQ(dir_.ReadFile(kReportName), UnfaultedReport());
@@ -296,8 +298,8 @@ TEST_F(FaultInjectionTest, AGameFileThatFailsWhileReadStopsTheRunBeforeTheReport
     SCOPED_TRACE(quiet ? "quiet" : "with the progress shown");
     FailingFileDirectory directory(dir_.Path(), "ORB09.DAT", 300);
     StringSink output;
-    Outcome outcome = Run(directory, output,
-                          quiet ? std::vector<std::string>{"QUIET"} : std::vector<std::string>{});
+    RunRecord outcome = Run(directory, output,
+                            quiet ? std::vector<std::string>{"QUIET"} : std::vector<std::string>{});
     ExpectErrorStop(outcome, "ORB09.DAT, line " + FailingLine(dir_.ReadFile("ORB09.DAT"), 300) +
                                  ": the file cannot be read (Input/output error).");
     EXPECT_EQ(directory.reportsCreated, 0);
@@ -368,7 +370,7 @@ TEST_F(FaultInjectionTest, AConsoleThatFailsAfterTheReportIsInPlaceKeepsTheNewRe
   // failure there is still an error stop, but the new report stays.
   DiskDirectory directory(dir_.Path());
   FailingConsole console("Processing complete!");
-  Outcome outcome = Run(directory, console, {});
+  RunRecord outcome = Run(directory, console, {});
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark);
   EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;

@@ -20,20 +20,17 @@
 #include <sstream>
 #include <vector>
 
-#include "common/console.h"
-#include "platform/disk_directory.h"
-#include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/scratch_directory.h"
-#include "support/string_sink.h"
-
-using ofstats::testing::StringSink;
+#include "support/whole_run.h"
 
 namespace ofstats {
 namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeClock;
+using testing::RunRecord;
+using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
 
 constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
@@ -115,13 +112,9 @@ TEST_P(GoldenTest, ReportMatchesTheCheckedInOne) {
   ASSERT_FALSE(inputNames.empty());
 
   FakeClock clock(12, 23, 2026, kFourteenHoursFiveNine);
-  StringSink output;
-  StringSink errors;
-  Console console(output);
-  DiskDirectory directory(dir.Path());
-  RunEnvironment environment{console, errors, clock, directory};
-  ASSERT_EQ(RunOfStats(c.arguments, environment), 0) << errors.text;
-  EXPECT_EQ(errors.text, "");
+  const RunRecord run = RunWholeOnDisk(dir.Path(), c.arguments, clock);
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(run.Errors, "");
 
   // The report is the only file the run leaves behind.
   inputNames.push_back("OF-STATS");
@@ -144,9 +137,9 @@ TEST_P(GoldenTest, ReportMatchesTheCheckedInOne) {
 
   CheckGolden(caseDir / "expected" / "OF-STATS", report);
   if (c.compareConsole) {
-    CheckGolden(caseDir / "expected" / "console.txt", output.text);
+    CheckGolden(caseDir / "expected" / "console.txt", run.Output);
   } else {
-    EXPECT_EQ(output.text, "") << "a quiet run shows nothing";
+    EXPECT_EQ(run.Output, "") << "a quiet run shows nothing";
   }
 }
 
@@ -172,13 +165,9 @@ TEST(GoldenTest, QuietDoesNotChangeTheReport) {
     dir.WriteFile(entry.path().filename().string(), ReadBytes(entry.path()));
   }
   FakeClock clock(12, 23, 2026, kFourteenHoursFiveNine);
-  StringSink output;
-  StringSink errors;
-  Console console(output);
-  DiskDirectory directory(dir.Path());
-  RunEnvironment environment{console, errors, clock, directory};
-  ASSERT_EQ(RunOfStats({"QUIET"}, environment), 0);
-  EXPECT_EQ(output.text, "");
+  const RunRecord run = RunWholeOnDisk(dir.Path(), {"QUIET"}, clock);
+  ASSERT_EQ(run.Status, 0);
+  EXPECT_EQ(run.Output, "");
   EXPECT_EQ(clock.Sleeps(), 0);
   const fs::path expected = source / "tests" / "golden" / "sample" / "expected" / "OF-STATS";
   if (!Updating()) {

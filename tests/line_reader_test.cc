@@ -2,45 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cstring>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "common/error_stop.h"
+#include "support/memory_file.h"
 
 namespace ofstats {
 namespace {
 
-// A file in memory that hands out at most `chunk` bytes per Read, and throws
-// an ErrorStop once `failAfter` bytes have been read, when that is set.
-class MemoryFile : public InputFile {
- public:
-  explicit MemoryFile(std::string bytes, size_t chunk = 1 << 20,
-                      size_t failAfter = std::string::npos)
-      : bytes_(std::move(bytes)), chunk_(chunk), failAfter_(failAfter) {}
+using testing::MemoryFile;
 
-  size_t Read(char* buffer, size_t size) override {
-    if (pos_ >= failAfter_) throw ErrorStop("the disk cannot be read.");
-    size_t count = std::min({size, chunk_, bytes_.size() - pos_});
-    std::memcpy(buffer, bytes_.data() + pos_, count);
-    pos_ += count;
-    ++reads_;
-    return count;
-  }
-  const std::string& Name() const override { return name_; }
-  size_t Reads() const { return reads_; }
-
- private:
-  std::string bytes_;
-  size_t chunk_;
-  size_t failAfter_;
-  size_t pos_ = 0;
-  size_t reads_ = 0;
-  std::string name_ = "MEMORY.DAT";
-};
+// The name the reader's files go by.
+const std::string kName = "MEMORY.DAT";
 
 std::vector<std::string> ReadAll(LineReader& reader) {
   std::vector<std::string> lines;
@@ -85,7 +60,7 @@ const std::vector<LinesCase>& Cases() {
 TEST(LineReaderTest, SplitsAtCarriageReturns) {
   for (const LinesCase& c : Cases()) {
     SCOPED_TRACE(c.label);
-    MemoryFile file(c.bytes);
+    MemoryFile file(kName, c.bytes);
     LineReader reader(file);
     EXPECT_EQ(ReadAll(reader), c.lines);
     EXPECT_EQ(reader.LinesRead(), c.lines.size());
@@ -102,7 +77,7 @@ TEST(LineReaderTest, GivesTheSameLinesWhenTheFileComesOneByteAtATime) {
   // return and its line feed.
   for (const LinesCase& c : Cases()) {
     SCOPED_TRACE(c.label);
-    MemoryFile file(c.bytes, 1);
+    MemoryFile file(kName, c.bytes, {1});
     LineReader reader(file);
     EXPECT_EQ(ReadAll(reader), c.lines);
     EXPECT_EQ(reader.LinesRead(), c.lines.size());
@@ -111,7 +86,7 @@ TEST(LineReaderTest, GivesTheSameLinesWhenTheFileComesOneByteAtATime) {
 }
 
 TEST(LineReaderTest, ALineEndSplitAcrossReadsIsOneLineEnd) {
-  MemoryFile file("ab\r\ncd\r\n", 3);  // reads "ab\r", "\ncd", "\r\n"
+  MemoryFile file(kName, "ab\r\ncd\r\n", {3});  // reads "ab\r", "\ncd", "\r\n"
   LineReader reader(file);
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{"ab", "cd"}));
   EXPECT_EQ(file.Reads(), 4u);  // three chunks and the end
@@ -119,7 +94,7 @@ TEST(LineReaderTest, ALineEndSplitAcrossReadsIsOneLineEnd) {
 
 TEST(LineReaderTest, ReadsLinesLongerThanItsBuffer) {
   const std::string longLine(200'000, 'x');
-  MemoryFile file(longLine + "\r\n" + longLine);
+  MemoryFile file(kName, longLine + "\r\n" + longLine);
   LineReader reader(file);
   EXPECT_EQ(ReadAll(reader), (std::vector<std::string>{longLine, longLine}));
 }
@@ -166,7 +141,7 @@ TEST(LineReaderTest, LinesOfEveryLengthAcrossBlocksAndReads) {
     for (size_t chunk : {size_t{1} << 20, size_t{65536}, size_t{4096}, size_t{63}, size_t{1}}) {
       SCOPED_TRACE("carriage return at " + std::to_string(crAt) + ", chunks of " +
                    std::to_string(chunk));
-      MemoryFile input(file, chunk);
+      MemoryFile input(kName, file, {chunk});
       LineReader reader(input);
       std::vector<std::string> lines = ReadAll(reader);
       ASSERT_EQ(lines.size(), expected.size());
@@ -188,7 +163,7 @@ TEST(LineReaderTest, ViewsGiveTheSameLines) {
   const std::vector<std::string> expected = SplitPlainly(bytes);
   for (size_t chunk : {size_t{1} << 20, size_t{1000}, size_t{1}}) {
     SCOPED_TRACE("chunks of " + std::to_string(chunk));
-    MemoryFile viewFile(bytes, chunk);
+    MemoryFile viewFile(kName, bytes, {chunk});
     LineReader viewReader(viewFile);
     std::vector<std::string> viewed;
     std::string_view view;
@@ -200,7 +175,7 @@ TEST(LineReaderTest, ViewsGiveTheSameLines) {
 }
 
 TEST(LineReaderTest, NoticesLineFeedsWhenNoCarriageReturnComesUntilLater) {
-  MemoryFile file("a\nb\nc\r\n");
+  MemoryFile file(kName, "a\nb\nc\r\n");
   LineReader reader(file);
   std::string line;
   ASSERT_TRUE(reader.Next(line));
@@ -209,7 +184,7 @@ TEST(LineReaderTest, NoticesLineFeedsWhenNoCarriageReturnComesUntilLater) {
 }
 
 TEST(LineReaderTest, AReadErrorStopsTheRun) {
-  MemoryFile file("one\r\ntwo\r\nthree\r\n", 1, 7);
+  MemoryFile file(kName, "one\r\ntwo\r\nthree\r\n", {1}, 7);
   LineReader reader(file);
   std::string line;
   ASSERT_TRUE(reader.Next(line));
@@ -224,7 +199,7 @@ TEST(LineReaderTest, AReadErrorStopsTheRun) {
 }
 
 TEST(LineReaderTest, AReadErrorOnTheFirstReadStopsTheRun) {
-  MemoryFile file("one\r\n", 1, 0);
+  MemoryFile file(kName, "one\r\n", {1}, 0);
   LineReader reader(file);
   std::string line;
   EXPECT_THROW(reader.Next(line), ErrorStop);

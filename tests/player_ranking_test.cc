@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <numeric>
 
@@ -218,66 +219,119 @@ TEST_P(OrderPlayersTest, GivesTheRowOrder) {
   }
 }
 
+// The hand cases below step through the exchange (for every j, for every
+// k: exchange positions j and k when key j > key k) by hand; each line is
+// the key list after one exchange, the roster positions below it.
+//
+// Keys 2 2 2 1 3 (players 1..5):
+//   j1: k4 2>1         1 2 2 2 3   order 4 2 3 1 5
+//   j2: k1 2>1         2 1 2 2 3   order 2 4 3 1 5
+//   j3: k2 2>1         2 2 1 2 3   order 2 3 4 1 5
+//   j4: k3 2>1         2 2 2 1 3   order 2 3 1 4 5
+//   j5: k1 3>2         3 2 2 1 2   order 5 3 1 4 2
+//       k4 2>1         3 2 2 2 1   order 5 3 1 2 4
+// Keys 5 1 5 1 5:
+//   j1: k2 5>1         1 5 5 1 5   order 2 1 3 4 5
+//   j2: k1 5>1         5 1 5 1 5   order 1 2 3 4 5
+//   j3: k2 5>1         5 5 1 1 5   order 1 3 2 4 5
+//   j4: none
+//   j5: k3 5>1         5 5 5 1 1   order 1 3 5 4 2
+// Keys 1 2 3 4:
+//   j1: none
+//   j2: k1 2>1         2 1 3 4     order 2 1 3 4
+//   j3: k1 3>2         3 1 2 4     order 3 1 2 4
+//       k2 2>1         3 2 1 4     order 3 2 1 4
+//   j4: k1 4>3         4 2 1 3     order 4 2 1 3
+//       k2 3>2         4 3 1 2     order 4 3 1 2
+//       k3 2>1         4 3 2 1     order 4 3 2 1
+// Keys 4 4 1 1:
+//   j1: k3 4>1         1 4 4 1     order 3 2 1 4
+//   j2: k1 4>1         4 1 4 1     order 2 3 1 4
+//   j3: k2 4>1         4 4 1 1     order 2 1 3 4
+//   j4: none
 INSTANTIATE_TEST_SUITE_P(
     Cases, OrderPlayersTest,
     ::testing::Values(OrderCase{{10, 10, 5}, {2, 1, 3}}, OrderCase{{0, 0, 7}, {3, 2, 1}},
                       OrderCase{{1, 0, 1, 1, 0}, {1, 3, 4, 2, 5}}, OrderCase{{3, 1, 2}, {1, 3, 2}},
                       OrderCase{{4, 4, 4, 4}, {1, 2, 3, 4}}, OrderCase{{8}, {1}}, OrderCase{{}, {}},
-                      OrderCase{{1000, 1010}, {2, 1}},
-                      OrderCase{{2010.5f, 2010, 2011}, {3, 1, 2}}));
+                      OrderCase{{1000, 1010}, {2, 1}}, OrderCase{{2010.5f, 2010, 2011}, {3, 1, 2}},
+                      OrderCase{{2, 2, 2, 1, 3}, {5, 3, 1, 2, 4}},
+                      OrderCase{{5, 1, 5, 1, 5}, {1, 3, 5, 4, 2}},
+                      OrderCase{{1, 2, 3, 4}, {4, 3, 2, 1}},
+                      OrderCase{{4, 4, 1, 1}, {2, 1, 3, 4}}));
 
-// The exchange procedure as it is written down, with 1-based lists: for every
-// j, for every k, exchange both entries when key j is strictly greater.
-std::vector<size_t> ExchangeProcedure(std::vector<float> keys) {
-  const size_t n = keys.size();
-  std::vector<float> key(n + 1);
-  std::vector<size_t> order(n + 1);
-  for (size_t p = 1; p <= n; ++p) {
-    key[p] = keys[p - 1];
-    order[p] = p;
+// A small fixed-seed generator, so that every run checks the same lists.
+class Draws {
+ public:
+  uint32_t Below(uint32_t bound) {
+    state_ = state_ * 1664525u + 1013904223u;
+    return (state_ >> 8) % bound;
   }
-  for (size_t j = 1; j <= n; ++j) {
-    for (size_t k = 1; k <= n; ++k) {
-      if (key[j] > key[k]) {
-        float t = key[j];
-        key[j] = key[k];
-        key[k] = t;
-        size_t o = order[j];
-        order[j] = order[k];
-        order[k] = o;
-      }
-    }
-  }
-  return std::vector<size_t>(order.begin() + 1, order.end());
+
+ private:
+  uint32_t state_ = 20261223;
+};
+
+// The lists after OrderPlayers, starting from `keys` in roster order.
+RankLists Ordered(const std::vector<float>& keys) {
+  RankLists lists;
+  lists.RankKey = keys;
+  lists.RankOrder.resize(keys.size());
+  std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
+  OrderPlayers(lists);
+  return lists;
 }
 
-TEST(OrderPlayersPropertyTest, MatchesTheExchangeProcedureOnManyTiedKeyLists) {
-  uint32_t state = 20261223;
-  auto next = [&state](uint32_t below) {
-    state = state * 1664525u + 1013904223u;
-    return (state >> 8) % below;
-  };
+// What holds for any list: every roster position once, each key with its
+// player, the keys descending.
+void ExpectAnOrdering(const std::vector<float>& keys, const RankLists& lists) {
+  const size_t n = keys.size();
+  ASSERT_EQ(lists.RankOrder.size(), n);
+  ASSERT_EQ(lists.RankKey.size(), n);
+  std::vector<size_t> positions = lists.RankOrder;
+  std::sort(positions.begin(), positions.end());
+  for (size_t r = 0; r < n; ++r) ASSERT_EQ(positions[r], r + 1) << "not a permutation";
+  for (size_t r = 0; r < n; ++r) {
+    ASSERT_EQ(lists.RankKey[r], keys[lists.RankOrder[r] - 1]) << "row " << r + 1;
+    if (r > 0) {
+      ASSERT_GE(lists.RankKey[r - 1], lists.RankKey[r]) << "row " << r + 1;
+    }
+  }
+}
+
+TEST(OrderPlayersPropertyTest, TiedKeyListsComeOutAsADescendingPermutation) {
+  Draws draws;
   // Few distinct values, so that most lists hold ties, some of them many.
   const float values[] = {0, 1, 2, 2.5f, 10, 1000, 1000.5f, 2010.5f};
   for (int round = 0; round < 2000; ++round) {
-    const size_t n = next(41);
-    const uint32_t distinct = 1 + next(8);
+    SCOPED_TRACE("round " + std::to_string(round));
+    const size_t n = draws.Below(41);
+    const uint32_t distinct = 1 + draws.Below(8);
     std::vector<float> keys(n);
-    for (float& key : keys) key = values[next(distinct)];
+    for (float& key : keys) key = values[draws.Below(distinct)];
+    ASSERT_NO_FATAL_FAILURE(ExpectAnOrdering(keys, Ordered(keys)));
+  }
+}
 
-    RankLists lists;
-    lists.RankKey = keys;
-    lists.RankOrder.resize(n);
-    std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
-    OrderPlayers(lists);
-
-    ASSERT_EQ(lists.RankOrder, ExchangeProcedure(keys)) << "round " << round;
-    for (size_t r = 0; r < n; ++r) {
-      ASSERT_EQ(lists.RankKey[r], keys[lists.RankOrder[r] - 1]) << "round " << round;
-      if (r > 0) {
-        ASSERT_GE(lists.RankKey[r - 1], lists.RankKey[r]) << "round " << round;
-      }
+TEST(OrderPlayersPropertyTest, DistinctKeysComeOutInExactlyDescendingOrder) {
+  Draws draws;
+  for (int round = 0; round < 500; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    // The keys 0.5, 1.5, ... n - 0.5 in a shuffled roster: player p holds
+    // key keys[p - 1], and the row of rank r is the player of the r-th
+    // largest key.
+    const size_t n = draws.Below(41);
+    std::vector<float> keys(n);
+    for (size_t i = 0; i < n; ++i) keys[i] = static_cast<float>(i) + 0.5f;
+    for (size_t i = n; i > 1; --i)
+      std::swap(keys[i - 1], keys[draws.Below(static_cast<uint32_t>(i))]);
+    std::vector<size_t> expected(n);
+    for (size_t p = 1; p <= n; ++p) {
+      expected[n - static_cast<size_t>(keys[p - 1] - 0.5f) - 1] = p;
     }
+    const RankLists lists = Ordered(keys);
+    ASSERT_NO_FATAL_FAILURE(ExpectAnOrdering(keys, lists));
+    ASSERT_EQ(lists.RankOrder, expected);
   }
 }
 

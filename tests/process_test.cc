@@ -15,6 +15,7 @@
 #include <sstream>
 #include <vector>
 
+#include "support/game_file_builder.h"
 #include "support/report_text.h"
 #include "support/scratch_directory.h"
 
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::ScratchDirectory;
+using testing::SharedCountriesGameOf;
 
 struct ProcessResult {
   int exitStatus = -1;  // -1 when the process did not exit normally
@@ -190,25 +192,13 @@ const std::string kLockName = "OF-STATS.lock";
 const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90> Error: ";
 const std::string kEarlierReport = "an earlier report\r\n";
 
-// A well-formed active game in which the named players share the countries.
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  return file;
-}
-
 // Two games of three players: a run without QUIET paces two items in the
 // Games table and three in the Players table, so each phase lasts at least
 // one clock second.
 void MakeTinyGame(const ScratchDirectory& dir) {
   dir.WriteFile("ORB.EXE", "");
-  dir.WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
-  dir.WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+  dir.WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
+  dir.WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
 }
 
 // A report with the time of its making (line 4, "Generated on ... at ...")
@@ -313,6 +303,8 @@ struct KillCase {
   const char* Phase;  // the progress message after which the signal comes
   const char* Next;   // what the run does not reach
 };
+
+void PrintTo(const KillCase& c, std::ostream* out) { *out << c.Title; }
 
 const char kGamesPhase[] = "Generating the GAMES table:  ";
 const char kPlayersPhase[] = "Generating the PLAYERS table:  ";

@@ -22,8 +22,10 @@
 #include "platform/process_setup.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
+#include "support/whole_run.h"
 
 using ofstats::testing::StringSink;
 
@@ -31,7 +33,10 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::RunRecord;
+using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
+using testing::SharedCountriesGameOf;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -41,38 +46,8 @@ const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
 const std::string kLockName = std::string(kReportName) + ".lock";
 
-// A well-formed active game in which the named players share the countries.
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) {
-    file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  }
-  return file;
-}
-
 bool EndsWith(const std::string& text, const std::string& end) {
   return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-struct Outcome {
-  int Status;
-  std::string Output;
-  std::string Errors;
-};
-
-Outcome RunIn(const std::string& path, Clock& clock, const std::vector<std::string>& arguments) {
-  StringSink output;
-  StringSink errors;
-  Console console(output);
-  DiskDirectory directory(path);
-  RunEnvironment environment{console, errors, clock, directory};
-  int status = RunOfStats(arguments, environment);
-  return {status, output.text, errors.text};
 }
 
 // A game directory of two games. A second directory with the same files
@@ -82,21 +57,19 @@ class ReportSafetyTest : public ::testing::Test {
   void SetUp() override {
     for (const ScratchDirectory* dir : {&dir_, &reference_}) {
       dir->WriteFile("ORB.EXE", "");
-      dir->WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
-      dir->WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+      dir->WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
+      dir->WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
     }
   }
 
   void WriteEarlierReport() { dir_.WriteFile(kReportName, kEarlierReport); }
 
-  Outcome Run(const std::vector<std::string>& arguments = {"QUIET"}) {
-    FakeClock clock(6, 15, 2026, 43200.5);
-    return RunIn(dir_.Path(), clock, arguments);
+  RunRecord Run(const std::vector<std::string>& arguments = {"QUIET"}) {
+    return RunWholeOnDisk(dir_.Path(), arguments);
   }
 
   std::string ExpectedReport() {
-    FakeClock clock(6, 15, 2026, 43200.5);
-    Outcome outcome = RunIn(reference_.Path(), clock, {"QUIET"});
+    RunRecord outcome = RunWholeOnDisk(reference_.Path(), {"QUIET"});
     EXPECT_EQ(outcome.Status, 0);
     return reference_.ReadFile(kReportName);
   }
@@ -108,7 +81,7 @@ class ReportSafetyTest : public ::testing::Test {
   }
 
   // Status 1, one message holding `words`, and the directory as it was.
-  void ExpectErrorStop(const Outcome& outcome, const std::string& listingBefore,
+  void ExpectErrorStop(const RunRecord& outcome, const std::string& listingBefore,
                        const std::string& words) {
     EXPECT_EQ(outcome.Status, 1);
     ExpectOneMessage(outcome.Errors);
@@ -129,7 +102,7 @@ class ReportSafetyTest : public ::testing::Test {
 TEST_F(ReportSafetyTest, ACompleteRunReplacesTheReportAndLeavesNothingElse) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Errors, "");
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
@@ -171,7 +144,7 @@ TEST_F(ReportSafetyTest, ALinkedReportReplacesTheFileItPointsToAndStaysALink) {
   ASSERT_EQ(::symlink("reports/current", dir_.PathOf(kReportName).c_str()), 0);
   const std::string listing = dir_.Listing();
 
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(ReadLink(kReportName), "reports/current");
   EXPECT_EQ(dir_.ReadFile("reports/current"), ExpectedReport());
@@ -188,7 +161,7 @@ TEST_F(ReportSafetyTest, ADanglingReportLinkGetsItsFileCreatedThroughTheLink) {
   ASSERT_EQ(::symlink("reports/new", dir_.PathOf(kReportName).c_str()), 0);
   const std::string listing = dir_.Listing();
 
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(ReadLink(kReportName), "reports/new");
   EXPECT_EQ(dir_.ReadFile("reports/new"), ExpectedReport());
@@ -218,7 +191,7 @@ TEST_F(ReportSafetyTest, AStaleLockIsTakenOverSilently) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
   dir_.WriteFile(kLockName, std::string(100000, 'x') + "left by a killed run");
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Errors, "");
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
@@ -230,7 +203,7 @@ TEST_F(ReportSafetyTest, AStaleLockBesideALinkedReportIsTakenOverSilently) {
   dir_.WriteFile("reports/current", kEarlierReport);
   dir_.WriteFile("reports/current.lock", "left by a killed run");
   ASSERT_EQ(::symlink("reports/current", dir_.PathOf(kReportName).c_str()), 0);
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Errors, "");
   EXPECT_EQ(dir_.ReadFile("reports/current"), ExpectedReport());
@@ -241,7 +214,7 @@ TEST_F(ReportSafetyTest, AFirstReportMadeFromAStaleLockGetsTheModeOfANewFile) {
   dir_.WriteFile(kLockName, "left by a killed run");
   ASSERT_EQ(::chmod(dir_.PathOf(kLockName).c_str(), 0600), 0);
   const mode_t before = ::umask(022);
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   ::umask(before);
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   struct stat info {};
@@ -302,7 +275,7 @@ TEST_F(ReportSafetyTest, ALockFreedAfterARefusalLetsTheNextRunThrough) {
     ASSERT_TRUE(held.Locked());
     EXPECT_EQ(Run().Status, 1);
   }
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
   EXPECT_FALSE(dir_.Exists(kLockName));
@@ -315,6 +288,8 @@ struct OddLock {
   void (*Make)(const ScratchDirectory& dir);
   const char* Words;
 };
+
+void PrintTo(const OddLock& c, std::ostream* out) { *out << c.Title; }
 
 class OddLockTest : public ReportSafetyTest, public ::testing::WithParamInterface<OddLock> {};
 
@@ -365,7 +340,7 @@ TEST_F(ReportSafetyTest, TheReplacedReportKeepsItsOwnerGroupAndMode) {
   WriteEarlierReport();
   ASSERT_EQ(::chown(dir_.PathOf(kReportName).c_str(), kNobody, kNobody), 0);
   ASSERT_EQ(::chmod(dir_.PathOf(kReportName).c_str(), 0640), 0);
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
   struct stat info {};
@@ -378,7 +353,7 @@ TEST_F(ReportSafetyTest, TheReplacedReportKeepsItsOwnerGroupAndMode) {
 TEST_F(ReportSafetyTest, AHardLinkToTheOldReportKeepsTheOldText) {
   WriteEarlierReport();
   ASSERT_EQ(::link(dir_.PathOf(kReportName).c_str(), dir_.PathOf("kept").c_str()), 0);
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
   EXPECT_EQ(dir_.ReadFile("kept"), kEarlierReport);
@@ -398,7 +373,7 @@ std::string ReadAll(int fd) {
 // Makes a quiet run in a child process, after `prepare` has set the child
 // up (a limit, another user), and brings back its status and error text.
 template <typename Prepare>
-Outcome RunInChild(const std::string& path, Prepare prepare) {
+RunRecord RunInChild(const std::string& path, Prepare prepare) {
   int pipeEnds[2];
   if (::pipe(pipeEnds) != 0) return {-1, "", "no pipe"};
   pid_t child = ::fork();
@@ -406,14 +381,13 @@ Outcome RunInChild(const std::string& path, Prepare prepare) {
   if (child == 0) {
     ::close(pipeEnds[0]);
     if (!prepare()) ::_exit(98);
-    FakeClock clock(6, 15, 2026, 43200.5);
-    Outcome outcome = RunIn(path, clock, {"QUIET"});
+    RunRecord outcome = RunWholeOnDisk(path, {"QUIET"});
     ssize_t ignored = ::write(pipeEnds[1], outcome.Errors.data(), outcome.Errors.size());
     (void)ignored;
     ::_exit(outcome.Status);
   }
   ::close(pipeEnds[1]);
-  Outcome outcome{-1, "", ReadAll(pipeEnds[0])};
+  RunRecord outcome{-1, "", ReadAll(pipeEnds[0])};
   ::close(pipeEnds[0]);
   int wait = 0;
   if (::waitpid(child, &wait, 0) != child) return {-1, "", "no child"};
@@ -433,7 +407,7 @@ TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunOfAUserWhoCannotWriteIt) {
     ASSERT_EQ(::chown(dir_.PathOf(name).c_str(), kNobody, kNobody), 0) << name;
   }
   const std::string listing = dir_.Listing();
-  Outcome outcome =
+  RunRecord outcome =
       RunInChild(dir_.Path(), [] { return ::setgid(kNobody) == 0 && ::setuid(kNobody) == 0; });
   ASSERT_NE(outcome.Status, 98) << "cannot become the user nobody";
   ExpectErrorStop(outcome, listing, "OF-STATS is not writable (Permission denied)");
@@ -455,7 +429,7 @@ TEST_F(ReportSafetyTest, ADirectoryThatCannotBeWrittenIsNamedAsTheProblem) {
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
   }
   const std::string listing = dir_.Listing();
-  Outcome outcome = RunInChild(dir_.Path(), [asRoot] {
+  RunRecord outcome = RunInChild(dir_.Path(), [asRoot] {
     return !asRoot || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
   });
   ::chmod(dir_.Path().c_str(), 0700);
@@ -470,7 +444,7 @@ TEST_F(ReportSafetyTest, ADirectoryThatCannotBeWrittenIsNamedAsTheProblem) {
 TEST_F(ReportSafetyTest, AFileSizeLimitStopsTheRunAndKeepsTheEarlierReport) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
-  Outcome outcome = RunInChild(dir_.Path(), [] {
+  RunRecord outcome = RunInChild(dir_.Path(), [] {
     // The program's own set-up makes a write past the limit fail with EFBIG
     // instead of ending the process with SIGXFSZ. The limit lets the first
     // bytes through, so the report breaks off in its middle.
@@ -559,6 +533,10 @@ struct SignalCase {
 const char kGamesPhase[] = "Generating the GAMES table";
 const char kPlayersPhase[] = "Generating the PLAYERS table";
 
+void PrintTo(const SignalCase& c, std::ostream* out) {
+  *out << SignalName(c.Signal) << " on sleep " << c.OnSleep << ", after \"" << c.Phase << "\"";
+}
+
 class SignalDuringRunTest : public ReportSafetyTest,
                             public ::testing::WithParamInterface<SignalCase> {};
 
@@ -626,7 +604,7 @@ TEST_F(ReportSafetyTest, TheRunPutsBackTheSignalHandlersItFound) {
   sigemptyset(&mine.sa_mask);
   struct sigaction before {};
   ASSERT_EQ(::sigaction(SIGHUP, &mine, &before), 0);
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   struct sigaction after {};
   ::sigaction(SIGHUP, &before, &after);
   EXPECT_EQ(outcome.Status, 0);

@@ -4,47 +4,30 @@
 
 #include <gtest/gtest.h>
 
-#include "common/console.h"
 #include "games/game_file_reader.h"
-#include "platform/disk_directory.h"
 #include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
-#include "support/string_sink.h"
-
-using ofstats::testing::StringSink;
+#include "support/whole_run.h"
 
 namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::GameFileBuilder;
+using testing::RunRecord;
+using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
 
 // A well-formed game file: an active game in which slot 1 owns every country.
 std::string ActiveGameFile(const std::string& player) {
-  std::string file = "1\r\n0\r\n";
-  for (int s = 1; s <= 6; ++s) {
-    file += (s == 1 ? player : std::string("NONE")) + "\r\nT\r\n15000\r\n1\r\n2\r\n3\r\n";
-  }
-  file += "2\r\n";
-  for (int k = 1; k <= 42; ++k) file += "5\r\n1\r\n";
-  return file;
-}
-
-struct RunResult {
-  int Status;
-  std::string Output;  // standard output, UTF-8
-  std::string Errors;  // standard error, UTF-8
-};
-
-RunResult RunIn(const ScratchDirectory& dir, const std::vector<std::string>& arguments,
-                FakeClock& clock, bool smartTerminal = false) {
-  StringSink output(smartTerminal);
-  StringSink errors;
-  Console console(output);
-  DiskDirectory directory(dir.Path());
-  RunEnvironment environment{console, errors, clock, directory};
-  int status = RunOfStats(arguments, environment);
-  return {status, output.text, errors.text};
+  GameFileBuilder game;
+  game.secondLine = "0";
+  game.commandSets = "2";
+  for (int s = 1; s <= 6; ++s)
+    game.Slot(s) = {s == 1 ? player : "NONE", "T", "15000", {"1", "2", "3"}};
+  for (int k = 1; k <= 42; ++k) game.Own(k, "5", "1");
+  return game.Bytes();
 }
 
 const std::string kBanner =
@@ -73,13 +56,23 @@ const std::string kCompletion =
     "║ The latest OFSTSxxx.ZIP can be downloaded from Feud Hall BBS at 555-0142.   ║\n"
     "╚═════════════════════════════════════════════════════════════════════════════╝\n";
 
-TEST(RunTest, BannerLinesHaveTheirWidths) {
-  // The banner above is typed by hand; its info box is 78 characters wide.
-  std::string box = kBanner.substr(kBanner.find("┌"));
-  std::string top = box.substr(0, box.find('\n'));
-  size_t characters = 0;
-  for (unsigned char c : top) characters += (c & 0xC0) != 0x80;
-  EXPECT_EQ(characters, 78u);
+TEST(RunTest, TheBannersInfoBoxIs78CharactersWide) {
+  ScratchDirectory dir;
+  FakeClock clock(12, 23, 2026, 50000);
+  const std::string output = RunWholeOnDisk(dir.Path(), {}, clock).Output;
+  const size_t box = output.find("┌");
+  ASSERT_NE(box, std::string::npos) << output;
+  // The three lines from the box's top corner on, counted by characters.
+  size_t start = box;
+  for (int line = 1; line <= 3; ++line) {
+    const size_t end = output.find('\n', start);
+    ASSERT_NE(end, std::string::npos);
+    size_t characters = 0;
+    for (size_t i = start; i < end; ++i)
+      characters += (static_cast<unsigned char>(output[i]) & 0xC0) != 0x80;
+    EXPECT_EQ(characters, 78u) << output.substr(start, end - start);
+    start = end + 1;
+  }
 }
 
 TEST(RunTest, RefusesToRunWithoutTheGameProgram) {
@@ -87,8 +80,8 @@ TEST(RunTest, RefusesToRunWithoutTheGameProgram) {
     ScratchDirectory dir;
     dir.WriteFile("ORB01.DAT", ActiveGameFile("Zorro"));
     FakeClock clock(12, 23, 2026, 50000);
-    RunResult result =
-        RunIn(dir, quiet ? std::vector<std::string>{"quiet"} : std::vector<std::string>{}, clock);
+    RunRecord result = RunWholeOnDisk(
+        dir.Path(), quiet ? std::vector<std::string>{"quiet"} : std::vector<std::string>{}, clock);
     EXPECT_EQ(result.Status, 0);
     EXPECT_EQ(result.Errors, kDirectoryError);
     EXPECT_EQ(result.Output, quiet ? "" : kBanner);
@@ -101,7 +94,7 @@ TEST(RunTest, RefusalLeavesAnEarlierReportAlone) {
   ScratchDirectory dir;
   dir.WriteFile("OF-STATS", "earlier");
   FakeClock clock(12, 23, 2026, 50000);
-  RunResult result = RunIn(dir, {"DETAILED"}, clock);
+  RunRecord result = RunWholeOnDisk(dir.Path(), {"DETAILED"}, clock);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(result.Output,
             kBanner + "══> Command-line parameter keywords recognized:  DETAILED \n\n");
@@ -111,24 +104,24 @@ TEST(RunTest, RefusalLeavesAnEarlierReportAlone) {
 TEST(RunTest, ClearsTheScreenOnlyOnASmartTerminal) {
   ScratchDirectory dir;
   FakeClock clock(12, 23, 2026, 50000);
-  EXPECT_EQ(RunIn(dir, {"QUIET"}, clock, true).Output, "\x1b[H\x1b[2J");
-  EXPECT_EQ(RunIn(dir, {"QUIET"}, clock, false).Output, "");
+  EXPECT_EQ(RunWholeOnDisk(dir.Path(), {"QUIET"}, clock, true).Output, "\x1b[H\x1b[2J");
+  EXPECT_EQ(RunWholeOnDisk(dir.Path(), {"QUIET"}, clock, false).Output, "");
 }
 
 TEST(RunTest, HelpAndVersionTouchNothing) {
   ScratchDirectory dir;  // no ORB.EXE: neither looks for it
   FakeClock clock(12, 23, 2026, 50000);
-  RunResult version = RunIn(dir, {"--version"}, clock, true);
+  RunRecord version = RunWholeOnDisk(dir.Path(), {"--version"}, clock, true);
   EXPECT_EQ(version.Status, 0);
   EXPECT_EQ(version.Output, "OF-STATS 1.10\n");
   EXPECT_EQ(version.Errors, "");
-  RunResult help = RunIn(dir, {"--help"}, clock, true);
+  RunRecord help = RunWholeOnDisk(dir.Path(), {"--help"}, clock, true);
   EXPECT_EQ(help.Status, 0);
   EXPECT_EQ(help.Output.rfind("Usage: of-stats [DETAILED] [QUIET]\n", 0), 0u);
   EXPECT_EQ(help.Errors, "");
   EXPECT_EQ(dir.Listing(), "");
   // Only the whole command text counts: with another word it is no option.
-  RunResult mixed = RunIn(dir, {"--version", "QUIET"}, clock);
+  RunRecord mixed = RunWholeOnDisk(dir.Path(), {"--version", "QUIET"}, clock);
   EXPECT_EQ(mixed.Errors, kDirectoryError);
 }
 
@@ -138,7 +131,7 @@ TEST(RunTest, ShowsEachPhaseOfAWholeRun) {
   dir.WriteFile("ORB03.DAT", ActiveGameFile("Zorro"));
   dir.WriteFile("ORB12.DAT", ActiveGameFile("Anna Bell"));
   FakeClock clock(12, 23, 2026, 50000.25);
-  RunResult result = RunIn(dir, {}, clock);
+  RunRecord result = RunWholeOnDisk(dir.Path(), {}, clock);
   EXPECT_EQ(result.Status, 0);
   EXPECT_EQ(result.Errors, "");
   EXPECT_EQ(result.Output, kBanner +
@@ -161,7 +154,7 @@ TEST(RunTest, WrapsTheProgressOfFiftyGames) {
   dir.WriteFile("ORB.EXE", "");
   for (int g = 1; g <= 50; ++g) dir.WriteFile(GameFileName(g), ActiveGameFile("Zorro"));
   FakeClock clock(12, 23, 2026, 50000);
-  RunResult result = RunIn(dir, {}, clock);
+  RunRecord result = RunWholeOnDisk(dir.Path(), {}, clock);
   ASSERT_EQ(result.Status, 0);
   const std::string indent(33, ' ');
   const std::string numbers = "1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 \n" + indent +
@@ -181,8 +174,8 @@ TEST(RunTest, QuietWritesTheSameReportWithoutConsoleOrPacing) {
     dir->WriteFile("ORB07.DAT", ActiveGameFile("Zorro"));
   }
   FakeClock loudClock(12, 23, 2026, 50000), quietClock(12, 23, 2026, 50000);
-  ASSERT_EQ(RunIn(loud, {}, loudClock).Status, 0);
-  RunResult result = RunIn(quiet, {"Quiet"}, quietClock);
+  ASSERT_EQ(RunWholeOnDisk(loud.Path(), {}, loudClock).Status, 0);
+  RunRecord result = RunWholeOnDisk(quiet.Path(), {"Quiet"}, quietClock);
   ASSERT_EQ(result.Status, 0);
   EXPECT_EQ(result.Output, "");
   EXPECT_EQ(quietClock.Sleeps(), 0);
@@ -198,7 +191,7 @@ TEST(RunTest, ErrorStopEndsTheProgressLineAndKeepsTheReport) {
   shortFile.resize(shortFile.size() - 3);  // the last owner line goes
   dir.WriteFile("ORB04.DAT", shortFile);
   FakeClock clock(12, 23, 2026, 50000);
-  RunResult result = RunIn(dir, {}, clock);
+  RunRecord result = RunWholeOnDisk(dir.Path(), {}, clock);
   EXPECT_EQ(result.Status, 1);
   EXPECT_EQ(result.Output, kBanner + "══> Processing ORBxx.DAT files:  2 4 \n");
   EXPECT_EQ(result.Errors,

@@ -55,6 +55,8 @@ struct NameCase {
   const char* Found;                     // nullptr: counts as missing
 };
 
+void PrintTo(const NameCase& c, std::ostream* out) { *out << c.Title; }
+
 class WindowsOpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
 
 TEST_P(WindowsOpenForReadingTest, FindsTheEntryAndGivesItsNameOnDisk) {

@@ -11,21 +11,20 @@
 #include <string>
 #include <vector>
 
-#include "common/console.h"
 #include "platform/disk_directory.h"
 #include "platform/windows/report_system_calls.h"
 #include "run/run.h"
-#include "support/fake_clock.h"
+#include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
-#include "support/string_sink.h"
-
-using ofstats::testing::StringSink;
+#include "support/whole_run.h"
 
 namespace ofstats {
 namespace {
 
-using testing::FakeClock;
+using testing::RunRecord;
+using testing::RunWhole;
 using testing::ScratchDirectory;
+using testing::SharedCountriesGameOf;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -35,20 +34,6 @@ const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24
 const std::string kLockName = std::string(kReportName) + ".lock";
 
 std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
-
-// A well-formed active game in which the named players share the countries.
-std::string GameFile(const std::vector<std::string>& players) {
-  std::string file = "1\r\n0\r\n";
-  for (size_t s = 0; s < 6; ++s) {
-    file += (s < players.size() ? players[s] : std::string("NONE")) +
-            "\r\nF\r\n15100\r\n1\r\n0\r\n0\r\n";
-  }
-  file += "2\r\n";
-  for (size_t k = 0; k < 42; ++k) {
-    file += "4\r\n" + std::to_string(1 + k % players.size()) + "\r\n";
-  }
-  return file;
-}
 
 // The injected system calls. They are plain functions, so what they do is
 // set here, before each run.
@@ -94,22 +79,6 @@ BOOL WINAPI InjectedReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
 
 constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFlush, &InjectedReplace};
 
-struct Outcome {
-  int Status;
-  std::string Output;
-  std::string Errors;
-};
-
-Outcome RunIn(Directory& directory, const std::vector<std::string>& arguments) {
-  FakeClock clock(6, 15, 2026, 43200.5);
-  StringSink output;
-  StringSink errors;
-  Console console(output);
-  RunEnvironment environment{console, errors, clock, directory};
-  int status = RunOfStats(arguments, environment);
-  return {status, output.text, errors.text};
-}
-
 // A handle that another program (or another run) holds on a file.
 class HeldFile {
  public:
@@ -135,33 +104,33 @@ class WindowsReportSafetyTest : public ::testing::Test {
     gInjection = Injection{};
     for (const ScratchDirectory* dir : {&dir_, &reference_}) {
       dir->WriteFile("ORB.EXE", "");
-      dir->WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell"}));
-      dir->WriteFile("ORB05.DAT", GameFile({"Kestrel", "Zorro"}));
+      dir->WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
+      dir->WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
     }
   }
 
   void WriteEarlierReport() { dir_.WriteFile(kReportName, kEarlierReport); }
 
-  Outcome Run(const std::vector<std::string>& arguments = {"QUIET"}) {
+  RunRecord Run(const std::vector<std::string>& arguments = {"QUIET"}) {
     DiskDirectory directory(dir_.Path());
-    return RunIn(directory, arguments);
+    return RunWhole(directory, arguments);
   }
 
-  Outcome RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
+  RunRecord RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
     DiskDirectory directory(dir_.Path(), kInjectedCalls);
-    return RunIn(directory, arguments);
+    return RunWhole(directory, arguments);
   }
 
   std::string ExpectedReport() {
     DiskDirectory directory(reference_.Path());
-    Outcome outcome = RunIn(directory, {"QUIET"});
+    RunRecord outcome = RunWhole(directory, {"QUIET"});
     EXPECT_EQ(outcome.Status, 0);
     return reference_.ReadFile(kReportName);
   }
 
   // Status 1, one message holding `words`, the directory as it was and the
   // earlier report unchanged.
-  void ExpectErrorStop(const Outcome& outcome, const std::string& listingBefore,
+  void ExpectErrorStop(const RunRecord& outcome, const std::string& listingBefore,
                        const std::string& words) {
     EXPECT_EQ(outcome.Status, 1);
     ASSERT_FALSE(outcome.Errors.empty());
@@ -181,7 +150,7 @@ class WindowsReportSafetyTest : public ::testing::Test {
 TEST_F(WindowsReportSafetyTest, ACompleteRunReplacesTheReportAndLeavesNothingElse) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Errors, "");
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
@@ -210,7 +179,7 @@ TEST_F(WindowsReportSafetyTest, AReportAnotherProgramHoldsStopsTheRunAndStaysAsI
     SCOPED_TRACE("sharing " + std::to_string(sharing));
     WriteEarlierReport();
     const std::string listing = dir_.Listing();
-    Outcome outcome;
+    RunRecord outcome;
     {
       HeldFile viewer(dir_.PathOf(kReportName), GENERIC_READ, sharing, OPEN_EXISTING);
       ASSERT_TRUE(viewer.IsOpen());
@@ -227,7 +196,7 @@ TEST_F(WindowsReportSafetyTest, ALockAnotherRunHoldsStopsTheRunAndNamesIt) {
                     CREATE_ALWAYS);
   ASSERT_TRUE(otherRun.IsOpen());
   const std::string listing = dir_.Listing();
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   ExpectErrorStop(outcome, listing, "another run is writing it (OF-STATS.lock is held)");
 }
 
@@ -235,7 +204,7 @@ TEST_F(WindowsReportSafetyTest, ALockThatNobodyHoldsIsTakenOverSilently) {
   WriteEarlierReport();
   // Left by a run that was killed: half a report.
   dir_.WriteFile(kLockName, std::string(100000, 'h'));
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_EQ(outcome.Errors, "");
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
@@ -254,7 +223,7 @@ TEST_F(WindowsReportSafetyTest, AReportThatIsASymbolicLinkReplacesTheFileItLeads
       ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
     GTEST_SKIP() << "no symbolic link can be made here";
   }
-  Outcome outcome = Run();
+  RunRecord outcome = Run();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_NE(::GetFileAttributesW(link.c_str()) & FILE_ATTRIBUTE_REPARSE_POINT, 0u)
       << "the link was replaced";
@@ -268,6 +237,8 @@ struct ReportFault {
   Injection Inject;
   const char* Words;
 };
+
+void PrintTo(const ReportFault& c, std::ostream* out) { *out << c.Name; }
 
 class WindowsReportFaultTest : public WindowsReportSafetyTest,
                                public ::testing::WithParamInterface<ReportFault> {};
@@ -331,7 +302,7 @@ TEST_F(WindowsReportSafetyTest, ShortWritesStillGiveTheWholeReport) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
   gInjection.ShortWrite = 333;
-  Outcome outcome = RunInjected();
+  RunRecord outcome = RunInjected();
   EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
   EXPECT_GT(gInjection.WriteCalls, 3);
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
@@ -342,7 +313,7 @@ TEST_F(WindowsReportSafetyTest, AFullDiskAfterTheProgressEndsItsLineFirst) {
   WriteEarlierReport();
   const std::string listing = dir_.Listing();
   gInjection = FailingWrite(1, ERROR_DISK_FULL);
-  Outcome outcome = RunInjected({});
+  RunRecord outcome = RunInjected({});
   ExpectErrorStop(outcome, listing, "cannot be written");
   ASSERT_FALSE(outcome.Output.empty());
   EXPECT_EQ(outcome.Output.back(), '\n');

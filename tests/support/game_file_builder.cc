@@ -3,7 +3,7 @@
 namespace ofstats::testing {
 
 std::vector<std::string> GameFileBuilder::Lines() const {
-  std::vector<std::string> lines = {code, "unused line 2"};
+  std::vector<std::string> lines = {code, secondLine};
   for (int s = 1; s <= 6; ++s) {
     const SlotLines& slot = slots[static_cast<size_t>(s)];
     lines.insert(lines.end(), {slot.name, slot.vote, slot.lastTurn, slot.commendations[0],
@@ -41,6 +41,22 @@ std::string GameFileOf(const std::vector<std::string>& players, const std::strin
   for (int k = 1; k <= 42; ++k) {
     game.Own(k, std::to_string(3 + (k - 1) % 7),
              players.empty() ? "0" : std::to_string(1 + static_cast<size_t>(k - 1) % owners));
+  }
+  return game.Bytes();
+}
+
+std::string SharedCountriesGameOf(const std::vector<std::string>& players) {
+  GameFileBuilder game;
+  game.secondLine = "0";
+  game.commandSets = "2";
+  for (int s = 1; s <= 6; ++s) {
+    SlotLines& slot = game.Slot(s);
+    if (static_cast<size_t>(s) <= players.size()) slot.name = players[static_cast<size_t>(s) - 1];
+    slot.lastTurn = "15100";
+    slot.commendations[0] = "1";
+  }
+  for (int k = 1; k <= 42; ++k) {
+    game.Own(k, "4", std::to_string(1 + static_cast<size_t>(k - 1) % players.size()));
   }
   return game.Bytes();
 }

@@ -24,6 +24,7 @@ struct CountryLines {
 // slot or an unowned country.
 struct GameFileBuilder {
   std::string code = "1";
+  std::string secondLine = "unused line 2";
   std::array<SlotLines, 7> slots;
   std::string commandSets = "0";
   std::array<CountryLines, 43> countries;
@@ -39,6 +40,12 @@ struct GameFileBuilder {
   std::string Bytes(const std::string& lineEnd = "\r\n") const { return Join(Lines(), lineEnd); }
   static std::string Join(const std::vector<std::string>& lines, const std::string& lineEnd);
 };
+
+// An active game of state 1 whose first slots hold `players` (at least one;
+// the others empty) and whose 42 countries go round them, 4 armies each:
+// every slot turned in on day 15100, unvoted, with commendations 1, 0 and 0,
+// and 2 command sets in.
+std::string SharedCountriesGameOf(const std::vector<std::string>& players);
 
 // A game of state `code` whose first slots hold `players` (the others
 // empty), each turned in on day `lastTurn` with commendations 2, 1 and 0,

@@ -11,7 +11,9 @@ namespace ofstats::testing {
 
 class MemoryDirectory : public Directory {
  public:
-  // The files by name, exactly as they would stand on disk.
+  // The files by name, exactly as they would stand on disk. A file opened
+  // reads its entry's bytes without copying them, so an entry must stay as
+  // it is while a file of it is open.
   std::map<std::string, std::string> Files;
   // The bytes of the last report put in place (Commit), and whether one was.
   std::string Report;

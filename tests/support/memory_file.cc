@@ -10,7 +10,15 @@ namespace ofstats::testing {
 MemoryFile::MemoryFile(std::string name, std::string bytes, std::vector<size_t> pieces,
                        size_t failAfter)
     : name_(std::move(name)),
-      bytes_(std::move(bytes)),
+      owned_(std::move(bytes)),
+      bytes_(owned_),
+      pieces_(std::move(pieces)),
+      failAfter_(failAfter) {}
+
+MemoryFile::MemoryFile(std::string name, BorrowedBytes bytes, std::vector<size_t> pieces,
+                       size_t failAfter)
+    : name_(std::move(name)),
+      bytes_(bytes.Bytes),
       pieces_(std::move(pieces)),
       failAfter_(failAfter) {}
 

@@ -3,11 +3,18 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/directory.h"
 
 namespace ofstats::testing {
+
+// Bytes that a MemoryFile reads without copying them; whoever makes the file
+// keeps them alive (and unchanged) for as long as it is read.
+struct BorrowedBytes {
+  std::string_view Bytes;
+};
 
 class MemoryFile : public InputFile {
  public:
@@ -16,6 +23,15 @@ class MemoryFile : public InputFile {
   // can. Once `failAfter` bytes have been handed out, reads throw ErrorStop.
   MemoryFile(std::string name, std::string bytes, std::vector<size_t> pieces = {},
              size_t failAfter = std::string::npos);
+  // The same over bytes the caller keeps: no copy is made, as the fuzz
+  // targets and the benchmark need.
+  MemoryFile(std::string name, BorrowedBytes bytes, std::vector<size_t> pieces = {},
+             size_t failAfter = std::string::npos);
+  // The file reads from its own bytes or from borrowed ones by view, so it
+  // stays where it was made.
+  MemoryFile(const MemoryFile&) = delete;
+  MemoryFile& operator=(const MemoryFile&) = delete;
+
   size_t Read(char* buffer, size_t size) override;
   const std::string& Name() const override { return name_; }
   // How many reads have been made.
@@ -23,7 +39,8 @@ class MemoryFile : public InputFile {
 
  private:
   std::string name_;
-  std::string bytes_;
+  std::string owned_;
+  std::string_view bytes_;
   std::vector<size_t> pieces_;
   size_t failAfter_;
   size_t offset_ = 0;

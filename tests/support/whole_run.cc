@@ -1,0 +1,46 @@
+#include "support/whole_run.h"
+
+#include "common/console.h"
+#include "platform/disk_directory.h"
+#include "run/run.h"
+#include "support/fake_clock.h"
+#include "support/string_sink.h"
+
+namespace ofstats::testing {
+
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
+                   ConsoleSink& output) {
+  StringSink errors;
+  Console console(output);
+  RunEnvironment environment{console, errors, clock, directory};
+  RunRecord record;
+  record.Status = RunOfStats(arguments, environment);
+  record.Errors = errors.text;
+  return record;
+}
+
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
+                   bool smartTerminal) {
+  StringSink output(smartTerminal);
+  RunRecord record = RunWhole(directory, arguments, clock, output);
+  record.Output = output.text;
+  return record;
+}
+
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments) {
+  FakeClock clock(6, 15, 2026, 43200.5);
+  return RunWhole(directory, arguments, clock);
+}
+
+RunRecord RunWholeOnDisk(const std::string& path, const std::vector<std::string>& arguments,
+                         Clock& clock, bool smartTerminal) {
+  DiskDirectory directory(path);
+  return RunWhole(directory, arguments, clock, smartTerminal);
+}
+
+RunRecord RunWholeOnDisk(const std::string& path, const std::vector<std::string>& arguments) {
+  DiskDirectory directory(path);
+  return RunWhole(directory, arguments);
+}
+
+}  // namespace ofstats::testing

@@ -1,0 +1,39 @@
+// Whole runs of the program through its entry, with consoles that keep what
+// they are shown.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/clock.h"
+#include "platform/console_sink.h"
+#include "platform/directory.h"
+
+namespace ofstats::testing {
+
+// How a run ended and what it showed.
+struct RunRecord {
+  int Status = -1;
+  std::string Output;  // standard output, UTF-8 (empty when the caller gave the sink)
+  std::string Errors;  // standard error, UTF-8
+};
+
+// Runs the program on `arguments` in `directory`, with `clock`, standard
+// output kept by a StringSink that is (or is not) a smart terminal.
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
+                   bool smartTerminal = false);
+
+// The same with a FakeClock standing at 6-15-2026 12:00:00.5.
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments);
+
+// The same with standard output written to the caller's `output`; the
+// record's Output stays empty.
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
+                   ConsoleSink& output);
+
+// Runs in the game directory on disk at `path` (a DiskDirectory).
+RunRecord RunWholeOnDisk(const std::string& path, const std::vector<std::string>& arguments,
+                         Clock& clock, bool smartTerminal = false);
+RunRecord RunWholeOnDisk(const std::string& path, const std::vector<std::string>& arguments);
+
+}  // namespace ofstats::testing
