@@ -1,21 +1,11 @@
 #include "support/memory_directory.h"
 
+#include "common/same_ignoring_case.h"
 #include "support/memory_file.h"
 
 namespace ofstats::testing {
 
 namespace {
-
-bool SameIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 // A report whose bytes reach the directory only when it is committed.
 class CommittingReport : public ReportOutput {

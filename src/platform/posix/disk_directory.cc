@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "common/same_ignoring_case.h"
 #include "platform/posix/guarded_file.h"
 #include "platform/posix/report_system_calls.h"
 
@@ -20,17 +21,6 @@ namespace ofstats {
 namespace {
 
 std::string SystemError() { return std::strerror(errno); }
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 class DiskInputFile : public InputFile {
  public:
@@ -205,7 +195,7 @@ std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& uppe
     std::vector<std::string> matches;
     while (dirent* entry = ::readdir(dir)) {
       std::string entryName = entry->d_name;
-      if (EqualIgnoringCase(entryName, upperName)) matches.push_back(entryName);
+      if (SameIgnoringCase(entryName, upperName)) matches.push_back(entryName);
     }
     ::closedir(dir);
     if (matches.empty()) return nullptr;

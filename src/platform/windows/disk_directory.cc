@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "common/error_stop.h"
+#include "common/same_ignoring_case.h"
 #include "platform/windows/guarded_file.h"
 #include "platform/windows/report_system_calls.h"
 #include "platform/windows/system_text.h"
@@ -12,17 +13,6 @@
 namespace ofstats {
 
 namespace {
-
-bool EqualIgnoringCase(const std::string& a, const std::string& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i) {
-    char x = a[i], y = b[i];
-    if (x >= 'a' && x <= 'z') x = static_cast<char>(x - 'a' + 'A');
-    if (y >= 'a' && y <= 'z') y = static_cast<char>(y - 'a' + 'A');
-    if (x != y) return false;
-  }
-  return true;
-}
 
 class DiskInputFile : public InputFile {
  public:
@@ -192,7 +182,7 @@ std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& uppe
     bool isFolder = false;
     do {
       const std::string entryName = Utf8FromWide(entry.cFileName);
-      if (!EqualIgnoringCase(entryName, upperName)) continue;
+      if (!SameIgnoringCase(entryName, upperName)) continue;
       const bool exact = entryName == upperName;
       if (exact || !found || entryName < name) {
         name = entryName;
