@@ -70,12 +70,28 @@ float DateToDayNumber(std::string_view dateText) {
                       (static_cast<double>(day) - 1));
 }
 
-float TodayDayNumber(const ClockReading& reading) {
-  float day = DateToDayNumber(reading.DateText);
+namespace {
+
+float WithTimeOfDay(float day, const ClockReading& reading) {
   return RoundToFloat(static_cast<double>(day) +
                       static_cast<double>(reading.SecondsSinceMidnight) / 86400.0);
 }
 
+}  // namespace
+
+float TodayDayNumber(const ClockReading& reading) {
+  return WithTimeOfDay(DateToDayNumber(reading.DateText), reading);
+}
+
 float TodayDayNumber(Clock& clock) { return TodayDayNumber(clock.Read()); }
+
+float TodayDayNumbers::Of(const ClockReading& reading) {
+  if (!held_ || reading.DateText != dateText_) {
+    dateDay_ = DateToDayNumber(reading.DateText);
+    dateText_ = reading.DateText;
+    held_ = true;
+  }
+  return WithTimeOfDay(dateDay_, reading);
+}
 
 }  // namespace ofstats

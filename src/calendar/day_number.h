@@ -2,6 +2,7 @@
 // fraction. The game stores each player's last turn this way.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "platform/clock.h"
@@ -27,5 +28,20 @@ float TodayDayNumber(const ClockReading& reading);
 
 // Reads the clock once and gives the day number of that moment.
 float TodayDayNumber(Clock& clock);
+
+// TodayDayNumber for a run of readings that mostly share their date: the
+// whole day number of the last date text seen is kept, so that only a new
+// date is worked out again. Gives exactly what TodayDayNumber gives.
+class TodayDayNumbers {
+ public:
+  float Of(const ClockReading& reading);
+  // Reads the clock once and gives the day number of that moment.
+  float Of(Clock& clock) { return Of(clock.Read()); }
+
+ private:
+  std::string dateText_;
+  float dateDay_ = 0;
+  bool held_ = false;
+};
 
 }  // namespace ofstats

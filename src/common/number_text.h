@@ -11,6 +11,10 @@ namespace ofstats {
 // are "inf" and "-inf"; NaN is "nan".
 std::string NumberText(float x);
 
+// NumberText without its shortcut for small whole values: every value goes
+// through the one general conversion. The same text.
+std::string NumberTextByFullConversion(float x);
+
 // The last two characters of "0" followed by NumberText(x): 0-9 give "00" to
 // "09", 10-99 their digits, 100 and more their last two digits, -1 to -9 give
 // "-1" to "-9".

@@ -1,7 +1,9 @@
 #include "common/text_value.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
+#include <cstdint>
 #include <limits>
 #include <string>
 #include <system_error>
@@ -76,9 +78,71 @@ double DecimalToDouble(std::string_view number) {
   return negative ? -value : value;
 }
 
+// Whether a quotient of two doubles is rounded once, to double precision
+// (not held in a wider format first).
+#if defined(FLT_EVAL_METHOD) && FLT_EVAL_METHOD == 0
+constexpr bool kExactQuotients = true;
+#else
+constexpr bool kExactQuotients = false;
+#endif
+
+// The powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                   1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
+// The value of the common short texts at once: blanks, tabs and line feeds
+// before an optional sign, then up to 15 digits with an optional point among
+// or around them, ending the text or followed by a character that cannot
+// continue the number. The digits as a whole number and the power of ten of
+// the fraction are both exact in double precision, so a single correctly
+// rounded division (none for a whole number) gives the double nearest the
+// text, as the full conversion does. False for any other text.
+bool ShortTextValue(std::string_view text, double& value) {
+  size_t i = 0;
+  const size_t n = text.size();
+  while (i < n && IsSkipped(text[i])) ++i;
+  bool negative = false;
+  if (i < n && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  std::uint64_t digits = 0;
+  size_t count = 0;
+  size_t fraction = 0;
+  bool point = false;
+  for (; i < n; ++i) {
+    const char c = text[i];
+    if (IsDigit(c)) {
+      if (++count > 15) return false;
+      digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
+      if (point) ++fraction;
+    } else if (c == '.' && !point) {
+      point = true;
+    } else {
+      break;
+    }
+  }
+  if (count == 0) return false;
+  if (i < n) {
+    const char c = text[i];
+    if (IsSkipped(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+  }
+  if (fraction != 0 && !kExactQuotients) return false;
+  double magnitude = static_cast<double>(digits);
+  if (fraction != 0) magnitude = magnitude / kPowersOfTen[fraction];
+  value = negative ? -magnitude : magnitude;
+  return true;
+}
+
 }  // namespace
 
 double TextValueDouble(std::string_view text) {
+  double value;
+  if (ShortTextValue(text, value)) return value;
+  return TextValueDoubleByFullConversion(text);
+}
+
+double TextValueDoubleByFullConversion(std::string_view text) {
   Cursor cursor(text);
   std::string number;
   if (cursor.Peek() == '+' || cursor.Peek() == '-') {

@@ -20,4 +20,8 @@ float TextValue(std::string_view text);
 // to double precision).
 double TextValueDouble(std::string_view text);
 
+// TextValueDouble without its shortcut for short plain texts: every text
+// goes through the one general conversion. The same value, bit for bit.
+double TextValueDoubleByFullConversion(std::string_view text);
+
 }  // namespace ofstats

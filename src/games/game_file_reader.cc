@@ -25,9 +25,15 @@ class GameFileLines {
   explicit GameFileLines(InputFile& file) : file_(file), reader_(file, kLongestGameFileLine) {}
 
   const std::string& Next() {
+    line_.assign(NextView());
+    return line_;
+  }
+  // The next line's text, valid until the next call.
+  std::string_view NextView() {
+    std::string_view line;
     bool read;
     try {
-      read = reader_.Next(line_);
+      read = reader_.NextView(line);
     } catch (const LineTooLong& tooLong) {
       std::string message = file_.Name() + ", line " + std::to_string(reader_.LinesRead() + 1) +
                             ": the line is longer than " + std::to_string(tooLong.Limit) +
@@ -47,9 +53,9 @@ class GameFileLines {
       if (reader_.SawOnlyLineFeeds()) message += kLineFeedHint;
       throw ErrorStop(message);
     }
-    return line_;
+    return line;
   }
-  float NextValue() { return TextValue(Next()); }
+  float NextValue() { return TextValue(NextView()); }
   size_t LineNumber() const { return reader_.LinesRead(); }
   const std::string& FileName() const { return file_.Name(); }
 
@@ -70,12 +76,12 @@ bool NeedsPlayers(const std::string& stateCode) {
   return ClassOf(stateCode) == StateClass::NeedsPlayers;
 }
 
-void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode, GameRow& row,
-              GameSlot& slot) {
-  slot.PlayerName = lines.Next();
+void ReadSlot(GameFileLines& lines, Clock& clock, TodayDayNumbers& todayNumbers,
+              const std::string& stateCode, GameRow& row, GameSlot& slot) {
+  slot.PlayerName.assign(lines.NextView());
   if (!IsEmptySlot(slot)) row.JoinedCount = RoundToFloat(row.JoinedCount + 1.0);
 
-  std::string vote = lines.Next();
+  std::string_view vote = lines.NextView();
   if (!IsEmptySlot(slot) && NeedsPlayers(stateCode)) {
     if (vote == "T")
       vote = "Y";
@@ -87,7 +93,7 @@ void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode, 
   }
 
   float lastTurn = lines.NextValue();
-  float today = TodayDayNumber(clock);
+  float today = todayNumbers.Of(clock);
   slot.DaysSinceTurn =
       RoundToFloat(std::floor(static_cast<double>(today) - static_cast<double>(lastTurn) + 0.5));
 
@@ -99,12 +105,12 @@ void ReadSlot(GameFileLines& lines, Clock& clock, const std::string& stateCode, 
 
 void ReadCountry(GameFileLines& lines, int country, GameSlots& slots) {
   float armies = lines.NextValue();
-  const std::string& ownerLine = lines.Next();
+  const std::string_view ownerLine = lines.NextView();
   float owner = std::nearbyint(TextValue(ownerLine));  // a half goes to the even number
   if (!(owner >= 0 && owner <= kSlotCount)) {
     throw ErrorStop(lines.FileName() + ", line " + std::to_string(lines.LineNumber()) +
                     ": the owner of country " + std::to_string(country) + " reads " +
-                    Quoted(ownerLine) + ", which is not a slot number from 0 to 6.");
+                    Quoted(std::string(ownerLine)) + ", which is not a slot number from 0 to 6.");
   }
   int o = static_cast<int>(owner);
   if (o == 0) return;
@@ -143,6 +149,12 @@ std::string GameFileName(int gameNumber) {
 
 void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
                   std::string& stateCode) {
+  TodayDayNumbers today;
+  ReadGameFile(file, clock, today, row, slots, stateCode);
+}
+
+void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumbers& today, GameRow& row,
+                  GameSlots& slots, std::string& stateCode) {
   GameFileLines lines(file);
   GameCode code = DecodeGameCode(lines.Next());
   row.FortsAllowed = code.FortsAllowed;
@@ -150,15 +162,16 @@ void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
   row.GameKind = code.GameKind;
   row.MinMaxPlayers = code.MinMaxPlayers;
   stateCode = code.StateCode;
-  lines.Next();  // line 2 is not used
+  lines.NextView();  // line 2 is not used
 
-  for (int s = 1; s <= kSlotCount; ++s) ReadSlot(lines, clock, stateCode, row, slots[s]);
+  for (int s = 1; s <= kSlotCount; ++s) ReadSlot(lines, clock, today, stateCode, row, slots[s]);
   row.CommandSetsIn = lines.NextValue();
   for (int k = 1; k <= kCountryCount; ++k) ReadCountry(lines, k, slots);
 }
 
 GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress) {
   GameTable table;
+  TodayDayNumbers today;
   progress.Start(kProgressMessage);
   for (int g = 1; g <= kGameCount; ++g) {
     std::unique_ptr<InputFile> file = directory.OpenForReading(GameFileName(g));
@@ -166,7 +179,7 @@ GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress) {
     progress.ShowItem(std::to_string(g));
     GameRecord& game = table.Games.emplace_back();
     game.GameNumber = g;
-    ReadGameFile(*file, clock, table.Rows[g], game.Slots, game.StateCode);
+    ReadGameFile(*file, clock, today, table.Rows[g], game.Slots, game.StateCode);
   }
   return table;
 }

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "calendar/day_number.h"
 #include "common/progress.h"
 #include "games/game_records.h"
 #include "platform/clock.h"
@@ -34,6 +35,11 @@ std::string GameFileName(int gameNumber);
 // file cannot be read.
 void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
                   std::string& stateCode);
+
+// The same, with the day numbers of the clock readings worked out by
+// `today`, which a caller reading many files keeps from one to the next.
+void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumbers& today, GameRow& row,
+                  GameSlots& slots, std::string& stateCode);
 
 // The longest line a game file may hold; a longer one is an error stop, so
 // that memory stays bounded whatever the input.

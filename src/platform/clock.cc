@@ -9,22 +9,40 @@ namespace ofstats {
 
 namespace {
 
-std::string TwoDigits(int value) {
-  char text[16];
-  std::snprintf(text, sizeof text, "%02d", value);
-  return text;
+// `value` in at least `width` digits, as printf's "%0*d" writes it; values
+// from 0 to 9999 are written here, others by printf.
+void AppendDigits(std::string& text, int value, int width) {
+  if (value < 0 || value > 9999) {
+    char digits[16];
+    std::snprintf(digits, sizeof digits, "%0*d", width, value);
+    text += digits;
+    return;
+  }
+  char digits[4] = {static_cast<char>('0' + value / 1000),
+                    static_cast<char>('0' + value / 100 % 10),
+                    static_cast<char>('0' + value / 10 % 10), static_cast<char>('0' + value % 10)};
+  int shown = value >= 1000 ? 4 : value >= 100 ? 3 : value >= 10 ? 2 : 1;
+  if (shown < width) shown = width;
+  text.append(digits + 4 - shown, static_cast<size_t>(shown));
 }
 
 }  // namespace
 
 ClockReading MakeReading(int month, int day, int year, double seconds) {
   ClockReading reading;
-  char date[32];
-  std::snprintf(date, sizeof date, "%02d-%02d-%04d", month, day, year);
-  reading.DateText = date;
+  AppendDigits(reading.DateText, month, 2);
+  reading.DateText += '-';
+  AppendDigits(reading.DateText, day, 2);
+  reading.DateText += '-';
+  AppendDigits(reading.DateText, year, 4);
+  // What a 32-byte printf buffer holds of the most extreme fields.
+  if (reading.DateText.size() > 31) reading.DateText.resize(31);
   int whole = static_cast<int>(std::floor(seconds));
-  reading.TimeText =
-      TwoDigits(whole / 3600) + ":" + TwoDigits(whole / 60 % 60) + ":" + TwoDigits(whole % 60);
+  AppendDigits(reading.TimeText, whole / 3600, 2);
+  reading.TimeText += ':';
+  AppendDigits(reading.TimeText, whole / 60 % 60, 2);
+  reading.TimeText += ':';
+  AppendDigits(reading.TimeText, whole % 60, 2);
   // The nearest single may lie in the next second (43200.999 gives 43201, and
   // the day's last moments give 86400); the seconds keep to the second that
   // the time text shows, so that the fraction of the day stays below 1 and
