@@ -269,9 +269,14 @@ const char* WinnersFile::ScanPairs(CarriageReturns& returns, const char* start) 
   uint64_t odd = 0;            // all ones while the line ends taken so far are odd in number
   size_t pairs = 0;            // name lines ended
   const char* last = nullptr;  // the last line end taken
-  do {
-    const uint64_t bits = returns.bits;
-    const char* const block = returns.bytes + returns.block;
+  // The blocks are walked here rather than through `returns`, so that their
+  // position and line ends stay out of memory until the pass ends.
+  const char* const bytes = returns.bytes;
+  const size_t size = returns.size;
+  size_t offset = returns.block;
+  uint64_t bits = returns.bits;
+  for (;;) {
+    const char* const block = bytes + offset;
     const uint64_t parity = PrefixParity(bits);
     // The line ends that end name lines: every second one of the pass.
     uint64_t names = bits & ~(parity ^ odd);
@@ -287,7 +292,11 @@ const char* WinnersFile::ScanPairs(CarriageReturns& returns, const char* start) 
         if (left_ == 0) return nullptr;
       }
     }
-  } while (returns.NextBlock());
+    offset += kBlock;
+    if (offset >= size) break;
+    bits = CarriageReturnsIn(bytes + offset);
+  }
+  returns.block = offset;
   returns.bits = 0;
   const size_t ended = 2 * pairs + (odd & 1);
   lines_ += ended;
