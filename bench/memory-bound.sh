@@ -24,8 +24,8 @@ if [ ! -x /usr/bin/time ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -q && apt-get install -y -q time
 fi
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DOF_STATS_TESTS=OFF >/dev/null
+# The "bench" preset, built at -O2 as bench/run-whole.sh builds it.
+cmake --preset bench -B "$build" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" --target of-stats >/dev/null
 program="$root/$build/of-stats"
 

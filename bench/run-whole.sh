@@ -48,8 +48,7 @@ fi
 
 # GCC 12 at -O3 gives false -Wrestrict warnings inside std::string, so Release
 # is built at -O2 (as RelWithDebInfo is, without the debug information).
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-  -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" -DOF_STATS_BENCH=ON -DOF_STATS_TESTS=OFF >/dev/null
+cmake --preset bench -B "$build" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
 cmake --build "$build" --target of-stats of-stats-bench
 program="$root/$build/of-stats"
 
