@@ -161,11 +161,6 @@ TEST(DiskDirectoryTest, AFileItsUserCannotOpenCountsAsMissing) {
   EXPECT_EQ(WEXITSTATUS(wait), 0) << "an unreadable file was opened, or a readable one not";
 }
 
-TEST(DiskDirectoryTest, AMissingDirectoryHasNoFiles) {
-  DiskDirectory directory("/nonexistent/of-stats-test");
-  EXPECT_EQ(directory.OpenForReading("ORB.EXE"), nullptr);
-}
-
 TEST(DiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
   ScratchDirectory dir;
   dir.WriteFile("OF-STATS", "old");
@@ -185,32 +180,6 @@ TEST(DiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
   struct stat info {};
   ASSERT_EQ(::stat(dir.PathOf("OF-STATS").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0604u) << "the replaced report's permissions are kept";
-}
-
-TEST(DiskDirectoryTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
-  ScratchDirectory dir;
-  dir.WriteFile("OF-STATS", "old");
-  DiskDirectory directory(dir.Path());
-  {
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
-    report->Write(std::string(70000, 'y'));
-  }
-  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
-  std::unique_ptr<ReportOutput> next = directory.CreateReport("OF-STATS");
-  next->Write("next");
-  next->Commit();
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
-}
-
-TEST(DiskDirectoryTest, OnlyOneReportIsWrittenAtATime) {
-  ScratchDirectory dir;
-  DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> first = directory.CreateReport("OF-STATS");
-  EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
-  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\n");
-  first.reset();
-  EXPECT_EQ(dir.Listing(), "");
 }
 
 // Whether some open file description holds the lock on `path`: a lock

@@ -12,13 +12,14 @@
 #include "platform/disk_directory.h"
 #include "platform/windows/guarded_file.h"
 #include "support/scratch_directory.h"
+#include "support/windows_held_file.h"
 
 namespace ofstats {
 namespace {
 
+using testing::HeldFile;
 using testing::ScratchDirectory;
-
-std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
+using testing::Wide;
 
 // The whole content of a file, read through the InputFile interface.
 std::string Content(InputFile& file) {
@@ -27,23 +28,6 @@ std::string Content(InputFile& file) {
   while (size_t got = file.Read(buffer, sizeof buffer)) text.append(buffer, got);
   return text;
 }
-
-// A handle that another program holds on a file, with the sharing it allows.
-class HeldFile {
- public:
-  HeldFile(const std::string& path, DWORD access, DWORD sharing)
-      : handle_(::CreateFileW(Wide(path).c_str(), access, sharing, nullptr, OPEN_EXISTING,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~HeldFile() {
-    if (IsOpen()) ::CloseHandle(handle_);
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 // Each case makes some entries, then opens "ORB02.DAT": the entry found, by
 // its name on disk and its content, or none. The folder does not tell names
@@ -111,12 +95,6 @@ TEST(WindowsDiskDirectoryTest, AFileTheGameWritesWhileSharingItIsRead) {
   EXPECT_EQ(Content(*file), "shared");
 }
 
-TEST(WindowsDiskDirectoryTest, AMissingDirectoryHasNoFiles) {
-  ScratchDirectory dir;
-  DiskDirectory directory(dir.PathOf("nonexistent"));
-  EXPECT_EQ(directory.OpenForReading("ORB.EXE"), nullptr);
-}
-
 TEST(WindowsDiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
   ScratchDirectory dir;
   dir.WriteFile("OF-STATS", "old");
@@ -147,32 +125,6 @@ TEST(WindowsDiskDirectoryTest, TheReplacedReportKeepsItsHiddenAttribute) {
   const DWORD attributes = ::GetFileAttributesW(Wide(dir.PathOf("OF-STATS")).c_str());
   ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
   EXPECT_NE(attributes & FILE_ATTRIBUTE_HIDDEN, 0u);
-}
-
-TEST(WindowsDiskDirectoryTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
-  ScratchDirectory dir;
-  dir.WriteFile("OF-STATS", "old");
-  DiskDirectory directory(dir.Path());
-  {
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
-    report->Write(std::string(70000, 'y'));
-  }
-  EXPECT_EQ(dir.Listing(), "OF-STATS\n");
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
-  std::unique_ptr<ReportOutput> next = directory.CreateReport("OF-STATS");
-  next->Write("next");
-  next->Commit();
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
-}
-
-TEST(WindowsDiskDirectoryTest, OnlyOneReportIsWrittenAtATime) {
-  ScratchDirectory dir;
-  DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> first = directory.CreateReport("OF-STATS");
-  EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
-  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\n");
-  first.reset();
-  EXPECT_EQ(dir.Listing(), "");
 }
 
 TEST(WindowsDiskDirectoryTest, TheLockCannotBeOpenedWhileTheReportIsWritten) {

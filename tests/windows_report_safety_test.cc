@@ -17,14 +17,17 @@
 #include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
+#include "support/windows_held_file.h"
 
 namespace ofstats {
 namespace {
 
+using testing::HeldFile;
 using testing::RunRecord;
 using testing::RunWhole;
 using testing::ScratchDirectory;
 using testing::SharedCountriesGameOf;
+using testing::Wide;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -32,8 +35,6 @@ const std::string kErrorMark =
     "Error: ";
 const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
 const std::string kLockName = std::string(kReportName) + ".lock";
-
-std::wstring Wide(const std::string& path) { return std::filesystem::path(path).wstring(); }
 
 // The injected system calls. They are plain functions, so what they do is
 // set here, before each run.
@@ -78,23 +79,6 @@ BOOL WINAPI InjectedReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
 }
 
 constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFlush, &InjectedReplace};
-
-// A handle that another program (or another run) holds on a file.
-class HeldFile {
- public:
-  HeldFile(const std::string& path, DWORD access, DWORD sharing, DWORD disposition)
-      : handle_(::CreateFileW(Wide(path).c_str(), access, sharing, nullptr, disposition,
-                              FILE_ATTRIBUTE_NORMAL, nullptr)) {}
-  ~HeldFile() {
-    if (IsOpen()) ::CloseHandle(handle_);
-  }
-  HeldFile(const HeldFile&) = delete;
-  HeldFile& operator=(const HeldFile&) = delete;
-  bool IsOpen() const { return handle_ != INVALID_HANDLE_VALUE; }
-
- private:
-  HANDLE handle_;
-};
 
 // A game directory of two games. A second directory with the same files
 // gives the report that a replaced one is compared with.
