@@ -2,7 +2,8 @@
 // few names, among them names taken from the input, are looked up in one
 // read of it. Each
 // result must be the one a plain reading of the pairs gives, both from the
-// file on disk and from the same bytes handed out a few at a time.
+// file on disk and from the same bytes handed out a few at a time, and with
+// either way of finding the line ends.
 #include <bit>
 #include <cstdint>
 #include <cstdio>
@@ -78,10 +79,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!lines.empty()) names.push_back(lines.back());
   if (lines.size() > 2) names.push_back(lines[lines.size() / 2]);
 
-  for (ofstats::Directory* directory :
-       {static_cast<ofstats::Directory*>(&disk), static_cast<ofstats::Directory*>(&pieces)}) {
+  for (int run = 0; run < 4; ++run) {
+    ofstats::Directory* const directory =
+        run % 2 == 0 ? static_cast<ofstats::Directory*>(&disk) : &pieces;
+    const auto search =
+        run < 2 ? ofstats::LineEndSearch::Fastest : ofstats::LineEndSearch::Portable;
     // All names are looked up in one read of the file, as the roster's are.
-    ofstats::WinnersFile winners(*directory, names);
+    ofstats::WinnersFile winners(*directory, names, search);
     for (const std::string& name : names) {
       float expected = ExpectedRank(lines, name);
       float got;
@@ -92,8 +96,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         std::abort();
       }
       if (std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(expected)) {
-        std::fprintf(stderr, "rank of \"%s\" (%s): got %g, expected %g\n", name.c_str(),
-                     directory == &disk ? "from disk" : "in pieces", static_cast<double>(got),
+        std::fprintf(stderr, "rank of \"%s\" (%s, %s): got %g, expected %g\n", name.c_str(),
+                     directory == &disk ? "from disk" : "in pieces",
+                     run < 2 ? "fastest search" : "portable search", static_cast<double>(got),
                      static_cast<double>(expected));
         std::abort();
       }

@@ -12,14 +12,27 @@
 #include "support/scratch_directory.h"
 
 namespace ofstats {
+
+// Found by GoogleTest for the tests' names and messages.
+void PrintTo(LineEndSearch search, std::ostream* out) {
+  *out << (search == LineEndSearch::Fastest ? "Fastest" : "Portable");
+}
+
 namespace {
 
 using testing::MemoryFile;
 using testing::ScratchDirectory;
 
-float RankIn(const ScratchDirectory& dir, const std::string& name) {
+// Each test runs with both ways of finding the line ends.
+constexpr LineEndSearch kSearches[] = {LineEndSearch::Fastest, LineEndSearch::Portable};
+
+const char* NameOf(LineEndSearch search) {
+  return search == LineEndSearch::Fastest ? "Fastest" : "Portable";
+}
+
+float RankIn(const ScratchDirectory& dir, const std::string& name, LineEndSearch search) {
   DiskDirectory directory(dir.Path());
-  WinnersFile winners(directory, {name});
+  WinnersFile winners(directory, {name}, search);
   return winners.LookUpRank(name);
 }
 
@@ -51,16 +64,32 @@ class WinnersOnlyDirectory : public Directory {
 };
 
 // The ranks of `names`, looked up in that order, from `file`.
-std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& names) {
+std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& names,
+                           LineEndSearch search) {
   WinnersOnlyDirectory directory(&file);
-  WinnersFile winners(directory, names);
+  WinnersFile winners(directory, names, search);
   std::vector<float> ranks;
   for (const std::string& name : names) ranks.push_back(winners.LookUpRank(name));
   EXPECT_EQ(directory.opened, 1);
   return ranks;
 }
 
-TEST(WinnersFileTest, MissingFileGivesZero) {
+class WinnersFileTest : public ::testing::TestWithParam<LineEndSearch> {
+ protected:
+  float RankIn(const ScratchDirectory& dir, const std::string& name) {
+    return ofstats::RankIn(dir, name, GetParam());
+  }
+  std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& names) {
+    return ofstats::RanksOf(file, names, GetParam());
+  }
+};
+
+INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(kSearches),
+                         [](const ::testing::TestParamInfo<LineEndSearch>& param) {
+                           return std::string(NameOf(param.param));
+                         });
+
+TEST_P(WinnersFileTest, MissingFileGivesZero) {
   ScratchDirectory dir;
   EXPECT_EQ(RankIn(dir, "Zorro"), 0.0f);
   EXPECT_EQ(RankIn(dir, ""), 0.0f);
@@ -81,7 +110,9 @@ TEST_P(WinnersFileLookUpTest, FindsTheRankOfTheFirstMatchingPair) {
   const LookUpCase& c = GetParam();
   ScratchDirectory dir;
   dir.WriteFile("WINNERS.ORB", c.file);
-  EXPECT_EQ(RankIn(dir, c.name), c.rank) << c.what;
+  for (LineEndSearch search : kSearches) {
+    EXPECT_EQ(RankIn(dir, c.name, search), c.rank) << c.what << ", " << NameOf(search);
+  }
 }
 
 const std::string kThreePairs = "3\r\nMongoose\r\n1\r\nZorro\r\n6\r\nAnna Bell\r\n";
@@ -132,31 +163,31 @@ INSTANTIATE_TEST_SUITE_P(
         LookUpCase{"code page 437 bytes compare as bytes", "11\r\nJos\x82 M\x81ller\r\n",
                    "Jos\x82 M\x81ller", 11}));
 
-TEST(WinnersFileTest, LowerCaseFileNameIsFound) {
+TEST_P(WinnersFileTest, LowerCaseFileNameIsFound) {
   ScratchDirectory dir;
   dir.WriteFile("winners.orb", "6\r\nZorro\r\n");
   EXPECT_EQ(RankIn(dir, "Zorro"), 6.0f);
 }
 
-TEST(WinnersFileTest, ExactUpperCaseNameIsPreferredOverOtherCases) {
+TEST_P(WinnersFileTest, ExactUpperCaseNameIsPreferredOverOtherCases) {
   ScratchDirectory dir;
   dir.WriteFile("Winners.orb", "2\r\nZorro\r\n");
   dir.WriteFile("WINNERS.ORB", "8\r\nZorro\r\n");
   EXPECT_EQ(RankIn(dir, "Zorro"), 8.0f);
 }
 
-TEST(WinnersFileTest, DirectoryOfThatNameCountsAsMissing) {
+TEST_P(WinnersFileTest, DirectoryOfThatNameCountsAsMissing) {
   ScratchDirectory dir;
   ASSERT_TRUE(std::filesystem::create_directory(dir.PathOf("WINNERS.ORB")));
   EXPECT_EQ(RankIn(dir, "Zorro"), 0.0f);
   EXPECT_EQ(RankIn(dir, ""), 0.0f);
 }
 
-TEST(WinnersFileTest, FileIsReadOnceOnTheFirstLookUp) {
+TEST_P(WinnersFileTest, FileIsReadOnceOnTheFirstLookUp) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
   dir.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
-  WinnersFile winners(directory, {"Zorro", "Raven"});
+  WinnersFile winners(directory, {"Zorro", "Raven"}, GetParam());
   dir.WriteFile("WINNERS.ORB", "9\r\nZorro\r\n5\r\nRaven\r\n");  // before the first lookup
   EXPECT_EQ(winners.LookUpRank("Zorro"), 9.0f);
   dir.WriteFile("WINNERS.ORB", "1\r\nZorro\r\n2\r\nRaven\r\n");  // after it: not seen
@@ -165,7 +196,7 @@ TEST(WinnersFileTest, FileIsReadOnceOnTheFirstLookUp) {
   EXPECT_EQ(winners.LookUpRank("Nobody"), 0.0f);  // a name not given
 }
 
-TEST(WinnersFileTest, EveryNameGetsTheNumberOfItsOwnFirstPair) {
+TEST_P(WinnersFileTest, EveryNameGetsTheNumberOfItsOwnFirstPair) {
   MemoryFile file("WINNERS.ORB",
                   "4\r\nRaven\r\n7\r\nZorro\r\n2\r\nRaven\r\n9\r\nzorro\r\n"
                   "5\r\nZorro \r\n8\r\nAnna Bell\r\n6\r\nZorro\r\n1\r\nKestrel",
@@ -174,18 +205,18 @@ TEST(WinnersFileTest, EveryNameGetsTheNumberOfItsOwnFirstPair) {
             (std::vector<float>{7, 4, 8, 1, 9, 5, 0}));
 }
 
-TEST(WinnersFileTest, AnUnpairedLastNumberLineEndsTheListForEveryName) {
+TEST_P(WinnersFileTest, AnUnpairedLastNumberLineEndsTheListForEveryName) {
   MemoryFile file("WINNERS.ORB", "3\r\nRaven\r\nZorro\r\n", {4});
   EXPECT_EQ(RanksOf(file, {"Raven", "Zorro"}), (std::vector<float>{3, 0}));
 }
 
-TEST(WinnersFileTest, LineFeedsInsideLinesBelongToTheirText) {
+TEST_P(WinnersFileTest, LineFeedsInsideLinesBelongToTheirText) {
   MemoryFile file("WINNERS.ORB", "1\n2\r\nZo\nrro\r\n\n3\r\nRaven\r\n", {1});
   EXPECT_EQ(RanksOf(file, {"Zo\nrro", "Zorro", "Raven", "\nRaven"}),
             (std::vector<float>{12, 0, 3, 0}));
 }
 
-TEST(WinnersFileTest, ANameLineLongerThanEveryNameIsSkippedAcrossManyReads) {
+TEST_P(WinnersFileTest, ANameLineLongerThanEveryNameIsSkippedAcrossManyReads) {
   // The long line runs over many refills of the reader's buffer and begins
   // with a roster name; it is passed over, and the pairs after it count.
   const std::string longLine = "Zorro" + std::string(300000, 'x');
@@ -199,7 +230,7 @@ TEST(WinnersFileTest, ANameLineLongerThanEveryNameIsSkippedAcrossManyReads) {
   }
 }
 
-TEST(WinnersFileTest, ANumberLineLongerThanTheBufferKeepsItsNumber) {
+TEST_P(WinnersFileTest, ANumberLineLongerThanTheBufferKeepsItsNumber) {
   const std::string blanks(200000, ' ');
   MemoryFile file(
       "WINNERS.ORB",
@@ -208,7 +239,7 @@ TEST(WinnersFileTest, ANumberLineLongerThanTheBufferKeepsItsNumber) {
   EXPECT_EQ(RanksOf(file, {"Zorro", "Raven"}), (std::vector<float>{12.5f, 42}));
 }
 
-TEST(WinnersFileTest, StopsReadingOnceEveryNameIsFound) {
+TEST_P(WinnersFileTest, StopsReadingOnceEveryNameIsFound) {
   // The file fails past the pairs that name both players: it is never read
   // that far.
   const std::string found = "3\r\nRaven\r\n1\r\nZorro\r\n";
@@ -218,11 +249,40 @@ TEST(WinnersFileTest, StopsReadingOnceEveryNameIsFound) {
   EXPECT_LE(file.Reads(), found.size() / 8 + 1);
 }
 
-TEST(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
+TEST_P(WinnersFileTest, DenseShortLinesKeepTheirPairing) {
+  // Pairs of four to seven bytes: a block of the file holds a dozen name
+  // lines. A number line that reads "Zorro" is no name; the first pair
+  // naming each player counts, wherever in a block or a read it falls.
+  std::string bytes;
+  uint32_t seed = 12345;
+  const auto filler = [&] {
+    seed = seed * 1103515245 + 12345;
+    const std::string names[] = {"", "a", "bc"};
+    const std::string ends[] = {"\r", "\r\n"};
+    bytes += std::to_string(seed >> 29) + ends[(seed >> 20) & 1];
+    bytes += names[(seed >> 24) % 3] + ends[(seed >> 21) & 1];
+  };
+  for (int i = 0; i < 3001; ++i) filler();
+  bytes += "Zorro\r\na\r";
+  for (int i = 0; i < 40000; ++i) filler();
+  bytes += "7\r\nZorro\r";
+  for (int i = 0; i < 70000; ++i) filler();
+  bytes += "2\r\nZorro\r\n9\rKestrel\r\n";
+  for (int i = 0; i < 5; ++i) filler();
+  ASSERT_GT(bytes.size(), size_t{2 * 256 * 1024});
+  for (size_t piece : {size_t{0}, size_t{4093}}) {
+    SCOPED_TRACE(piece);
+    MemoryFile file("WINNERS.ORB", bytes,
+                    piece == 0 ? std::vector<size_t>{} : std::vector<size_t>{piece});
+    EXPECT_EQ(RanksOf(file, {"Zorro", "Kestrel", "Raven"}), (std::vector<float>{7, 9, 0}));
+  }
+}
+
+TEST_P(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
   // 14 bytes hold three whole lines; the fourth cannot be read.
   MemoryFile file("Winners.orb", "3\r\nRaven\r\n1\r\nZorro\r\n", {5}, 14);
   WinnersOnlyDirectory directory(&file);
-  WinnersFile winners(directory, {"Zorro"});
+  WinnersFile winners(directory, {"Zorro"}, GetParam());
   try {
     winners.LookUpRank("Zorro");
     ADD_FAILURE() << "no error stop";
@@ -231,14 +291,14 @@ TEST(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
   }
 }
 
-TEST(WinnersFileTest, AMissingFileGivesZeroForEveryName) {
+TEST_P(WinnersFileTest, AMissingFileGivesZeroForEveryName) {
   WinnersOnlyDirectory directory(nullptr);
-  WinnersFile winners(directory, {"Zorro", ""});
+  WinnersFile winners(directory, {"Zorro", ""}, GetParam());
   EXPECT_EQ(winners.LookUpRank("Zorro"), 0.0f);
   EXPECT_EQ(winners.LookUpRank(""), 0.0f);
 }
 
-TEST(WinnersFileTest, FileIsNeverWritten) {
+TEST_P(WinnersFileTest, FileIsNeverWritten) {
   ScratchDirectory dir;
   const std::string bytes = "1\r\nZorro\r\n2\r\nRaven";
   dir.WriteFile("WINNERS.ORB", bytes);
@@ -248,7 +308,7 @@ TEST(WinnersFileTest, FileIsNeverWritten) {
   EXPECT_EQ(dir.Listing(), "WINNERS.ORB\n");
 }
 
-TEST(WinnersFileTest, LongFileFindsItsLastPair) {
+TEST_P(WinnersFileTest, LongFileFindsItsLastPair) {
   // Longer than one read buffer, so pairs straddle the reads.
   std::string file;
   for (int i = 0; i < 20000; ++i)

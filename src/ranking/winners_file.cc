@@ -11,6 +11,30 @@
 #define OF_STATS_SSE2 1
 #endif
 
+// On x86-64 a second search of the blocks, for processors with AVX2 and
+// carry-less multiplication, chosen when the run starts.
+#if defined(__x86_64__) || defined(_M_X64)
+#include <immintrin.h>
+#define OF_STATS_WIDE 1
+#if defined(_MSC_VER) && !defined(__clang__)
+#include <intrin.h>
+#define OF_STATS_WIDE_CODE
+#define OF_STATS_WIDE_LOOP
+#else
+// The wide search's code is built for those instructions, and the pass that
+// uses it has everything it calls built into it, so that the search itself
+// is too.
+#define OF_STATS_WIDE_CODE __attribute__((target("avx2,pclmul,popcnt,bmi")))
+#define OF_STATS_WIDE_LOOP __attribute__((target("avx2,pclmul,popcnt,bmi"), flatten))
+#endif
+#endif
+
+#if defined(_MSC_VER) && !defined(__clang__)
+#define OF_STATS_NOINLINE __declspec(noinline)
+#else
+#define OF_STATS_NOINLINE __attribute__((noinline))
+#endif
+
 namespace ofstats {
 
 namespace {
@@ -21,6 +45,11 @@ constexpr size_t kBlock = 64;
 // buffer: far more than any number that single precision can tell apart.
 constexpr size_t kKeptNumberText = 64 * 1024;
 constexpr size_t kFilterBits = size_t{1} << 16;
+// The bytes whose name lines' ends are gathered before they are looked up.
+constexpr size_t kGroup = 64 * kBlock;
+// At most one name line ends in every second byte, and the gathering writes
+// up to three past the last.
+constexpr size_t kGroupNameEnds = kGroup / 2 + 3;
 
 // The carriage returns among the 64 bytes from `p` on, one bit each (bit i
 // for byte p[i]).
@@ -101,6 +130,78 @@ inline uint64_t PrefixParity(uint64_t bits) {
   return bits;
 }
 
+// The search of a block that every processor has.
+struct PortableBlocks {
+  static uint64_t CarriageReturns(const char* p) { return CarriageReturnsIn(p); }
+  static uint64_t Parity(uint64_t bits) { return PrefixParity(bits); }
+};
+
+#if defined(OF_STATS_WIDE)
+// The same with AVX2: a block in two loads, and the running parity as one
+// carry-less multiplication by all ones.
+struct WideBlocks {
+  OF_STATS_WIDE_CODE static uint64_t CarriageReturns(const char* p) {
+    const __m256i wanted = _mm256_set1_epi8('\r');
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const auto lowBits =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
+    const auto highBits =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
+    return uint64_t{lowBits} | uint64_t{highBits} << 32;
+  }
+  OF_STATS_WIDE_CODE static uint64_t Parity(uint64_t bits) {
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+  }
+};
+
+// Whether this processor (and its system) runs the wide search.
+bool CanSearchWide() {
+#if defined(_MSC_VER) && !defined(__clang__)
+  int info[4];
+  __cpuid(info, 0);
+  if (info[0] < 7) return false;
+  __cpuid(info, 1);
+  const bool pclmul = (info[2] & (1 << 1)) != 0;
+  const bool popcnt = (info[2] & (1 << 23)) != 0;
+  const bool osSaves = (info[2] & (1 << 27)) != 0;
+  if (!pclmul || !popcnt || !osSaves || (_xgetbv(0) & 6) != 6) return false;
+  __cpuidex(info, 7, 0);
+  return (info[1] & (1 << 5)) != 0 && (info[1] & (1 << 3)) != 0;  // AVX2, BMI1
+#else
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") &&
+         __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+#endif
+}
+#endif
+
+// Writes `base` plus the place of each bit set in `bits`, lowest first, to
+// `out` and returns how many there are. Up to three more places after them
+// are written too, to be written over.
+inline size_t GatherBits(uint64_t bits, uint32_t base, uint32_t* out) {
+  const auto count = static_cast<size_t>(std::popcount(bits));
+  // Four at once with no test between them: a block rarely has more.
+  const auto next = [&] {
+    const auto at = base + static_cast<uint32_t>(std::countr_zero(bits));
+    bits &= bits - 1;
+    return at;
+  };
+  out[0] = next();
+  out[1] = next();
+  out[2] = next();
+  out[3] = next();
+  for (size_t i = 4; i < count; i += 4) {
+    out[i] = next();
+    out[i + 1] = next();
+    out[i + 2] = next();
+    out[i + 3] = next();
+  }
+  return count;
+}
+
 // The last carriage return in [from, end), or null.
 const char* LastCarriageReturn(const char* from, const char* end) {
   while (end > from) {
@@ -164,8 +265,11 @@ struct WinnersFile::CarriageReturns {
   uint64_t bits;  // those of the block not yet taken
 };
 
-WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names)
-    : directory_(directory), names_(std::move(names)), filter_(kFilterBits / 64) {
+WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names, LineEndSearch search)
+    : directory_(directory),
+      names_(std::move(names)),
+      filter_(kFilterBits / 64),
+      nameEnds_(kGroupNameEnds) {
   size_t shortest = 8;
   for (const std::string& name : names_) {
     if (!index_.emplace(name, ranks_.size()).second) continue;
@@ -181,6 +285,11 @@ WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names)
     filter_[h / 64] |= uint64_t{1} << (h % 64);
   }
   left_ = ranks_.size();
+#if defined(OF_STATS_WIDE)
+  wide_ = search == LineEndSearch::Fastest && CanSearchWide();
+#else
+  (void)search;
+#endif
 }
 
 float WinnersFile::LookUpRank(const std::string& name) {
@@ -263,44 +372,76 @@ void WinnersFile::KeepPiece(const char* start, const char* end) {
   }
 }
 
+#if defined(OF_STATS_WIDE)
+struct WinnersFile::WideScan {
+  OF_STATS_WIDE_LOOP static const char* ScanPairs(WinnersFile& winners, CarriageReturns& returns,
+                                                  const char* start) {
+    return winners.ScanPairsWith<WideBlocks>(returns, start);
+  }
+};
+#endif
+
 const char* WinnersFile::ScanPairs(CarriageReturns& returns, const char* start) {
+#if defined(OF_STATS_WIDE)
+  if (wide_) return WideScan::ScanPairs(*this, returns, start);
+#endif
+  return ScanPairsWith<PortableBlocks>(returns, start);
+}
+
+template <class Blocks>
+const char* WinnersFile::ScanPairsWith(CarriageReturns& returns, const char* start) {
   const uint64_t* const filter = filter_.data();
   const uint64_t mask = tailMask_;
-  uint64_t odd = 0;            // all ones while the line ends taken so far are odd in number
-  size_t pairs = 0;            // name lines ended
-  const char* last = nullptr;  // the last line end taken
+  uint64_t odd = 0;     // all ones while the line ends taken so far are odd in number
+  size_t pairs = 0;     // name lines ended
+  size_t lastAt = 0;    // the last block with a line end
+  uint64_t lastIn = 0;  // and its line ends
   // The blocks are walked here rather than through `returns`, so that their
   // position and line ends stay out of memory until the pass ends.
   const char* const bytes = returns.bytes;
   const size_t size = returns.size;
   size_t offset = returns.block;
   uint64_t bits = returns.bits;
+  // The name lines' ends are gathered a group of blocks at a time and then
+  // looked up together: the number of them in a block varies from block to
+  // block, and a loop over each block's few would be mispredicted at the end
+  // of nearly every block.
+  uint32_t* const ends = nameEnds_.data();
   for (;;) {
-    const char* const block = bytes + offset;
-    const uint64_t parity = PrefixParity(bits);
-    // The line ends that end name lines: every second one of the pass.
-    uint64_t names = bits & ~(parity ^ odd);
-    odd ^= 0 - (parity >> 63);
-    if (bits != 0) last = block + 63 - std::countl_zero(bits);
-    while (names != 0) {
-      const char* const cr = block + std::countr_zero(names);
-      names &= names - 1;
-      ++pairs;
+    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+    size_t gathered = 0;
+    for (;;) {
+      const uint64_t parity = Blocks::Parity(bits);
+      // The line ends that end name lines: every second one of the pass.
+      uint64_t names = bits & ~(parity ^ odd);
+      odd ^= 0 - (parity >> 63);
+      if (bits != 0) {
+        lastAt = offset;
+        lastIn = bits;
+      }
+      gathered += GatherBits(names, static_cast<uint32_t>(offset), ends + gathered);
+      offset += kBlock;
+      if (offset >= groupEnd) break;
+      bits = Blocks::CarriageReturns(bytes + offset);
+    }
+    pairs += gathered;
+    for (size_t i = 0; i < gathered; ++i) {
+      const char* const cr = bytes + ends[i];
       const size_t h = FilterHash(TailAt(cr), mask);
       if (((filter[h / 64] >> (h % 64)) & 1) != 0) {
         TakeCandidate(start, cr);
         if (left_ == 0) return nullptr;
       }
     }
-    offset += kBlock;
     if (offset >= size) break;
-    bits = CarriageReturnsIn(bytes + offset);
+    bits = Blocks::CarriageReturns(bytes + offset);
   }
   returns.block = offset;
   returns.bits = 0;
   const size_t ended = 2 * pairs + (odd & 1);
   lines_ += ended;
-  if (last == nullptr) return start;
+  if (lastIn == 0) return start;
+  const char* const last = bytes + lastAt + 63 - std::countl_zero(lastIn);
   if (ended % 2 != 0) {
     // The name line runs past the bytes read: its number line ends at
     // `last`.
@@ -312,7 +453,7 @@ const char* WinnersFile::ScanPairs(CarriageReturns& returns, const char* start) 
   return AfterLineEnd(last);
 }
 
-void WinnersFile::TakeCandidate(const char* start, const char* cr) {
+OF_STATS_NOINLINE void WinnersFile::TakeCandidate(const char* start, const char* cr) {
   // The name line's start: no further back than the longest name given
   // (and its line end) reaches.
   const size_t reach = longestName_ + 2;

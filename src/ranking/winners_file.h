@@ -15,12 +15,18 @@ namespace ofstats {
 
 inline constexpr const char* kWinnersFileName = "WINNERS.ORB";
 
+// How the line ends in the winners file are found: the fastest way this
+// processor has (AVX2 on x86-64 processors that have it), or the way that
+// every processor has. Both give the same ranks.
+enum class LineEndSearch { Fastest, Portable };
+
 // The ranks of a known set of names, read from the winners file in one pass.
 class WinnersFile {
  public:
   // Ranks are to be looked up for `names` (the roster's) in the winners
   // file of `directory`. Nothing is read yet.
-  WinnersFile(Directory& directory, std::vector<std::string> names);
+  WinnersFile(Directory& directory, std::vector<std::string> names,
+              LineEndSearch search = LineEndSearch::Fastest);
 
   // The number of the first pair whose name line equals `name` as a whole
   // text (same length, same case, blanks included); `name` is one of the
@@ -34,6 +40,7 @@ class WinnersFile {
 
  private:
   struct CarriageReturns;
+  struct WideScan;
 
   void ReadFile();
   void Scan(InputFile& file);
@@ -41,6 +48,9 @@ class WinnersFile {
   // up to the last carriage return found by `returns`. Returns where the
   // unended line starts, or null when every name given has been found.
   const char* ScanPairs(CarriageReturns& returns, const char* start);
+  // The same, with `Blocks` searching each block for line ends.
+  template <class Blocks>
+  const char* ScanPairsWith(CarriageReturns& returns, const char* start);
   // Ends the current line at `end` (its last piece starts at `start`).
   void EndLine(const char* start, const char* end);
   // Keeps a piece of a line that goes on past the buffer.
@@ -67,13 +77,15 @@ class WinnersFile {
   uint64_t tailMask_ = 0;
   std::vector<uint64_t> filter_;  // one bit per hash of a given name's tail
   bool read_ = false;
+  bool wide_ = false;  // whether the blocks are searched with AVX2
 
   // The scan's state. Lines are counted from 0: even ones are number lines,
   // odd ones name lines.
   size_t lines_ = 0;
   std::unique_ptr<char[]> buffer_;
-  std::string_view number_;  // the number line, where it stands in the buffer
-  std::string heldNumber_;   // or its number text, kept across a refill
+  std::vector<uint32_t> nameEnds_;  // where the name lines of a group of blocks end
+  std::string_view number_;         // the number line, where it stands in the buffer
+  std::string heldNumber_;          // or its number text, kept across a refill
   bool numberInBuffer_ = false;
   bool inLine_ = false;  // whether a line runs on from an earlier buffer
   std::string carried_;  // that line's pieces: a name line's while it may match
