@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
+#include <limits>
 #include <numeric>
 
 #include "platform/disk_directory.h"
@@ -332,6 +334,47 @@ TEST(OrderPlayersPropertyTest, DistinctKeysComeOutInExactlyDescendingOrder) {
     const RankLists lists = Ordered(keys);
     ASSERT_NO_FATAL_FAILURE(ExpectAnOrdering(keys, lists));
     ASSERT_EQ(lists.RankOrder, expected);
+  }
+}
+
+// The exchange procedure, every comparison made: what OrderPlayers must
+// give, however few of them it makes.
+RankLists ExchangedEverywhere(const std::vector<float>& keys) {
+  RankLists lists;
+  lists.RankKey = keys;
+  lists.RankOrder.resize(keys.size());
+  std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
+  for (size_t j = 0; j < keys.size(); ++j) {
+    for (size_t k = 0; k < keys.size(); ++k) {
+      if (lists.RankKey[j] > lists.RankKey[k]) {
+        std::swap(lists.RankKey[j], lists.RankKey[k]);
+        std::swap(lists.RankOrder[j], lists.RankOrder[k]);
+      }
+    }
+  }
+  return lists;
+}
+
+TEST(OrderPlayersPropertyTest, TiesComeOutAsEveryComparisonWouldLeaveThem) {
+  Draws draws;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // Ties of every size; zeros of either sign, which compare equal; and a
+  // key that compares with nothing.
+  const float values[] = {0, -0.0f, 1, 2.5f, 1000, 2010.5f, -3, nan};
+  for (int round = 0; round < 3000; ++round) {
+    SCOPED_TRACE("round " + std::to_string(round));
+    const size_t n = draws.Below(60);
+    const uint32_t distinct = 1 + draws.Below(round % 3 == 0 ? 8 : 7);
+    std::vector<float> keys(n);
+    for (float& key : keys) key = values[draws.Below(distinct)];
+    const RankLists expected = ExchangedEverywhere(keys);
+    const RankLists lists = Ordered(keys);
+    ASSERT_EQ(lists.RankOrder, expected.RankOrder);
+    for (size_t r = 0; r < n; ++r) {
+      ASSERT_EQ(std::bit_cast<uint32_t>(lists.RankKey[r]),
+                std::bit_cast<uint32_t>(expected.RankKey[r]))
+          << "row " << r + 1;
+    }
   }
 }
 

@@ -1,6 +1,8 @@
 #include "ranking/player_ranking.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <utility>
 
 #include "calendar/player_initials.h"
@@ -42,14 +44,34 @@ void PreparePlayer(size_t p, WinnersFile& winners, const RunOptions& options, Pl
 }
 
 void OrderPlayers(RankLists& lists) {
-  const size_t n = lists.RankKey.size();
-  for (size_t j = 0; j < n; ++j) {
-    for (size_t k = 0; k < n; ++k) {
-      if (lists.RankKey[j] > lists.RankKey[k]) {
-        std::swap(lists.RankKey[j], lists.RankKey[k]);
-        std::swap(lists.RankOrder[j], lists.RankOrder[k]);
-      }
+  std::vector<float>& key = lists.RankKey;
+  std::vector<size_t>& order = lists.RankOrder;
+  const size_t n = key.size();
+  const auto exchange = [&](size_t j, size_t k) {
+    if (key[j] > key[k]) {
+      std::swap(key[j], key[k]);
+      std::swap(order[j], order[k]);
     }
+  };
+  if (std::any_of(key.begin(), key.end(), [](float k) { return std::isnan(k); })) {
+    // A key that compares with nothing: every comparison is made.
+    for (size_t j = 0; j < n; ++j) {
+      for (size_t k = 0; k < n; ++k) exchange(j, k);
+    }
+    return;
+  }
+  // Keys that all compare: the same exchanges, without the comparisons that
+  // cannot exchange. The pass of j = 0 leaves the least key at place 0. Each
+  // later pass of j finds places 0 to j - 1 in descending order with the
+  // least key last, and ends with the least key at place j: no key after j
+  // is less than it, so those comparisons exchange nothing, and among the
+  // places before j the first exchange is at the first key less than j's.
+  for (size_t k = 1; k < n; ++k) exchange(0, k);
+  for (size_t j = 1; j < n; ++j) {
+    const float held = key[j];
+    const auto first = std::partition_point(key.begin(), key.begin() + static_cast<ptrdiff_t>(j),
+                                            [held](float k) { return !(held > k); });
+    for (auto k = static_cast<size_t>(first - key.begin()); k < j; ++k) exchange(j, k);
   }
 }
 
