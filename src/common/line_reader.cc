@@ -1,7 +1,5 @@
 #include "common/line_reader.h"
 
-#include <cstring>
-
 namespace ofstats {
 
 namespace {
@@ -29,8 +27,8 @@ bool LineReader::Fill() {
   return end_ > 0;
 }
 
-void LineReader::Check(const char* piece, size_t length, size_t lineLength) {
-  if (!lineHoldsLineFeed_ && std::memchr(piece, '\n', length) != nullptr) {
+void LineReader::Check(bool pieceHoldsLineFeed, size_t lineLength) {
+  if (pieceHoldsLineFeed && !lineHoldsLineFeed_) {
     lineHoldsLineFeed_ = true;
     // Line feeds matter only as long as no carriage return has come: once
     // one has, the file does not end its lines with line feeds alone.
@@ -54,10 +52,18 @@ bool LineReader::NextView(std::string_view& line) {
     }
     any = true;
     const char* start = buffer_.get() + begin_;
-    const size_t available = end_ - begin_;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', available));
-    const size_t length = cr ? static_cast<size_t>(cr - start) : available;
-    Check(start, length, (carried ? carried_.size() : 0) + length);
+    const char* const stop = buffer_.get() + end_;
+    // The game files' lines are a few characters long: one look at each
+    // byte finds the line end and any line feed before it.
+    const char* cr = start;
+    bool lineFeed = false;
+    while (cr != stop && *cr != '\r') {
+      lineFeed |= *cr == '\n';
+      ++cr;
+    }
+    const size_t length = static_cast<size_t>(cr - start);
+    if (cr == stop) cr = nullptr;
+    Check(lineFeed, (carried ? carried_.size() : 0) + length);
     if (cr) {
       begin_ += length + 1;
       sawCarriageReturn_ = true;

@@ -47,9 +47,10 @@ class LineReader {
 
  private:
   bool Fill();
-  // Notes the line feeds of a piece of a line, while no carriage return has
-  // come, and throws LineTooLong when the line has grown past the limit.
-  void Check(const char* piece, size_t length, size_t lineLength);
+  // Notes whether a piece of a line held a line feed, while no carriage
+  // return has come, and throws LineTooLong when the line has grown past the
+  // limit.
+  void Check(bool pieceHoldsLineFeed, size_t lineLength);
 
   InputFile& file_;
   size_t longestLine_;
