@@ -185,9 +185,14 @@ DiskDirectory::~DiskDirectory() = default;
 std::string DiskDirectory::PathOf(const std::string& name) const { return root_ + "/" + name; }
 
 std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& upperName) {
+  // Opening without blocking keeps a named pipe from stalling the run; it is
+  // then refused as not a regular file.
+  const auto open = [&](const std::string& name) {
+    return ::open(PathOf(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  };
   std::string name = upperName;
-  struct stat info {};
-  if (::stat(PathOf(name).c_str(), &info) != 0) {
+  int fd = open(name);
+  if (fd < 0) {
     if (errno != ENOENT && errno != ENOTDIR) return nullptr;
     // No entry of the exact name: the first one that matches in any case.
     DIR* dir = ::opendir(root_.c_str());
@@ -200,11 +205,10 @@ std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& uppe
     ::closedir(dir);
     if (matches.empty()) return nullptr;
     name = *std::min_element(matches.begin(), matches.end());
+    fd = open(name);
+    if (fd < 0) return nullptr;
   }
-  // Opening without blocking keeps a named pipe from stalling the run; it is
-  // then refused as not a regular file.
-  int fd = ::open(PathOf(name).c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return nullptr;
+  struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
     return nullptr;
