@@ -473,7 +473,8 @@ void WinnersFile::Scan(InputFile& file) {
   // kBlock bytes before the bytes read, so that a name's last eight bytes
   // can be loaded at once, and kBlock after them, which end the last
   // block's search.
-  buffer_.reset(new char[kBlock + kBufferSize + kBlock]());
+  buffer_.reset(new char[kBlock + kBufferSize + kBlock]);
+  std::memset(buffer_.get(), 0, kBlock);
   char* const buffer = buffer_.get() + kBlock;
   bool skipLineFeed = false;
   for (;;) {
