@@ -134,6 +134,8 @@ inline uint64_t PrefixParity(uint64_t bits) {
 struct PortableBlocks {
   static uint64_t CarriageReturns(const char* p) { return CarriageReturnsIn(p); }
   static uint64_t Parity(uint64_t bits) { return PrefixParity(bits); }
+  static size_t Count(uint64_t bits) { return static_cast<size_t>(std::popcount(bits)); }
+  static size_t Lowest(uint64_t bits) { return static_cast<size_t>(std::countr_zero(bits)); }
 };
 
 #if defined(OF_STATS_WIDE)
@@ -154,6 +156,13 @@ struct WideBlocks {
     const __m128i product =
         _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
     return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+  }
+  OF_STATS_WIDE_CODE static size_t Count(uint64_t bits) {
+    return static_cast<size_t>(_mm_popcnt_u64(bits));
+  }
+  // TZCNT gives 64 for no bits by itself.
+  OF_STATS_WIDE_CODE static size_t Lowest(uint64_t bits) {
+    return static_cast<size_t>(_tzcnt_u64(bits));
   }
 };
 
@@ -180,12 +189,15 @@ bool CanSearchWide() {
 
 // Writes `base` plus the place of each bit set in `bits`, lowest first, to
 // `out` and returns how many there are. Up to three more places after them
-// are written too, to be written over.
+// are written too, to be written over. `Bits` counts the bits and finds the
+// lowest; it must give 64 for no bits at all without a test of its own, so
+// that the four writes below stay free of branches.
+template <class Bits>
 inline size_t GatherBits(uint64_t bits, uint32_t base, uint32_t* out) {
-  const auto count = static_cast<size_t>(std::popcount(bits));
+  const size_t count = Bits::Count(bits);
   // Four at once with no test between them: a block rarely has more.
   const auto next = [&] {
-    const auto at = base + static_cast<uint32_t>(std::countr_zero(bits));
+    const auto at = base + static_cast<uint32_t>(Bits::Lowest(bits));
     bits &= bits - 1;
     return at;
   };
@@ -392,10 +404,8 @@ template <class Blocks>
 const char* WinnersFile::ScanPairsWith(CarriageReturns& returns, const char* start) {
   const uint64_t* const filter = filter_.data();
   const uint64_t mask = tailMask_;
-  uint64_t odd = 0;     // all ones while the line ends taken so far are odd in number
-  size_t pairs = 0;     // name lines ended
-  size_t lastAt = 0;    // the last block with a line end
-  uint64_t lastIn = 0;  // and its line ends
+  uint64_t odd = 0;  // all ones while the line ends taken so far are odd in number
+  size_t pairs = 0;  // name lines ended
   // The blocks are walked here rather than through `returns`, so that their
   // position and line ends stay out of memory until the pass ends.
   const char* const bytes = returns.bytes;
@@ -415,21 +425,26 @@ const char* WinnersFile::ScanPairsWith(CarriageReturns& returns, const char* sta
       // The line ends that end name lines: every second one of the pass.
       uint64_t names = bits & ~(parity ^ odd);
       odd ^= 0 - (parity >> 63);
-      if (bits != 0) {
-        lastAt = offset;
-        lastIn = bits;
-      }
-      gathered += GatherBits(names, static_cast<uint32_t>(offset), ends + gathered);
+      gathered += GatherBits<Blocks>(names, static_cast<uint32_t>(offset), ends + gathered);
       offset += kBlock;
       if (offset >= groupEnd) break;
       bits = Blocks::CarriageReturns(bytes + offset);
     }
     pairs += gathered;
-    for (size_t i = 0; i < gathered; ++i) {
-      const char* const cr = bytes + ends[i];
+    // Whether the name line that ends at `cr` is one that may be given.
+    const auto mayBeGiven = [&](const char* cr) {
       const size_t h = FilterHash(TailAt(cr), mask);
-      if (((filter[h / 64] >> (h % 64)) & 1) != 0) {
-        TakeCandidate(start, cr);
+      return ((filter[h / 64] >> (h % 64)) & 1) != 0;
+    };
+    // Two at a time, most of which the filter turns away.
+    for (size_t i = 0; i < gathered; i += 2) {
+      const char* const first = bytes + ends[i];
+      const bool firstMay = mayBeGiven(first);
+      const char* const second = i + 1 < gathered ? bytes + ends[i + 1] : first;
+      const bool secondMay = i + 1 < gathered && mayBeGiven(second);
+      if (firstMay || secondMay) {
+        if (firstMay) TakeCandidate(start, first);
+        if (secondMay && left_ != 0) TakeCandidate(start, second);
         if (left_ == 0) return nullptr;
       }
     }
@@ -440,8 +455,10 @@ const char* WinnersFile::ScanPairsWith(CarriageReturns& returns, const char* sta
   returns.bits = 0;
   const size_t ended = 2 * pairs + (odd & 1);
   lines_ += ended;
-  if (lastIn == 0) return start;
-  const char* const last = bytes + lastAt + 63 - std::countl_zero(lastIn);
+  if (ended == 0) return start;
+  // The last line end: the unended line after it is short but for files of
+  // long lines, whose every line end is then far apart.
+  const char* const last = LastCarriageReturn(start, bytes + size);
   if (ended % 2 != 0) {
     // The name line runs past the bytes read: its number line ends at
     // `last`.
