@@ -43,14 +43,19 @@ ClockReading MakeReading(int month, int day, int year, double seconds) {
   AppendDigits(reading.TimeText, whole / 60 % 60, 2);
   reading.TimeText += ':';
   AppendDigits(reading.TimeText, whole % 60, 2);
+  reading.SecondsSinceMidnight = SecondsWithinTheSecond(seconds);
+  return reading;
+}
+
+float SecondsWithinTheSecond(double seconds) {
   // The nearest single may lie in the next second (43200.999 gives 43201, and
   // the day's last moments give 86400); the seconds keep to the second that
   // the time text shows, so that the fraction of the day stays below 1 and
   // the wait for the next clock second does not skip one.
+  const int whole = static_cast<int>(std::floor(seconds));
   float single = RoundToFloat(seconds);
   if (single >= whole + 1.0) single = std::nextafter(static_cast<float>(whole + 1), 0.0f);
-  reading.SecondsSinceMidnight = single;
-  return reading;
+  return single;
 }
 
 }  // namespace ofstats

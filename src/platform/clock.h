@@ -25,4 +25,9 @@ class Clock {
 // system clock and by tests. `seconds` may hold a fraction.
 ClockReading MakeReading(int month, int day, int year, double seconds);
 
+// The seconds since midnight of a reading whose time text shows the whole
+// seconds of `seconds`: `seconds` in single precision, kept within that
+// second.
+float SecondsWithinTheSecond(double seconds);
+
 }  // namespace ofstats

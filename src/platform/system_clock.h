@@ -1,6 +1,8 @@
 // The machine's own clock, local time.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/clock.h"
 
 namespace ofstats {
@@ -11,6 +13,14 @@ class SystemClock : public Clock {
   ClockReading Read() override;
   // Sleeps without spinning; an interrupted sleep goes on to its end.
   void Sleep(double seconds) override;
+
+ private:
+  // The last reading's whole second since the epoch, and the reading: the
+  // local date and time texts of one second are worked out once.
+  int64_t lastSecond_ = 0;
+  bool readBefore_ = false;
+  ClockReading last_;
+  double lastWholeSeconds_ = 0;
 };
 
 }  // namespace ofstats

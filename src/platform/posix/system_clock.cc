@@ -9,10 +9,20 @@ namespace ofstats {
 ClockReading SystemClock::Read() {
   timespec now{};
   clock_gettime(CLOCK_REALTIME, &now);
+  const double fraction = now.tv_nsec / 1e9;
+  if (readBefore_ && now.tv_sec == lastSecond_) {
+    ClockReading reading = last_;
+    reading.SecondsSinceMidnight = SecondsWithinTheSecond(lastWholeSeconds_ + fraction);
+    return reading;
+  }
   tm local{};
   localtime_r(&now.tv_sec, &local);
-  double seconds = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec + now.tv_nsec / 1e9;
-  return MakeReading(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900, seconds);
+  lastWholeSeconds_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
+  last_ = MakeReading(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                      lastWholeSeconds_ + fraction);
+  lastSecond_ = static_cast<int64_t>(now.tv_sec);
+  readBefore_ = true;
+  return last_;
 }
 
 void SystemClock::Sleep(double seconds) {
