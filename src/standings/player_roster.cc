@@ -24,6 +24,12 @@ void AppendGame(PlayerRecord& player, int gameNumber, const char* marker,
 
 }  // namespace
 
+PlayerRoster::PlayerRoster() {
+  constexpr size_t kMostPlayers = size_t{kGameCount} * kSlotCount;
+  players_.reserve(kMostPlayers);
+  index_.reserve(kMostPlayers);
+}
+
 PlayerRecord& PlayerRoster::FindOrAdd(const std::string& name, float daysSinceTurn) {
   auto found = index_.find(name);
   if (found != index_.end()) return players_[found->second];

@@ -35,6 +35,9 @@ struct PlayerRecord {
 // player p.
 class PlayerRoster {
  public:
+  // Room for the most players there can be, so that adding one moves none.
+  PlayerRoster();
+
   size_t Count() const { return players_.size(); }
   PlayerRecord& Player(size_t p) { return players_[p - 1]; }
   const PlayerRecord& Player(size_t p) const { return players_[p - 1]; }
