@@ -39,7 +39,14 @@ void ColumnWriter::WriteLine(std::string_view text) {
 void ColumnWriter::ColumnStop(size_t n) {
   size_t before = n - 1;
   if (onLine_ > before) EndLine();
-  Write(std::string(before - onLine_, ' '));
+  // Blanks up to the column, a line's width of them at a time.
+  static constexpr std::string_view kBlanks =
+      "                                                                                ";
+  for (size_t left = before - onLine_; left > 0;) {
+    const size_t now = left < kBlanks.size() ? left : kBlanks.size();
+    Write(kBlanks.substr(0, now));
+    left -= now;
+  }
 }
 
 }  // namespace ofstats

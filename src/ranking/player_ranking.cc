@@ -23,9 +23,18 @@ float Average(float total, float divisor) {
 }  // namespace
 
 std::string TotalsText(const PlayerRecord& player) {
-  return "Totals:  " + TwoDigitText(player.NeedsGames) + "(N)   " +
-         TwoDigitText(player.ActiveGames) + "(A)   " + TwoDigitText(player.WonGames) + "(W)   " +
-         TwoDigitText(player.EliminatedGames) + "(E)";
+  std::string text;
+  text.reserve(38);
+  text += "Totals:  ";
+  text += TwoDigitText(player.NeedsGames);
+  text += "(N)   ";
+  text += TwoDigitText(player.ActiveGames);
+  text += "(A)   ";
+  text += TwoDigitText(player.WonGames);
+  text += "(W)   ";
+  text += TwoDigitText(player.EliminatedGames);
+  text += "(E)";
+  return text;
 }
 
 void PreparePlayer(size_t p, WinnersFile& winners, const RunOptions& options, PlayerRoster& roster,
