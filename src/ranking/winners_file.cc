@@ -283,6 +283,7 @@ WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names, L
       filter_(kFilterBits / 64),
       nameEnds_(kGroupNameEnds) {
   size_t shortest = 8;
+  index_.reserve(names_.size());
   for (const std::string& name : names_) {
     if (!index_.emplace(name, ranks_.size()).second) continue;
     ranks_.push_back(0);

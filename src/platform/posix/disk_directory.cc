@@ -57,6 +57,8 @@ class DiskReportOutput : public ReportOutput {
   }
 
   void Write(std::string_view bytes) override {
+    // Room for a whole flush at once, so that the bytes are never moved.
+    if (buffer_.capacity() < kFlushSize) buffer_.reserve(kFlushSize + 1024);
     buffer_.append(bytes);
     if (buffer_.size() >= kFlushSize) Flush();
   }
