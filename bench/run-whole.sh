@@ -109,6 +109,34 @@ best_of() {
   echo "$best"
 }
 
+# The program's and cat's wall seconds and their ratio, with the two timed
+# side by side: on a shared machine the load drifts from second to second,
+# so nine rounds each time 30 runs of one and then 30 of the other, and the
+# medians over the rounds are taken (the ratio is the median of the rounds'
+# ratios). Without hyperfine, best_of for each.
+side_by_side() {  # side_by_side PROGRAM_COMMAND CAT_COMMAND
+  if ! command -v hyperfine >/dev/null; then
+    local a b
+    read -r a _ < <(best_of $1)
+    read -r b _ < <(best_of $2)
+    echo "$a $b $(awk -v a="$a" -v b="$b" 'BEGIN { printf "%.2f", a / b }')"
+    return
+  fi
+  local round jsons=()
+  for round in 1 2 3 4 5 6 7 8 9; do
+    jsons+=("$(mktemp "$work/hyperfine-XXXXXX")")
+    hyperfine -N -w 3 -r 30 --export-json "${jsons[-1]}" "$1" "$2" >/dev/null 2>&1
+  done
+  python3 - "${jsons[@]}" <<'PY'
+import json, statistics, sys
+rounds = [[r["median"] for r in json.load(open(p))["results"]] for p in sys.argv[1:]]
+program = statistics.median(r[0] for r in rounds)
+cat = statistics.median(r[1] for r in rounds)
+ratio = statistics.median(r[0] / r[1] for r in rounds)
+print("%.6f %.6f %.2f" % (program, cat, ratio))
+PY
+}
+
 missed=0
 verdict() {  # verdict TEXT CONDITION
   if awk "BEGIN { exit !($2) }"; then echo "  target met:    $1"; else echo "  TARGET MISSED: $1"; missed=1; fi
@@ -129,12 +157,10 @@ for size in 10000 100000 1000000 10000000 10000000-lf; do
     label="$pairs pairs, LF only"
   fi
   cd "$dir"
-  read -r run_wall _ _ _ < <(best_of "$program" QUIET)
-  read -r cat_wall _ _ _ < <(best_of cat ORB??.DAT WINNERS.ORB)
+  read -r run_wall cat_wall ratio < <(side_by_side "$program QUIET" "cat $(echo ORB??.DAT) WINNERS.ORB")
   single=$(mktemp "$work/time-XXXXXX")
   /usr/bin/time -v -o "$single" "$program" QUIET
   rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
-  ratio=$(awk -v a="$run_wall" -v b="$cat_wall" 'BEGIN { printf "%.2f", a / b }')
   printf '  %-22s %12d %8.4f s %8.4f s %6sx %6d KiB\n' "$label" "$(wc -c <WINNERS.ORB)" \
     "$run_wall" "$cat_wall" "$ratio" "$rss"
   if [ "$size" = 100000 ] || [ "$size" = 1000000 ]; then
