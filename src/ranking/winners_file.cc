@@ -190,8 +190,8 @@ bool CanSearchWide() {
 // Writes `base` plus the place of each bit set in `bits`, lowest first, to
 // `out` and returns how many there are. Up to three more places after them
 // are written too, to be written over. `Bits` counts the bits and finds the
-// lowest; it must give 64 for no bits at all without a test of its own, so
-// that the four writes below stay free of branches.
+// lowest, giving 64 for no bits at all; where it does so without a test of
+// its own (TZCNT), the four writes below stay free of branches.
 template <class Bits>
 inline size_t GatherBits(uint64_t bits, uint32_t base, uint32_t* out) {
   const size_t count = Bits::Count(bits);
