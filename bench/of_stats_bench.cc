@@ -97,7 +97,7 @@ size_t PlayerCount(const ScratchDirectory& scratch) {
   RunOptions options;
   GameTable table = ReadAllGames(directory, clock, progress);
   PlayerRoster roster;
-  for (const GameRecord& game : table.Games) RecordGame(game, options, roster);
+  for (const GameStateAndSlots& game : table.Games) RecordGame(game, options, roster);
   return roster.Count();
 }
 
@@ -114,7 +114,7 @@ void BM_ReadGames(benchmark::State& state) {
   for (auto _ : state) {
     GameTable table = ReadAllGames(directory, clock, progress);
     PlayerRoster roster;
-    for (const GameRecord& game : table.Games) {
+    for (const GameStateAndSlots& game : table.Games) {
       DeriveStandings(game.StateCode, game.Slots, options, table.Rows[game.GameNumber]);
       RecordGame(game, options, roster);
     }

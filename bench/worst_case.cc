@@ -6,16 +6,11 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "support/game_file_builder.h"
+
 namespace ofstats::bench {
 
 namespace {
-
-constexpr const char* kLineEnd = "\r\n";
-
-void AddLine(std::string& bytes, const std::string& text) {
-  bytes += text;
-  bytes += kLineEnd;
-}
 
 void WriteFile(const std::string& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -64,21 +59,24 @@ std::string WorstCaseWinnersFile(long pairs, const std::string& lineEnd) {
 std::string WorstCaseGameFile(int gameNumber) {
   // Active games of every kind: known, team, hidden, unlimited forts.
   static constexpr const char* kCodes[] = {"1", "4", "101", "1001", "104"};
-  std::string bytes;
-  AddLine(bytes, kCodes[(gameNumber - 1) % 5]);
-  AddLine(bytes, "0");
-  for (int s = 1; s <= 6; ++s) {
-    AddLine(bytes, WorstCasePlayerName((gameNumber - 1) * 6 + s));
-    AddLine(bytes, s % 2 ? "T" : "F");
-    AddLine(bytes, std::to_string(15000 + gameNumber) + "." + std::to_string(s * 125));
-    for (int c = 0; c < 3; ++c) AddLine(bytes, std::to_string((gameNumber + s + c) % 10));
+  testing::GameFileBuilder game;
+  game.code = kCodes[(gameNumber - 1) % 5];
+  game.secondLine = "0";
+  for (int slotNumber = 1; slotNumber <= 6; ++slotNumber) {
+    testing::SlotLines& slot = game.Slot(slotNumber);
+    slot.name = WorstCasePlayerName((gameNumber - 1) * 6 + slotNumber);
+    slot.vote = slotNumber % 2 ? "T" : "F";
+    slot.lastTurn = std::to_string(15000 + gameNumber) + "." + std::to_string(slotNumber * 125);
+    for (int medal = 0; medal < 3; ++medal) {
+      slot.commendations[medal] = std::to_string((gameNumber + slotNumber + medal) % 10);
+    }
   }
-  AddLine(bytes, std::to_string(gameNumber % 7));
-  for (int k = 1; k <= 42; ++k) {
-    AddLine(bytes, std::to_string((gameNumber * 7 + k * 13) % 25 + 1));
-    AddLine(bytes, std::to_string((k - 1) % 6 + 1));
+  game.commandSets = std::to_string(gameNumber % 7);
+  for (int country = 1; country <= 42; ++country) {
+    game.Own(country, std::to_string((gameNumber * 7 + country * 13) % 25 + 1),
+             std::to_string((country - 1) % 6 + 1));
   }
-  return bytes;
+  return game.Bytes();
 }
 
 void WriteWorstCaseDirectory(const std::string& path, long pairs, const std::string& lineEnd) {

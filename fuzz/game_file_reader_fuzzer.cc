@@ -54,7 +54,7 @@ std::string Outcome(std::string_view bytes, std::vector<size_t> pieces) {
     ofstats::PlayerRoster roster;
     ofstats::GameRow derived = row;
     ofstats::DeriveStandings(stateCode, slots, options, derived);
-    ofstats::RecordGame(ofstats::GameRecord{7, stateCode, slots}, options, roster);
+    ofstats::RecordGame(ofstats::GameStateAndSlots{7, stateCode, slots}, options, roster);
     out += derived.WinningPlayer + "|" + derived.StatusText + "|" + bits(derived.ArmyPercent) +
            bits(derived.CountryPercent) + std::to_string(roster.Count()) + "|";
   }

@@ -7,29 +7,23 @@ number texts. The output is the same on every run.
 """
 
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-CRLF = b"\r\n"
+sys.path.insert(0, os.path.join(os.path.dirname(HERE), "tools"))
+
+from game_file_writer import CRLF, file_bytes, game_lines  # noqa: E402
+
 SEPARATOR = b"\x1e"  # cuts the run target's input into its files
 
 
 def game_file(code, slots, commands=1, owners=None, armies=None, eol=CRLF):
-    """The 123 lines of a game file. `slots` holds six (name, vote, last turn,
-    commendations) tuples, or None for an empty slot."""
-    lines = [str(code), "0"]
-    for slot in slots:
-        if slot is None:
-            lines += ["NONE", "F", "0", "0", "0", "0"]
-        else:
-            name, vote, last, commendations = slot
-            lines += [name, vote, str(last)] + [str(c) for c in commendations]
-    lines.append(str(commands))
+    """The bytes of a game file. `slots` holds six (name, vote, last turn,
+    commendations) tuples, or None for an empty slot; `owners` and `armies`
+    the 42 countries' owner slots and armies."""
     owners = owners or [1 + k % 6 for k in range(42)]
     armies = armies or [3 + k % 5 for k in range(42)]
-    for army, owner in zip(armies, owners):
-        lines += [str(army), str(owner)]
-    assert len(lines) == 123
-    return eol.join(line.encode("latin-1") for line in lines) + eol
+    return file_bytes(game_lines(code, slots, commands, list(zip(armies, owners))), eol)
 
 
 SIX = [("Zorro", "F", 15140.25, (1, 0, 2)), ("Anna Bell", "T", 15139.5, (0, 0, 0)),

@@ -30,11 +30,10 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
-using testing::GameFileBuilder;
+using testing::GameFileOf;
 using testing::RunRecord;
 using testing::RunWhole;
 using testing::ScratchDirectory;
-using testing::SlotLines;
 
 // "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
 const std::string kErrorMark =
@@ -42,26 +41,6 @@ const std::string kErrorMark =
     "Error: ";
 const std::string kEarlierReport("an earlier report\r\n\xB3\x00\r\n", 22);
 const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
-
-// A game of state 4 in which `players` share the countries, 3 to 9 armies
-// each; every slot, empty or not, voted, turned in on day 15120.25 with
-// commendations 2, 1 and 0.
-std::string GameFile(const std::vector<std::string>& players) {
-  GameFileBuilder game;
-  game.code = "4";
-  game.secondLine = "0";
-  game.commandSets = "1";
-  for (int s = 1; s <= 6; ++s) {
-    SlotLines& slot = game.Slot(s);
-    if (static_cast<size_t>(s) <= players.size()) slot.name = players[static_cast<size_t>(s) - 1];
-    slot = {slot.name, "T", "15120.25", {"2", "1", "0"}};
-  }
-  for (int k = 1; k <= 42; ++k) {
-    game.Own(k, std::to_string(3 + (k - 1) % 7),
-             std::to_string(1 + static_cast<size_t>(k - 1) % players.size()));
-  }
-  return game.Bytes();
-}
 
 // The injected system calls. They are plain functions, so what they do is
 // set here, before each run.
@@ -115,8 +94,8 @@ class FaultInjectionTest : public ::testing::Test {
   void SetUp() override {
     gInjection = Injection{};
     dir_.WriteFile("ORB.EXE", "");
-    dir_.WriteFile("ORB02.DAT", GameFile({"Zorro", "Anna Bell", "Kestrel"}));
-    dir_.WriteFile("ORB09.DAT", GameFile({"Raven", "Zorro"}));
+    dir_.WriteFile("ORB02.DAT", GameFileOf({"Zorro", "Anna Bell", "Kestrel"}));
+    dir_.WriteFile("ORB09.DAT", GameFileOf({"Raven", "Zorro"}));
     dir_.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
     dir_.WriteFile(kReportName, kEarlierReport);
     listing_ = dir_.Listing();

@@ -415,7 +415,7 @@ struct AllGames {
       table = GameTable{};
       throw;
     }
-    for (const GameRecord& game : table.Games) {
+    for (const GameStateAndSlots& game : table.Games) {
       handled.push_back(game.GameNumber);
       slotsSeen[game.GameNumber] = game.Slots;
       statesSeen[game.GameNumber] = game.StateCode;

@@ -327,7 +327,7 @@ TEST(GameStandingsTest, RecordsEveryOccupiedSlotInSlotOrder) {
   row.Visibility = "K";
   DeriveStandings("1", slots, RunOptions{}, row);
   PlayerRoster roster;
-  RecordGame(GameRecord{4, "1", slots}, RunOptions{}, roster);
+  RecordGame(GameStateAndSlots{4, "1", slots}, RunOptions{}, roster);
   ASSERT_EQ(roster.Count(), 3u);
   EXPECT_EQ(roster.Player(1).Name, "Anna Bell");
   EXPECT_EQ(roster.Player(2).Name, "none");

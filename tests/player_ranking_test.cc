@@ -39,12 +39,12 @@ class Ranking {
   }
   const ScratchDirectory& Dir() const { return dir_; }
   PlayerRecord& Player(size_t p) { return roster_.Player(p); }
-  RankLists& Lists() { return lists_; }
+  PlayerTableOrder& Lists() { return lists_; }
 
  private:
   ScratchDirectory dir_;
   PlayerRoster roster_;
-  RankLists lists_;
+  PlayerTableOrder lists_;
 };
 
 struct AverageCase {
@@ -210,7 +210,7 @@ class OrderPlayersTest : public ::testing::TestWithParam<OrderCase> {};
 
 TEST_P(OrderPlayersTest, GivesTheRowOrder) {
   const OrderCase& c = GetParam();
-  RankLists lists;
+  PlayerTableOrder lists;
   lists.RankKey = c.keys;
   lists.RankOrder.resize(c.keys.size());
   std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
@@ -275,8 +275,8 @@ class Draws {
 };
 
 // The lists after OrderPlayers, starting from `keys` in roster order.
-RankLists Ordered(const std::vector<float>& keys) {
-  RankLists lists;
+PlayerTableOrder Ordered(const std::vector<float>& keys) {
+  PlayerTableOrder lists;
   lists.RankKey = keys;
   lists.RankOrder.resize(keys.size());
   std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
@@ -286,7 +286,7 @@ RankLists Ordered(const std::vector<float>& keys) {
 
 // What holds for any list: every roster position once, each key with its
 // player, the keys descending.
-void ExpectAnOrdering(const std::vector<float>& keys, const RankLists& lists) {
+void ExpectAnOrdering(const std::vector<float>& keys, const PlayerTableOrder& lists) {
   const size_t n = keys.size();
   ASSERT_EQ(lists.RankOrder.size(), n);
   ASSERT_EQ(lists.RankKey.size(), n);
@@ -331,7 +331,7 @@ TEST(OrderPlayersPropertyTest, DistinctKeysComeOutInExactlyDescendingOrder) {
     for (size_t p = 1; p <= n; ++p) {
       expected[n - static_cast<size_t>(keys[p - 1] - 0.5f) - 1] = p;
     }
-    const RankLists lists = Ordered(keys);
+    const PlayerTableOrder lists = Ordered(keys);
     ASSERT_NO_FATAL_FAILURE(ExpectAnOrdering(keys, lists));
     ASSERT_EQ(lists.RankOrder, expected);
   }
@@ -339,8 +339,8 @@ TEST(OrderPlayersPropertyTest, DistinctKeysComeOutInExactlyDescendingOrder) {
 
 // The exchange procedure, every comparison made: what OrderPlayers must
 // give, however few of them it makes.
-RankLists ExchangedEverywhere(const std::vector<float>& keys) {
-  RankLists lists;
+PlayerTableOrder ExchangedEverywhere(const std::vector<float>& keys) {
+  PlayerTableOrder lists;
   lists.RankKey = keys;
   lists.RankOrder.resize(keys.size());
   std::iota(lists.RankOrder.begin(), lists.RankOrder.end(), size_t{1});
@@ -367,8 +367,8 @@ TEST(OrderPlayersPropertyTest, TiesComeOutAsEveryComparisonWouldLeaveThem) {
     const uint32_t distinct = 1 + draws.Below(round % 3 == 0 ? 8 : 7);
     std::vector<float> keys(n);
     for (float& key : keys) key = values[draws.Below(distinct)];
-    const RankLists expected = ExchangedEverywhere(keys);
-    const RankLists lists = Ordered(keys);
+    const PlayerTableOrder expected = ExchangedEverywhere(keys);
+    const PlayerTableOrder lists = Ordered(keys);
     ASSERT_EQ(lists.RankOrder, expected.RankOrder);
     for (size_t r = 0; r < n; ++r) {
       ASSERT_EQ(std::bit_cast<uint32_t>(lists.RankKey[r]),

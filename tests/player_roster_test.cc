@@ -197,7 +197,7 @@ void DeriveGame(int game, const std::string& stateCode,
   row.GameKind = "N";
   row.Visibility = "K";
   DeriveStandings(stateCode, slots, options, row);
-  RecordGame(GameRecord{game, stateCode, slots}, options, roster);
+  RecordGame(GameStateAndSlots{game, stateCode, slots}, options, roster);
 }
 
 TEST(PlayerRosterTest, KeepsTheOrderOfFirstAppearance) {

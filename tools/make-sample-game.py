@@ -21,39 +21,16 @@ import argparse
 import os
 import sys
 
+from game_file_writer import COUNTRY_COUNT as NUM_COUNTRIES
+from game_file_writer import SLOT_COUNT as NUM_SLOTS
+from game_file_writer import Lcg, file_bytes, game_lines, write_file
+
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 SAMPLE_DIR = os.path.join(ROOT, "examples", "sample-game")
-
-NUM_SLOTS = 6
-NUM_COUNTRIES = 42
-EOL = b"\r\n"
 
 # Game code building blocks.
 HIDDEN = 100
 UNLIMITED_FORTS = 1000
-
-
-class Lcg:
-    """Tiny linear congruential generator so output never depends on the
-    Python version's random module."""
-
-    def __init__(self, seed):
-        self.state = seed & 0xFFFFFFFF
-
-    def next(self):
-        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
-        return self.state >> 8
-
-    def below(self, n):
-        return self.next() % n
-
-    def between(self, lo, hi):
-        return lo + self.below(hi - lo + 1)
-
-    def shuffle(self, items):
-        for i in range(len(items) - 1, 0, -1):
-            j = self.below(i + 1)
-            items[i], items[j] = items[j], items[i]
 
 
 # Each slot: (name, vote, countries owned).  None = empty slot.
@@ -203,19 +180,17 @@ def day_text(rng, base_day, spread):
 def build_game(number, code, base_day, turned_in, slots):
     assert len(slots) == NUM_SLOTS
     rng = Lcg(number * 7919 + code)
-    lines = [str(code), "0"]
 
     waiting = needs_players(code)
+    written = []
     for slot in slots:
         if slot is None:
-            lines += ["NONE", "F", "0", "0", "0", "0"]
+            written.append(None)
             continue
         name, vote, _ = slot
         assert 0 < len(name) <= 20 and name == name.strip() and name != "NONE"
-        lines += [name, vote, day_text(rng, base_day, 0 if waiting else 4)]
-        lines += [str(rng.below(10)) for _ in range(3)]
-
-    lines.append(str(turned_in))
+        last_turn = day_text(rng, base_day, 0 if waiting else 4)
+        written.append((name, vote, last_turn, [rng.below(10) for _ in range(3)]))
 
     owners = []
     for slot_no, slot in enumerate(slots, start=1):
@@ -225,15 +200,15 @@ def build_game(number, code, base_day, turned_in, slots):
     owners += [0] * (NUM_COUNTRIES - len(owners))
     rng.shuffle(owners)
 
+    countries = []
     for owner in owners:
         if waiting:
             armies = rng.between(3, 5) if owner else rng.between(1, 2)
         else:
             armies = rng.between(1, 25) if owner else rng.between(1, 4)
-        lines += [str(armies), str(owner)]
+        countries.append((armies, owner))
 
-    assert len(lines) == 123
-    return lines
+    return game_lines(code, written, turned_in, countries)
 
 
 # Game codes of the shipped sample's games, each of which the generated
@@ -288,9 +263,7 @@ def games_for(count):
 
 
 def write_lines(path, lines):
-    data = b"".join(line.encode("ascii") + EOL for line in lines)
-    with open(path, "wb") as fh:
-        fh.write(data)
+    write_file(path, file_bytes(lines, encoding="ascii"))
 
 
 def parse_arguments(argv):
@@ -335,8 +308,8 @@ def main(argv):
 
     os.makedirs(out_dir, exist_ok=True)
 
-    with open(os.path.join(out_dir, "ORB.EXE"), "wb") as fh:
-        fh.write(b"placeholder: marks this folder as a game directory" + EOL)
+    write_lines(os.path.join(out_dir, "ORB.EXE"),
+                ["placeholder: marks this folder as a game directory"])
 
     for number, code, base_day, turned_in, slots in games:
         lines = build_game(number, code, base_day, turned_in, slots)

@@ -24,27 +24,27 @@ bool IsLeapYear(float year) {
   // Years out of the 32-bit range are never whole calendar years here; they
   // are taken at the range's ends rather than converted out of range.
   float rounded = std::nearbyint(year);
-  long long y;
+  long long wholeYear;
   if (std::isnan(rounded)) {
-    y = 0;
+    wholeYear = 0;
   } else if (rounded >= 2147483647.0f) {
-    y = 2147483647;
+    wholeYear = 2147483647;
   } else if (rounded <= -2147483648.0f) {
-    y = -2147483648LL;
+    wholeYear = -2147483648LL;
   } else {
-    y = static_cast<long long>(rounded);
+    wholeYear = static_cast<long long>(rounded);
   }
-  return y % 4 == 0 && (y % 100 != 0 || y % 400 == 0);
+  return wholeYear % 4 == 0 && (wholeYear % 100 != 0 || wholeYear % 400 == 0);
 }
 
 float DaysInMonth(float month, float year) {
   // Callers pass 1 to 12; other values read as 0-day months rather than
   // outside the table.
   if (!(month >= 1 && month <= 12) || month != std::floor(month)) return 0;
-  size_t m = static_cast<size_t>(month);
-  float d = TextValue(kMonthLengthTable.substr(2 * m - 2, 2));
-  if (m == 2 && IsLeapYear(year)) d = d + 1;
-  return d;
+  size_t monthNumber = static_cast<size_t>(month);
+  float days = TextValue(kMonthLengthTable.substr(2 * monthNumber - 2, 2));
+  if (monthNumber == 2 && IsLeapYear(year)) days = days + 1;
+  return days;
 }
 
 float DaysBeforeMonth(float month, float year) {
@@ -63,8 +63,9 @@ float DateToDayNumber(std::string_view dateText) {
   float total = 0;
   // The clock's years have four digits; the bound only keeps a counter that
   // single precision could no longer advance from looping for ever.
-  for (float y = 1985; y <= year - 1 && y < 16777216.0f; y = y + 1) {
-    total = RoundToFloat(static_cast<double>(total) + (IsLeapYear(y) ? 366 : 365));
+  for (float pastYear = 1985; pastYear <= year - 1 && pastYear < 16777216.0f;
+       pastYear = pastYear + 1) {
+    total = RoundToFloat(static_cast<double>(total) + (IsLeapYear(pastYear) ? 366 : 365));
   }
   return RoundToFloat(static_cast<double>(total) + DaysBeforeMonth(month, year) +
                       (static_cast<double>(day) - 1));
@@ -85,7 +86,7 @@ float TodayDayNumber(const ClockReading& reading) {
 
 float TodayDayNumber(Clock& clock) { return TodayDayNumber(clock.Read()); }
 
-float TodayDayNumbers::Of(const ClockReading& reading) {
+float TodayDayNumberCache::Of(const ClockReading& reading) {
   if (!held_ || reading.DateText != dateText_) {
     dateDay_ = DateToDayNumber(reading.DateText);
     dateText_ = reading.DateText;

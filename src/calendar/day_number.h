@@ -29,10 +29,10 @@ float TodayDayNumber(const ClockReading& reading);
 // Reads the clock once and gives the day number of that moment.
 float TodayDayNumber(Clock& clock);
 
-// TodayDayNumber for a run of readings that mostly share their date: the
-// whole day number of the last date text seen is kept, so that only a new
-// date is worked out again. Gives exactly what TodayDayNumber gives.
-class TodayDayNumbers {
+// A cache of TodayDayNumber for a run of readings that mostly share their
+// date: the whole day number of the last date text seen is kept, so that only
+// a new date is worked out again. Gives exactly what TodayDayNumber gives.
+class TodayDayNumberCache {
  public:
   float Of(const ClockReading& reading);
   // Reads the clock once and gives the day number of that moment.

@@ -36,8 +36,8 @@ void ColumnWriter::WriteLine(std::string_view text) {
   EndLine();
 }
 
-void ColumnWriter::ColumnStop(size_t n) {
-  size_t before = n - 1;
+void ColumnWriter::ColumnStop(size_t column) {
+  size_t before = column - 1;
   if (onLine_ > before) EndLine();
   // Blanks up to the column, a line's width of them at a time.
   static constexpr std::string_view kBlanks =

@@ -26,10 +26,10 @@ class ColumnWriter {
   void EndLine();
   // Writes text as Write does and ends the line.
   void WriteLine(std::string_view text);
-  // A column stop at column n: blanks until n - 1 characters stand on the
-  // line; nothing when exactly n - 1 stand there; when more stand there, a
-  // line end and n - 1 blanks on the new line.
-  void ColumnStop(size_t n);
+  // A column stop at `column`: blanks until column - 1 characters stand on
+  // the line; nothing when exactly column - 1 stand there; when more stand
+  // there, a line end and column - 1 blanks on the new line.
+  void ColumnStop(size_t column);
 
  private:
   ReportOutput& output_;

@@ -59,15 +59,15 @@ double DecimalToDouble(std::string_view number) {
   if (result.ec == std::errc::result_out_of_range) {
     // Beyond the double range one way or the other: the place of the first
     // digit that is not 0, moved by the exponent, tells which.
-    const size_t e = number.find('e');
-    const std::string_view mantissa = number.substr(0, e);
+    const size_t exponentMark = number.find('e');
+    const std::string_view mantissa = number.substr(0, exponentMark);
     const size_t point = std::min(mantissa.find('.'), mantissa.size());
     const size_t firstDigit = mantissa.find_first_not_of("0.");
     long long place = firstDigit < point ? static_cast<long long>(point - firstDigit)
                                          : -static_cast<long long>(firstDigit - point - 1);
     long long exponent = 0;
-    if (e != std::string_view::npos) {
-      std::string_view digits = number.substr(e + 1);
+    if (exponentMark != std::string_view::npos) {
+      std::string_view digits = number.substr(exponentMark + 1);
       const bool down = !digits.empty() && digits[0] == '-';
       if (!digits.empty() && (digits[0] == '-' || digits[0] == '+')) digits.remove_prefix(1);
       for (char c : digits) exponent = std::min(exponent * 10 + (c - '0'), 1'000'000'000'000LL);
@@ -99,10 +99,10 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 // text, as the full conversion does. False for any other text.
 bool ShortTextValue(std::string_view text, double& value) {
   size_t i = 0;
-  const size_t n = text.size();
-  while (i < n && IsSkipped(text[i])) ++i;
+  const size_t length = text.size();
+  while (i < length && IsSkipped(text[i])) ++i;
   bool negative = false;
-  if (i < n && (text[i] == '+' || text[i] == '-')) {
+  if (i < length && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
     ++i;
   }
@@ -110,7 +110,7 @@ bool ShortTextValue(std::string_view text, double& value) {
   size_t count = 0;
   size_t fraction = 0;
   bool point = false;
-  for (; i < n; ++i) {
+  for (; i < length; ++i) {
     const char c = text[i];
     if (IsDigit(c)) {
       if (++count > 15) return false;
@@ -123,7 +123,7 @@ bool ShortTextValue(std::string_view text, double& value) {
     }
   }
   if (count == 0) return false;
-  if (i < n) {
+  if (i < length) {
     const char c = text[i];
     if (IsSkipped(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
   }

@@ -76,7 +76,7 @@ bool NeedsPlayers(const std::string& stateCode) {
   return ClassOf(stateCode) == StateClass::NeedsPlayers;
 }
 
-void ReadSlot(GameFileLines& lines, Clock& clock, TodayDayNumbers& todayNumbers,
+void ReadSlot(GameFileLines& lines, Clock& clock, TodayDayNumberCache& todayCache,
               const std::string& stateCode, GameRow& row, GameSlot& slot) {
   slot.PlayerName.assign(lines.NextView());
   if (!IsEmptySlot(slot)) row.JoinedCount = RoundToFloat(row.JoinedCount + 1.0);
@@ -93,7 +93,7 @@ void ReadSlot(GameFileLines& lines, Clock& clock, TodayDayNumbers& todayNumbers,
   }
 
   float lastTurn = lines.NextValue();
-  float today = todayNumbers.Of(clock);
+  float today = todayCache.Of(clock);
   slot.DaysSinceTurn =
       RoundToFloat(std::floor(static_cast<double>(today) - static_cast<double>(lastTurn) + 0.5));
 
@@ -112,32 +112,35 @@ void ReadCountry(GameFileLines& lines, int country, GameSlots& slots) {
                     ": the owner of country " + std::to_string(country) + " reads " +
                     Quoted(std::string(ownerLine)) + ", which is not a slot number from 0 to 6.");
   }
-  int o = static_cast<int>(owner);
-  if (o == 0) return;
-  slots[o].Armies = RoundToFloat(static_cast<double>(slots[o].Armies) + armies);
-  slots[o].Countries = RoundToFloat(slots[o].Countries + 1.0);
+  int ownerSlot = static_cast<int>(owner);
+  if (ownerSlot == 0) return;
+  GameSlot& holder = slots[ownerSlot];
+  holder.Armies = RoundToFloat(static_cast<double>(holder.Armies) + armies);
+  holder.Countries = RoundToFloat(holder.Countries + 1.0);
 }
 
 }  // namespace
 
 GameCode DecodeGameCode(const std::string& line) {
   GameCode code;
-  std::string t = line;
+  // The code loses its forts and visibility parts in turn; what is left is
+  // the state code.
+  std::string rest = line;
   code.FortsAllowed = "1";
-  if (t.size() == 4) {
-    t = NumberText(RoundToFloat(static_cast<double>(TextValue(t)) - 1000));
+  if (rest.size() == 4) {
+    rest = NumberText(RoundToFloat(static_cast<double>(TextValue(rest)) - 1000));
     code.FortsAllowed = "U";
   }
   code.Visibility = "K";
-  if (TextValue(t) > 100) {
-    t = NumberText(RoundToFloat(static_cast<double>(TextValue(t)) - 100));
+  if (TextValue(rest) > 100) {
+    rest = NumberText(RoundToFloat(static_cast<double>(TextValue(rest)) - 100));
     code.Visibility = "H";
   }
-  code.GameKind = (t == "3" || t == "4" || t == "5") ? "T" : "N";
+  code.GameKind = (rest == "3" || rest == "4" || rest == "5") ? "T" : "N";
   code.MinMaxPlayers = "   ";
-  if (t == "0") code.MinMaxPlayers = "3/3";
-  if (t.size() == 2) code.MinMaxPlayers = std::string{t[0], '/', t[1]};
-  code.StateCode = t;
+  if (rest == "0") code.MinMaxPlayers = "3/3";
+  if (rest.size() == 2) code.MinMaxPlayers = std::string{rest[0], '/', rest[1]};
+  code.StateCode = rest;
   return code;
 }
 
@@ -149,11 +152,11 @@ std::string GameFileName(int gameNumber) {
 
 void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
                   std::string& stateCode) {
-  TodayDayNumbers today;
-  ReadGameFile(file, clock, today, row, slots, stateCode);
+  TodayDayNumberCache todayCache;
+  ReadGameFile(file, clock, todayCache, row, slots, stateCode);
 }
 
-void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumbers& today, GameRow& row,
+void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumberCache& todayCache, GameRow& row,
                   GameSlots& slots, std::string& stateCode) {
   GameFileLines lines(file);
   GameCode code = DecodeGameCode(lines.Next());
@@ -164,22 +167,23 @@ void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumbers& today, GameRow
   stateCode = code.StateCode;
   lines.NextView();  // line 2 is not used
 
-  for (int s = 1; s <= kSlotCount; ++s) ReadSlot(lines, clock, today, stateCode, row, slots[s]);
+  for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber)
+    ReadSlot(lines, clock, todayCache, stateCode, row, slots[slotNumber]);
   row.CommandSetsIn = lines.NextValue();
-  for (int k = 1; k <= kCountryCount; ++k) ReadCountry(lines, k, slots);
+  for (int country = 1; country <= kCountryCount; ++country) ReadCountry(lines, country, slots);
 }
 
 GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress) {
   GameTable table;
-  TodayDayNumbers today;
+  TodayDayNumberCache todayCache;
   progress.Start(kProgressMessage);
-  for (int g = 1; g <= kGameCount; ++g) {
-    std::unique_ptr<InputFile> file = directory.OpenForReading(GameFileName(g));
+  for (int gameNumber = 1; gameNumber <= kGameCount; ++gameNumber) {
+    std::unique_ptr<InputFile> file = directory.OpenForReading(GameFileName(gameNumber));
     if (!file) continue;
-    progress.ShowItem(std::to_string(g));
-    GameRecord& game = table.Games.emplace_back();
-    game.GameNumber = g;
-    ReadGameFile(*file, clock, today, table.Rows[g], game.Slots, game.StateCode);
+    progress.ShowItem(std::to_string(gameNumber));
+    GameStateAndSlots& game = table.Games.emplace_back();
+    game.GameNumber = gameNumber;
+    ReadGameFile(*file, clock, todayCache, table.Rows[gameNumber], game.Slots, game.StateCode);
   }
   return table;
 }

@@ -24,7 +24,8 @@ struct GameCode {
 // characters), 100 for a hidden game (a value above 100), and the state.
 GameCode DecodeGameCode(const std::string& line);
 
-// The name of the file of game g: "ORB", g in two digits, ".DAT".
+// The name of the file of a game: "ORB", the game number in two digits,
+// ".DAT".
 std::string GameFileName(int gameNumber);
 
 // Reads the 123 lines of one game file into its row and the six slots (which
@@ -37,8 +38,8 @@ void ReadGameFile(InputFile& file, Clock& clock, GameRow& row, GameSlots& slots,
                   std::string& stateCode);
 
 // The same, with the day numbers of the clock readings worked out by
-// `today`, which a caller reading many files keeps from one to the next.
-void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumbers& today, GameRow& row,
+// `todayCache`, which a caller reading many files keeps from one to the next.
+void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumberCache& todayCache, GameRow& row,
                   GameSlots& slots, std::string& stateCode);
 
 // The longest line a game file may hold; a longer one is an error stop, so

@@ -38,19 +38,21 @@ struct GameSlot {
 // The six slots, numbered 1 to 6 (index 0 is unused).
 using GameSlots = std::array<GameSlot, kSlotCount + 1>;
 
-// What a game file holds besides its row: the game's state code and its six
-// slots, from which its standings and its players' roster entries come.
-struct GameRecord {
+// The part of a game file that is not its GameRow: the game's number, its
+// state code and its six slots as read, from which its standings and its
+// players' roster entries come. Kept for every game read, after the file is
+// closed.
+struct GameStateAndSlots {
   int GameNumber = 0;
   std::string StateCode;
   GameSlots Slots;
 };
 
 // Rows for game numbers 1 to 50, indexed by game number (row 0 is unused),
-// and the record of every game read, in game-number order.
+// and the state code and slots of every game read, in game-number order.
 struct GameTable {
   std::array<GameRow, kGameCount + 1> Rows;
-  std::vector<GameRecord> Games;
+  std::vector<GameStateAndSlots> Games;
 };
 
 // How far a game has come, by its state code.

@@ -10,9 +10,10 @@
 
 namespace ofstats {
 
-// The ordering lists: position r holds a key and the roster position of the
-// player it belongs to. Both start in roster order.
-struct RankLists {
+// The order of the Players table, as two lists of the same length: place r
+// holds a ranking key and the roster position of the player it belongs to.
+// Both start in roster order; once ordered, RankOrder is the table's order.
+struct PlayerTableOrder {
   std::vector<float> RankKey;
   std::vector<size_t> RankOrder;
 };
@@ -21,23 +22,24 @@ struct RankLists {
 // eliminated counts in two digits, each with its marker; 38 characters.
 std::string TotalsText(const PlayerRecord& player);
 
-// Prepares player p (1-based): its Rank from `winners`, the rounded
-// averages over its active games with armies, the totals text in place of the
-// game-by-game list unless Detailed, and its key Rank x 1000 + AA + AC x 1.5,
-// stored at position p of the lists (which must hold p positions).
-void PreparePlayer(size_t p, WinnersFile& winners, const RunOptions& options, PlayerRoster& roster,
-                   RankLists& lists);
+// Prepares the player at roster position `position` (1-based): its Rank from
+// `winners`, the rounded averages over its active games with armies, the
+// totals text in place of the game-by-game list unless Detailed, and its key
+// Rank x 1000 + AA + AC x 1.5, stored at that position of the lists (which
+// must hold that many places).
+void PreparePlayer(size_t position, WinnersFile& winners, const RunOptions& options,
+                   PlayerRoster& roster, PlayerTableOrder& lists);
 
 // Sorts the lists by descending key with the program's fixed exchange
 // procedure (for every j, for every k: exchange when key j > key k), whose
 // order of equal keys the report follows.
-void OrderPlayers(RankLists& lists);
+void OrderPlayers(PlayerTableOrder& lists);
 
 // Ranks the roster: prepares every player in roster order, ranks from the
 // winners file of `directory`, each player's initials shown (paced) as it is
 // prepared after the phase message, which is shown only when there is a
-// player; then orders them. Returns the lists in table order.
-RankLists RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
-                      Progress& progress);
+// player; then orders them. Returns the order of the Players table.
+PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
+                             Progress& progress);
 
 }  // namespace ofstats

@@ -66,11 +66,11 @@ void WriteGamesTable(const GameTable& table, const ClockReading& reading, Progre
                      ColumnWriter& report) {
   progress.StartAfterOpenLine(kPhaseMessage);
   WriteHeader(reading, report);
-  for (int g = 1; g <= kGameCount; ++g) {
-    const GameRow& row = table.Rows[g];
+  for (int gameNumber = 1; gameNumber <= kGameCount; ++gameNumber) {
+    const GameRow& row = table.Rows[gameNumber];
     if (row.GameKind.empty()) continue;
-    progress.ShowPacedItem(NumberText(static_cast<float>(g)));
-    WriteGameRow(g, row, report);
+    progress.ShowPacedItem(NumberText(static_cast<float>(gameNumber)));
+    WriteGameRow(gameNumber, row, report);
     report.EndLine();
   }
   report.WriteLine(LegendTop());

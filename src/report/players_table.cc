@@ -49,8 +49,8 @@ void WritePlayerRow(const PlayerRecord& player, ColumnWriter& report) {
 void WritePlayersTable(const PlayerRoster& roster, const std::vector<size_t>& order,
                        ColumnWriter& report) {
   WriteHeading(report);
-  for (size_t p : order) {
-    WritePlayerRow(roster.Player(p), report);
+  for (size_t position : order) {
+    WritePlayerRow(roster.Player(position), report);
     report.EndLine();
   }
   WriteClosing(report);

@@ -91,7 +91,7 @@ void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
 
   GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
   PlayerRoster roster;
-  for (const GameRecord& game : table.Games) {
+  for (const GameStateAndSlots& game : table.Games) {
     DeriveStandings(game.StateCode, game.Slots, options, table.Rows[game.GameNumber]);
     RecordGame(game, options, roster);
   }
@@ -99,7 +99,7 @@ void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
   std::unique_ptr<ReportOutput> report = directory.CreateReport(kReportName);
   ColumnWriter writer(*report);
   WriteGamesTable(table, environment.SystemTime.Read(), progress, writer);
-  const RankLists ranking = RankPlayers(roster, directory, options, progress);
+  const PlayerTableOrder ranking = RankPlayers(roster, directory, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   report->Commit();
 }

@@ -28,18 +28,18 @@ void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
   std::string hiddenLeaderLabel;
   float lowestArmies = 0;
 
-  for (int s = 1; s <= kSlotCount; ++s) {
-    const GameSlot& slot = slots[s];
+  for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber) {
+    const GameSlot& slot = slots[slotNumber];
     if (IsEmptySlot(slot)) continue;
     std::string label = PlayerInitials(slot.PlayerName);
 
     if (stateClass == StateClass::NeedsPlayers) {
       if (row.StatusText.empty()) row.StatusText = "Joined: ";
-      if (labelled) label = "P" + SlotNumber(s);
+      if (labelled) label = "P" + SlotNumber(slotNumber);
       row.StatusText += label + " ";
     } else if (slot.Armies > row.ArmyPercent) {
       row.WinningPlayer = slot.PlayerName;
-      hiddenLeaderLabel = "Player " + SlotNumber(s);
+      hiddenLeaderLabel = "Player " + SlotNumber(slotNumber);
       row.ArmyPercent = slot.Armies;
       row.CountryPercent = slot.Countries;
     }
@@ -55,7 +55,8 @@ void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
     if (stateClass == StateClass::Active && !StartsWith(row.StatusText, "Dead")) {
       if (lowestArmies == 0 || slot.Armies < lowestArmies) {
         lowestArmies = slot.Armies;
-        row.StatusText = "Losing: " + (labelled ? "Player " + SlotNumber(s) : slot.PlayerName);
+        row.StatusText =
+            "Losing: " + (labelled ? "Player " + SlotNumber(slotNumber) : slot.PlayerName);
       }
     }
 
@@ -63,7 +64,8 @@ void DeriveStandings(const std::string& stateCode, const GameSlots& slots,
   }
 
   double worldArmies = 0;
-  for (int s = 1; s <= kSlotCount; ++s) worldArmies += slots[s].Armies;
+  for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber)
+    worldArmies += slots[slotNumber].Armies;
   row.ArmyPercent = SharePercent(row.ArmyPercent, RoundToFloat(worldArmies));
   row.CountryPercent = SharePercent(row.CountryPercent, static_cast<float>(kCountryCount));
 

@@ -77,9 +77,9 @@ void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSl
   if (player.GamesText.size() > kGamesTextWidth) player.GamesText.resize(kGamesTextWidth);
 }
 
-void RecordGame(const GameRecord& game, const RunOptions& options, PlayerRoster& roster) {
-  for (int s = 1; s <= kSlotCount; ++s) {
-    const GameSlot& slot = game.Slots[s];
+void RecordGame(const GameStateAndSlots& game, const RunOptions& options, PlayerRoster& roster) {
+  for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber) {
+    const GameSlot& slot = game.Slots[slotNumber];
     if (!IsEmptySlot(slot))
       RecordAppearance(game.GameNumber, game.StateCode, slot, options, roster);
   }

@@ -39,8 +39,8 @@ class PlayerRoster {
   PlayerRoster();
 
   size_t Count() const { return players_.size(); }
-  PlayerRecord& Player(size_t p) { return players_[p - 1]; }
-  const PlayerRecord& Player(size_t p) const { return players_[p - 1]; }
+  PlayerRecord& Player(size_t position) { return players_[position - 1]; }
+  const PlayerRecord& Player(size_t position) const { return players_[position - 1]; }
 
   // The player with this name (whole text, byte for byte), added at the end
   // with the given age when the name is new.
@@ -60,6 +60,6 @@ void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSl
 
 // Folds the players of one game into the roster: RecordAppearance for every
 // occupied slot, in slot order.
-void RecordGame(const GameRecord& game, const RunOptions& options, PlayerRoster& roster);
+void RecordGame(const GameStateAndSlots& game, const RunOptions& options, PlayerRoster& roster);
 
 }  // namespace ofstats

@@ -20,8 +20,9 @@ void ApplyTeamWin(GameRow& row, const GameSlots& slots) {
       row.StatusText.size() != kDecidedStatusLength) {
     return;
   }
-  for (int s = 1; s <= kSlotCount; ++s) {
-    if (slots[s].PlayerName == row.WinningPlayer) row.WinningPlayer = TeamLine(s, slots);
+  for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber) {
+    if (slots[slotNumber].PlayerName == row.WinningPlayer)
+      row.WinningPlayer = TeamLine(slotNumber, slots);
   }
   row.ArmyPercent = 99;
   row.CountryPercent = 99;

@@ -18,28 +18,16 @@ otherwise.
 """
 
 import os
+import sys
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 OUT_DIR = os.path.join(ROOT, "tests", "golden", "crowded", "input")
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+
+from game_file_writer import COUNTRY_COUNT, Lcg, file_bytes, write_file  # noqa: E402
+from game_file_writer import game_lines as game_file_lines  # noqa: E402
 
 TODAY = 15331
-COUNTRIES = 42
-
-
-class Lcg:
-    """A small generator of its own, so the files never depend on Python's."""
-
-    def __init__(self, seed):
-        self.state = seed & 0x7FFFFFFF
-
-    def below(self, n):
-        self.state = (self.state * 1103515245 + 12345) & 0x7FFFFFFF
-        return (self.state >> 8) % n
-
-    def shuffle(self, items):
-        for i in range(len(items) - 1, 0, -1):
-            j = self.below(i + 1)
-            items[i], items[j] = items[j], items[i]
 
 
 def slot(name, days_ago, armies=0, countries=0, vote="F", medals=(1, 0, 2)):
@@ -272,14 +260,6 @@ def filler_games():
 
 def game_lines(number, code, commands, slots, extras):
     rng = Lcg(number * 7919)
-    lines = [code, "0"]
-    for s in slots:
-        if s is None:
-            lines += ["NONE", "F", "15000", "0", "0", "0"]
-        else:
-            lines += [s["name"], s["vote"], day_text(s["day"])]
-            lines += [str(m) for m in s["medals"]]
-    lines.append(str(commands))
     countries = []
     for number_of_slot, s in enumerate(slots, start=1):
         if s is None:
@@ -287,22 +267,18 @@ def game_lines(number, code, commands, slots, extras):
         base, rest = divmod(s["armies"], max(s["countries"], 1))
         for c in range(s["countries"]):
             countries.append((base + (1 if c < rest else 0), number_of_slot))
-    assert len(countries) <= COUNTRIES, "game %d owns too many countries" % number
-    while len(countries) < COUNTRIES:
+    assert len(countries) <= COUNTRY_COUNT, "game %d owns too many countries" % number
+    while len(countries) < COUNTRY_COUNT:
         countries.append((extras.get("unowned", 0), 0))
     rng.shuffle(countries)
-    for armies, owner in countries:
-        lines += [str(armies), str(owner)]
-    assert len(lines) == 123
+    occupied = [None if s is None else (s["name"], s["vote"], day_text(s["day"]), s["medals"])
+                for s in slots]
+    lines = game_file_lines(code, occupied, commands, countries, empty_last_turn="15000")
     return lines + extras.get("tail", [])
 
 
 def write_lines(path, lines, last_eol=True):
-    data = b"\r\n".join(line.encode("latin-1") for line in lines)
-    if last_eol:
-        data += b"\r\n"
-    with open(path, "wb") as out:
-        out.write(data)
+    write_file(path, file_bytes(lines, last_eol=last_eol))
 
 
 # Rank and name pairs: a duplicate (the first counts), a name in another

@@ -28,14 +28,14 @@ std::string GameFileOf(const std::vector<std::string>& players, const std::strin
                        const std::string& lastTurn) {
   GameFileBuilder game;
   game.code = code;
+  game.secondLine = "0";
   game.commandSets = "1";
-  for (size_t s = 0; s < players.size() && s < 6; ++s) {
-    SlotLines& slot = game.Slot(static_cast<int>(s) + 1);
-    slot.name = players[s];
-    slot.vote = "T";
-    slot.lastTurn = lastTurn;
-    slot.commendations[0] = "2";
-    slot.commendations[1] = "1";
+  for (int slotNumber = 1; slotNumber <= 6; ++slotNumber) {
+    SlotLines& slot = game.Slot(slotNumber);
+    if (static_cast<size_t>(slotNumber) <= players.size()) {
+      slot.name = players[static_cast<size_t>(slotNumber) - 1];
+    }
+    slot = {slot.name, "T", lastTurn, {"2", "1", "0"}};
   }
   const size_t owners = players.empty() ? 1 : players.size();
   for (int k = 1; k <= 42; ++k) {

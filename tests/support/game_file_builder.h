@@ -48,8 +48,10 @@ struct GameFileBuilder {
 std::string SharedCountriesGameOf(const std::vector<std::string>& players);
 
 // A game of state `code` whose first slots hold `players` (the others
-// empty), each turned in on day `lastTurn` with commendations 2, 1 and 0,
-// and whose 42 countries go round the players with 3 to 9 armies each.
+// empty) and whose 42 countries go round the players with 3 to 9 armies each
+// (unowned when there is no player); every slot, empty or not, voted and
+// turned in on day `lastTurn` with commendations 2, 1 and 0, and 1 command
+// set in.
 std::string GameFileOf(const std::vector<std::string>& players, const std::string& code = "4",
                        const std::string& lastTurn = "15120.25");
 
