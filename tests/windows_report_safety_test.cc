@@ -181,7 +181,7 @@ TEST_F(WindowsReportSafetyTest, ALockAnotherRunHoldsStopsTheRunAndNamesIt) {
   ASSERT_TRUE(otherRun.IsOpen());
   const std::string listing = dir_.Listing();
   RunRecord outcome = Run();
-  ExpectErrorStop(outcome, listing, "another run is writing it (OF-STATS.lock is held)");
+  ExpectErrorStop(outcome, listing, "OF-STATS.lock is held by another run of OF-STATS");
 }
 
 TEST_F(WindowsReportSafetyTest, ALockThatNobodyHoldsIsTakenOverSilently) {
