@@ -1,5 +1,7 @@
-// The game directory on disk: which entry a file name opens, and the life of
-// the report's temporary file, which is also the run's lock.
+// The game directory on a POSIX disk: which entry a file name opens in a
+// folder that tells names apart by case, files that are no regular file or
+// cannot be opened, and the life of the report's temporary file, which is
+// also the run's lock.
 #include "platform/disk_directory.h"
 
 #include <fcntl.h>
@@ -30,7 +32,9 @@ std::string Content(InputFile& file) {
 }
 
 // Each case makes some entries, then opens "ORB02.DAT": the entry found, by
-// its name on disk and its content, or none.
+// its name on disk and its content, or none. These are the cases that only
+// a folder telling names apart by case can hold; the others are in
+// disk_directory_common_test.cc.
 struct NameCase {
   const char* Title;
   std::vector<std::string> Files;        // regular files; each holds its own name
@@ -40,9 +44,9 @@ struct NameCase {
 
 void PrintTo(const NameCase& c, std::ostream* out) { *out << c.Title; }
 
-class OpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
+class CaseSensitiveOpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
 
-TEST_P(OpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {
+TEST_P(CaseSensitiveOpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {
   ScratchDirectory dir;
   for (const auto& name : GetParam().Files) dir.WriteFile(name, name);
   for (const auto& name : GetParam().Directories) {
@@ -60,16 +64,12 @@ TEST_P(OpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Names, OpenForReadingTest,
+    Names, CaseSensitiveOpenForReadingTest,
     ::testing::Values(
-        NameCase{"ExactName", {"ORB02.DAT"}, {}, "ORB02.DAT"},
         NameCase{
             "ExactNameBeforeOtherCases", {"orb02.dat", "ORB02.DAT", "Orb02.Dat"}, {}, "ORB02.DAT"},
-        NameCase{"LowerCaseOnly", {"orb02.dat"}, {}, "orb02.dat"},
-        NameCase{"MixedCaseOnly", {"oRb02.DaT"}, {}, "oRb02.DaT"},
         // Byte order: upper-case letters come before lower-case ones.
         NameCase{"FirstInByteOrder", {"orb02.dat", "oRB02.dat", "Orb02.dat"}, {}, "Orb02.dat"},
-        NameCase{"NoMatch", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, {}, nullptr},
         // Only letters match in another case: "." is not a folded 0x0E.
         NameCase{"OnlyLettersFold",
                  {"ORB02\x0E"
@@ -77,7 +77,6 @@ INSTANTIATE_TEST_SUITE_P(
                   "orb02.dax"},
                  {},
                  nullptr},
-        NameCase{"Directory", {}, {"ORB02.DAT"}, nullptr},
         // The exact name is the entry taken, even when it is no file.
         NameCase{"ExactNameIsADirectory", {"orb02.dat"}, {"ORB02.DAT"}, nullptr},
         // The first match in byte order is taken, even when it is no file.
@@ -161,25 +160,18 @@ TEST(DiskDirectoryTest, AFileItsUserCannotOpenCountsAsMissing) {
   EXPECT_EQ(WEXITSTATUS(wait), 0) << "an unreadable file was opened, or a readable one not";
 }
 
-TEST(DiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
+TEST(DiskDirectoryTest, TheReplacedReportKeepsItsPermissionBits) {
   ScratchDirectory dir;
   dir.WriteFile("OF-STATS", "old");
   ASSERT_EQ(::chmod(dir.PathOf("OF-STATS").c_str(), 0604), 0);
   DiskDirectory directory(dir.Path());
-  {
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
-    EXPECT_EQ(dir.Listing(), "OF-STATS\nOF-STATS.lock\n");
-    report->Write("new ");
-    report->Write(std::string(100000, 'x'));  // more than the writer holds back
-    report->Write("end");
-    EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
-    report->Commit();
-    EXPECT_EQ(dir.Listing(), "OF-STATS\n");
-  }
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new " + std::string(100000, 'x') + "end");
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  report->Write("new");
+  report->Commit();
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
   struct stat info {};
   ASSERT_EQ(::stat(dir.PathOf("OF-STATS").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0604u) << "the replaced report's permissions are kept";
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 // Whether some open file description holds the lock on `path`: a lock
