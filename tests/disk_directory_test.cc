@@ -1,6 +1,5 @@
-// The game directory on a POSIX disk: which entry a file name opens in a
-// folder that tells names apart by case, files that are no regular file or
-// cannot be opened, and the life of the report's temporary file, which is
+// The game directory on a POSIX disk: links, files that are no regular file
+// or cannot be opened, and the life of the report's temporary file, which is
 // also the run's lock.
 #include "platform/disk_directory.h"
 
@@ -16,73 +15,14 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "support/file_content.h"
 #include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {
 
+using testing::Content;
 using testing::ScratchDirectory;
-
-// The whole content of a file, read through the InputFile interface.
-std::string Content(InputFile& file) {
-  std::string text;
-  char buffer[7];  // small reads, so that several are needed
-  while (size_t got = file.Read(buffer, sizeof buffer)) text.append(buffer, got);
-  return text;
-}
-
-// Each case makes some entries, then opens "ORB02.DAT": the entry found, by
-// its name on disk and its content, or none. These are the cases that only
-// a folder telling names apart by case can hold; the others are in
-// disk_directory_common_test.cc.
-struct NameCase {
-  const char* Title;
-  std::vector<std::string> Files;        // regular files; each holds its own name
-  std::vector<std::string> Directories;  // empty directories
-  const char* Found;                     // nullptr: counts as missing
-};
-
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.Title; }
-
-class CaseSensitiveOpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(CaseSensitiveOpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {
-  ScratchDirectory dir;
-  for (const auto& name : GetParam().Files) dir.WriteFile(name, name);
-  for (const auto& name : GetParam().Directories) {
-    ASSERT_EQ(::mkdir(dir.PathOf(name).c_str(), 0755), 0);
-  }
-  DiskDirectory directory(dir.Path());
-  std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
-  if (GetParam().Found == nullptr) {
-    EXPECT_EQ(file, nullptr);
-    return;
-  }
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Name(), GetParam().Found);
-  EXPECT_EQ(Content(*file), GetParam().Found);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, CaseSensitiveOpenForReadingTest,
-    ::testing::Values(
-        NameCase{
-            "ExactNameBeforeOtherCases", {"orb02.dat", "ORB02.DAT", "Orb02.Dat"}, {}, "ORB02.DAT"},
-        // Byte order: upper-case letters come before lower-case ones.
-        NameCase{"FirstInByteOrder", {"orb02.dat", "oRB02.dat", "Orb02.dat"}, {}, "Orb02.dat"},
-        // Only letters match in another case: "." is not a folded 0x0E.
-        NameCase{"OnlyLettersFold",
-                 {"ORB02\x0E"
-                  "DAT",
-                  "orb02.dax"},
-                 {},
-                 nullptr},
-        // The exact name is the entry taken, even when it is no file.
-        NameCase{"ExactNameIsADirectory", {"orb02.dat"}, {"ORB02.DAT"}, nullptr},
-        // The first match in byte order is taken, even when it is no file.
-        NameCase{"FirstMatchIsADirectory", {"orb02.dat"}, {"Orb02.dat"}, nullptr},
-        NameCase{"LaterMatchIsADirectory", {"Orb02.dat"}, {"orb02.dat"}, "Orb02.dat"}),
-    [](const ::testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.Title; });
 
 TEST(DiskDirectoryTest, ALinkToAFileIsFoundAndALinkToADirectoryIsNot) {
   ScratchDirectory dir;

@@ -1,6 +1,6 @@
 // The game directory on a Windows disk: files that another program holds,
 // and the life of the report's temporary file, which is also the run's
-// lock. Which entry a name opens is in disk_directory_common_test.cc.
+// lock. Which entry a name opens is in disk_report_test.cc.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -9,23 +9,17 @@
 #include "common/error_stop.h"
 #include "platform/disk_directory.h"
 #include "platform/windows/guarded_file.h"
+#include "support/file_content.h"
 #include "support/scratch_directory.h"
 #include "support/windows_held_file.h"
 
 namespace ofstats {
 namespace {
 
+using testing::Content;
 using testing::HeldFile;
 using testing::ScratchDirectory;
 using testing::Wide;
-
-// The whole content of a file, read through the InputFile interface.
-std::string Content(InputFile& file) {
-  std::string text;
-  char buffer[7];  // small reads, so that several are needed
-  while (size_t got = file.Read(buffer, sizeof buffer)) text.append(buffer, got);
-  return text;
-}
 
 TEST(WindowsDiskDirectoryTest, AFileHeldWithoutSharingCountsAsMissing) {
   ScratchDirectory dir;
