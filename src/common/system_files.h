@@ -1,9 +1,10 @@
-// The files of the system, as little as the report's replacement needs of
-// them: each call does what the system must and says how it went, in the
-// system's own words, without composing a message. What the calls mean for
-// the run (the checks, the order, the words shown) is decided above this
-// layer (common/report_replacement.h); each system implements it in
-// src/platform, and tests hand in a fake.
+// The files of the system, as little as the game directory needs of them:
+// each call does what the system must and says how it went, in the system's
+// own words and an error kind, without composing a message. What the calls
+// mean for the run (which entry a name opens, the checks before the report
+// is replaced, the order, the words shown) is decided above this layer
+// (common/system_directory.h, common/report_replacement.h); each system
+// implements it in src/platform, and tests hand in a fake.
 #pragma once
 
 #include <cstddef>
@@ -13,12 +14,17 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "common/directory.h"
 
 namespace ofstats {
 
 // What a failed call ran into, as far as the caller may act on it.
 enum class FailureKind {
   Other,
+  // No such file, or a folder on its way is missing.
+  Missing,
   // The user may not (POSIX EACCES, EPERM).
   Permission,
   // Refused, and the system does not tell whether for permission or because
@@ -108,9 +114,32 @@ struct LockAttempt {
   std::unique_ptr<LockedFile> File;  // only when Taken
 };
 
+// One entry of a folder's listing.
+struct DirectoryEntry {
+  std::string Name;
+  bool IsDirectory = false;  // where the listing tells; otherwise false
+};
+
+// A file opened for reading, and what it is.
+struct OpenedFile {
+  std::unique_ptr<InputFile> File;
+  FileStatus Status;
+};
+
 class SystemFiles {
  public:
   virtual ~SystemFiles() = default;
+  // Whether opening a name finds the entry in any letter case (a Windows
+  // folder), so that only the folder's listing tells the name on disk.
+  virtual bool FindsNamesInAnyCase() const = 0;
+  // The path of the entry `name` of the folder `folder`.
+  virtual std::string PathIn(const std::string& folder, const std::string& name) const = 0;
+  // The entries of the folder `folder`, in the order the system gives them.
+  virtual Result<std::vector<DirectoryEntry>> List(const std::string& folder) = 0;
+  // Opens `path` for reading, without waiting for a writer of a named pipe;
+  // the file's Name() is `name`. A file that does not exist fails as
+  // Missing; one that exists but cannot be opened says why.
+  virtual Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) = 0;
   // The path of the file that `path` finally names, symbolic links followed.
   virtual Result<std::string> ResolveLinks(const std::string& path) = 0;
   // What stands at `path` (links followed); a missing file is no failure.

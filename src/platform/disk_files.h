@@ -12,7 +12,9 @@ namespace ofstats {
 // run uses the system's own; fault-injection tests hand in ones that fail.
 struct ReportSystemCalls;
 
-// The system's files, writing the report through `calls`.
+// The system's files.
+std::unique_ptr<SystemFiles> MakeDiskFiles();
+// The same, writing the report through `calls`.
 std::unique_ptr<SystemFiles> MakeDiskFiles(const ReportSystemCalls& calls);
 
 }  // namespace ofstats

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <utility>
 
+#include "common/same_ignoring_case.h"
+#include "support/memory_file.h"
+
 namespace ofstats::testing {
 
 namespace {
@@ -63,6 +66,10 @@ class FakeLockedFile : public LockedFile {
 
 const char* NameOf(FileCall which) {
   switch (which) {
+    case FileCall::List:
+      return "List";
+    case FileCall::OpenForReading:
+      return "OpenForReading";
     case FileCall::ResolveLinks:
       return "ResolveLinks";
     case FileCall::Stat:
@@ -103,6 +110,40 @@ const Failure* FakeSystemFiles::Called(FileCall which, const std::string& path) 
   Log.push_back(path.empty() ? NameOf(which) : std::string(NameOf(which)) + " " + path);
   auto found = failures_.find({which, call});
   return found == failures_.end() ? nullptr : &found->second;
+}
+
+std::string FakeSystemFiles::PathIn(const std::string& folder, const std::string& name) const {
+  return folder + "/" + name;
+}
+
+Result<std::vector<DirectoryEntry>> FakeSystemFiles::List(const std::string& folder) {
+  if (const Failure* failure = Called(FileCall::List, folder)) return *failure;
+  std::vector<DirectoryEntry> entries;
+  const std::string prefix = folder + "/";
+  for (const auto& [path, entry] : Entries) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string name = path.substr(prefix.size());
+    if (name.find('/') == std::string::npos) {
+      entries.push_back({name, entry.Kind == FileKind::Directory});
+    }
+  }
+  return entries;
+}
+
+Result<OpenedFile> FakeSystemFiles::OpenForReading(const std::string& path,
+                                                   const std::string& name) {
+  if (const Failure* failure = Called(FileCall::OpenForReading, path)) return *failure;
+  auto found = Entries.find(path);
+  if (AnyCase) {
+    for (auto entry = Entries.begin(); found == Entries.end() && entry != Entries.end(); ++entry) {
+      if (SameIgnoringCase(entry->first, path)) found = entry;
+    }
+  }
+  if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
+  FileStatus status;
+  status.Kind = found->second.Kind;
+  status.Size = found->second.Bytes.size();
+  return OpenedFile{std::make_unique<MemoryFile>(name, BorrowedBytes{found->second.Bytes}), status};
 }
 
 Result<std::string> FakeSystemFiles::ResolveLinks(const std::string& path) {

@@ -15,6 +15,8 @@ namespace ofstats::testing {
 // The calls of the layer, as a failure is set for them and the log names
 // them.
 enum class FileCall {
+  List,
+  OpenForReading,
   ResolveLinks,
   Stat,
   CheckWritable,
@@ -41,6 +43,8 @@ class FakeSystemFiles : public SystemFiles {
   std::map<std::string, std::string> Links;
   // The ownership a newly created file gets.
   FileOwnership NewFileOwnership{1000, 1000, 0644};
+  // Whether opening a name finds it in any letter case, as on Windows.
+  bool AnyCase = false;
   // What CreateAndLock gives before it takes the lock: one outcome per call.
   std::vector<LockOutcome> LockOutcomesFirst;
   // Each write takes at most this many bytes (0: all).
@@ -53,6 +57,13 @@ class FakeSystemFiles : public SystemFiles {
   // How often `which` was called.
   int Calls(FileCall which) const;
 
+  bool FindsNamesInAnyCase() const override { return AnyCase; }
+  std::string PathIn(const std::string& folder, const std::string& name) const override;
+  // The entries whose path is the folder's, "/" and a name, in byte order.
+  Result<std::vector<DirectoryEntry>> List(const std::string& folder) override;
+  // A file that reads the entry's bytes; with AnyCase, of the entry that
+  // matches the path in any case.
+  Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Result<FileStatus> Stat(const std::string& path) override;
   Result<Done> CheckWritable(const std::string& path) override;

@@ -1,5 +1,6 @@
 #include "platform/disk_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "common/error_stop.h"
 #include "platform/posix/guarded_file.h"
 #include "platform/posix/report_system_calls.h"
 
@@ -18,6 +20,9 @@ namespace {
 
 FailureKind KindOf(int error) {
   switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FailureKind::Missing;
     case EACCES:
     case EPERM:
       return FailureKind::Permission;
@@ -39,6 +44,41 @@ mode_t NewFileMode() {
   mode_t mask = ::umask(0);
   ::umask(mask);
   return 0666 & ~mask;
+}
+
+class DiskInputFile : public InputFile {
+ public:
+  DiskInputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~DiskInputFile() override { ::close(fd_); }
+  DiskInputFile(const DiskInputFile&) = delete;
+  DiskInputFile& operator=(const DiskInputFile&) = delete;
+  size_t Read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) {
+        throw ErrorStop("the file cannot be read (" + std::string(std::strerror(errno)) + ").");
+      }
+    }
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+FileStatus StatusOf(const struct stat& info) {
+  FileStatus status;
+  status.Kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                : S_ISDIR(info.st_mode) ? FileKind::Directory
+                                        : FileKind::Other;
+  status.Size = static_cast<uint64_t>(info.st_size);
+  status.ModifiedNanoseconds =
+      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  status.Ownership = {static_cast<int64_t>(info.st_uid), static_cast<int64_t>(info.st_gid),
+                      static_cast<uint32_t>(info.st_mode & 07777)};
+  return status;
 }
 
 class PosixLockedFile : public LockedFile {
@@ -104,6 +144,38 @@ class PosixFiles : public SystemFiles {
  public:
   explicit PosixFiles(const ReportSystemCalls& calls) : calls_(calls) {}
 
+  bool FindsNamesInAnyCase() const override { return false; }
+
+  std::string PathIn(const std::string& folder, const std::string& name) const override {
+    return folder + "/" + name;
+  }
+
+  Result<std::vector<DirectoryEntry>> List(const std::string& folder) override {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return LastFailure();
+    std::vector<DirectoryEntry> entries;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, false});
+    ::closedir(dir);
+    return entries;
+  }
+
+  Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override {
+    // Opening without blocking keeps a named pipe from stalling the run; it
+    // is then told apart by its kind.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return LastFailure();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      Failure failure = LastFailure();
+      ::close(fd);
+      return failure;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return OpenedFile{std::make_unique<DiskInputFile>(fd, name), StatusOf(info)};
+  }
+
   // Each relative link is read against the folder of the link itself.
   Result<std::string> ResolveLinks(const std::string& start) override {
     std::string path = start;
@@ -131,15 +203,7 @@ class PosixFiles : public SystemFiles {
       if (errno != ENOENT) return LastFailure();
       return status;
     }
-    status.Kind = S_ISREG(info.st_mode)   ? FileKind::Regular
-                  : S_ISDIR(info.st_mode) ? FileKind::Directory
-                                          : FileKind::Other;
-    status.Size = static_cast<uint64_t>(info.st_size);
-    status.ModifiedNanoseconds =
-        static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    status.Ownership = {static_cast<int64_t>(info.st_uid), static_cast<int64_t>(info.st_gid),
-                        static_cast<uint32_t>(info.st_mode & 07777)};
-    return status;
+    return StatusOf(info);
   }
 
   Result<Done> CheckWritable(const std::string& path) override {
@@ -181,6 +245,12 @@ class PosixFiles : public SystemFiles {
 };
 
 }  // namespace
+
+ReportSystemCalls RealReportSystemCalls() {
+  return ReportSystemCalls{&::write, &::fsync, &::rename};
+}
+
+std::unique_ptr<SystemFiles> MakeDiskFiles() { return MakeDiskFiles(RealReportSystemCalls()); }
 
 std::unique_ptr<SystemFiles> MakeDiskFiles(const ReportSystemCalls& calls) {
   return std::make_unique<PosixFiles>(calls);

@@ -2,6 +2,9 @@
 
 #include <windows.h>
 
+#include <vector>
+
+#include "common/error_stop.h"
 #include "platform/windows/guarded_file.h"
 #include "platform/windows/report_system_calls.h"
 #include "platform/windows/system_text.h"
@@ -17,6 +20,9 @@ constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATT
 
 FailureKind KindOf(DWORD error) {
   switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return FailureKind::Missing;
     case ERROR_ACCESS_DENIED:
       return FailureKind::PermissionOrHeldOpen;
     case ERROR_SHARING_VIOLATION:
@@ -34,6 +40,36 @@ FailureKind KindOf(DWORD error) {
 
 Failure Failed(DWORD error) { return Failure{KindOf(error), SystemErrorText(error)}; }
 Failure LastFailure() { return Failed(::GetLastError()); }
+
+class DiskInputFile : public InputFile {
+ public:
+  DiskInputFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+  ~DiskInputFile() override { ::CloseHandle(handle_); }
+  DiskInputFile(const DiskInputFile&) = delete;
+  DiskInputFile& operator=(const DiskInputFile&) = delete;
+
+  size_t Read(char* buffer, size_t size) override {
+    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(handle_, buffer, wanted, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) return 0;
+      throw ErrorStop("the file cannot be read (" + SystemErrorText(error) + ").");
+    }
+    return got;
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  HANDLE handle_;
+  std::string name_;
+};
+
+// File times count 100 ns from 1601; 11644473600 s lie between 1601 and 1970.
+int64_t NanosecondsSince1970(FILETIME time) {
+  const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return (static_cast<int64_t>(ticks) - 116444736000000000) * 100;
+}
 
 class WindowsLockedFile : public LockedFile {
  public:
@@ -95,6 +131,50 @@ class WindowsFiles : public SystemFiles {
  public:
   explicit WindowsFiles(const ReportSystemCalls& calls) : calls_(calls) {}
 
+  // The folder is usually case-insensitive.
+  bool FindsNamesInAnyCase() const override { return true; }
+
+  std::string PathIn(const std::string& folder, const std::string& name) const override {
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+    return folder + "\\" + name;
+  }
+
+  Result<std::vector<DirectoryEntry>> List(const std::string& folder) override {
+    WIN32_FIND_DATAW found{};
+    const HANDLE find =
+        ::FindFirstFileExW(WideFromUtf8(PathIn(folder, "*")).c_str(), FindExInfoBasic, &found,
+                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return LastFailure();
+    std::vector<DirectoryEntry> entries;
+    do {
+      entries.push_back({Utf8FromWide(found.cFileName),
+                         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return entries;
+  }
+
+  // Shared in every way, so that the game may go on writing its files; a
+  // file the game holds without sharing cannot be opened.
+  Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override {
+    const HANDLE handle =
+        ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastFailure();
+    OpenedFile opened{std::make_unique<DiskInputFile>(handle, name), {}};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return LastFailure();
+    FileStatus& status = opened.Status;
+    status.Kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
+                  : ::GetFileType(handle) != FILE_TYPE_DISK               ? FileKind::Other
+                                                                          : FileKind::Regular;
+    status.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.ModifiedNanoseconds = NanosecondsSince1970(info.ftLastWriteTime);
+    status.Ownership.Bits = info.dwFileAttributes;
+    return opened;
+  }
+
   // A symbolic link or junction leads to the path the system gives its
   // final file.
   Result<std::string> ResolveLinks(const std::string& path) override {
@@ -134,10 +214,7 @@ class WindowsFiles : public SystemFiles {
     status.Kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
                                                                           : FileKind::Regular;
     status.Size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-    // File times count 100 ns from 1601; 11644473600 s lie between 1601 and 1970.
-    const uint64_t ticks = (static_cast<uint64_t>(data.ftLastWriteTime.dwHighDateTime) << 32) |
-                           data.ftLastWriteTime.dwLowDateTime;
-    status.ModifiedNanoseconds = (static_cast<int64_t>(ticks) - 116444736000000000) * 100;
+    status.ModifiedNanoseconds = NanosecondsSince1970(data.ftLastWriteTime);
     status.Ownership.Bits = data.dwFileAttributes;
     if (status.Kind == FileKind::Regular) {
       // A device under a file's name is no file on the disk.
@@ -197,6 +274,12 @@ class WindowsFiles : public SystemFiles {
 };
 
 }  // namespace
+
+ReportSystemCalls RealReportSystemCalls() {
+  return ReportSystemCalls{&::WriteFile, &::FlushFileBuffers, &::MoveFileExW};
+}
+
+std::unique_ptr<SystemFiles> MakeDiskFiles() { return MakeDiskFiles(RealReportSystemCalls()); }
 
 std::unique_ptr<SystemFiles> MakeDiskFiles(const ReportSystemCalls& calls) {
   return std::make_unique<WindowsFiles>(calls);
