@@ -88,15 +88,12 @@ class ReplacingReport : public ReportOutput {
     }
   }
 
+  // Stops the run when `result` is a failure of the step `what`.
   template <typename T>
-  void Check(Result<T>& result, const char* what) {
+  void Check(const Result<T>& result, const char* what) {
     if (result.Ok()) return;
     throw ErrorStop("The report " + name_ + " " + what + " (" + Reason(result.Error()) +
                     "); an earlier report is left as it was.");
-  }
-  template <typename T>
-  void Check(Result<T>&& result, const char* what) {
-    Check(result, what);
   }
 
   SystemFiles& files_;
