@@ -16,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/directory.h"
+#include "common/clock.h"
+#include "common/directory.h"
 
 namespace ofstats::fuzzing {
 

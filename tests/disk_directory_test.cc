@@ -1,5 +1,6 @@
-// The game directory on disk: which entry a file name opens, and the life of
-// the report's temporary file, which is also the run's lock.
+// The game directory on a POSIX disk: links, files that are no regular file
+// or cannot be opened, and the life of the report's temporary file, which is
+// also the run's lock.
 #include "platform/disk_directory.h"
 
 #include <fcntl.h>
@@ -14,76 +15,14 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "support/file_content.h"
 #include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {
 
+using testing::Content;
 using testing::ScratchDirectory;
-
-// The whole content of a file, read through the InputFile interface.
-std::string Content(InputFile& file) {
-  std::string text;
-  char buffer[7];  // small reads, so that several are needed
-  while (size_t got = file.Read(buffer, sizeof buffer)) text.append(buffer, got);
-  return text;
-}
-
-// Each case makes some entries, then opens "ORB02.DAT": the entry found, by
-// its name on disk and its content, or none.
-struct NameCase {
-  const char* Title;
-  std::vector<std::string> Files;        // regular files; each holds its own name
-  std::vector<std::string> Directories;  // empty directories
-  const char* Found;                     // nullptr: counts as missing
-};
-
-void PrintTo(const NameCase& c, std::ostream* out) { *out << c.Title; }
-
-class OpenForReadingTest : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(OpenForReadingTest, FindsTheEntryTheNamingRulesChoose) {
-  ScratchDirectory dir;
-  for (const auto& name : GetParam().Files) dir.WriteFile(name, name);
-  for (const auto& name : GetParam().Directories) {
-    ASSERT_EQ(::mkdir(dir.PathOf(name).c_str(), 0755), 0);
-  }
-  DiskDirectory directory(dir.Path());
-  std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
-  if (GetParam().Found == nullptr) {
-    EXPECT_EQ(file, nullptr);
-    return;
-  }
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Name(), GetParam().Found);
-  EXPECT_EQ(Content(*file), GetParam().Found);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Names, OpenForReadingTest,
-    ::testing::Values(
-        NameCase{"ExactName", {"ORB02.DAT"}, {}, "ORB02.DAT"},
-        NameCase{
-            "ExactNameBeforeOtherCases", {"orb02.dat", "ORB02.DAT", "Orb02.Dat"}, {}, "ORB02.DAT"},
-        NameCase{"LowerCaseOnly", {"orb02.dat"}, {}, "orb02.dat"},
-        NameCase{"MixedCaseOnly", {"oRb02.DaT"}, {}, "oRb02.DaT"},
-        // Byte order: upper-case letters come before lower-case ones.
-        NameCase{"FirstInByteOrder", {"orb02.dat", "oRB02.dat", "Orb02.dat"}, {}, "Orb02.dat"},
-        NameCase{"NoMatch", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, {}, nullptr},
-        // Only letters match in another case: "." is not a folded 0x0E.
-        NameCase{"OnlyLettersFold",
-                 {"ORB02\x0E"
-                  "DAT",
-                  "orb02.dax"},
-                 {},
-                 nullptr},
-        NameCase{"Directory", {}, {"ORB02.DAT"}, nullptr},
-        // The exact name is the entry taken, even when it is no file.
-        NameCase{"ExactNameIsADirectory", {"orb02.dat"}, {"ORB02.DAT"}, nullptr},
-        // The first match in byte order is taken, even when it is no file.
-        NameCase{"FirstMatchIsADirectory", {"orb02.dat"}, {"Orb02.dat"}, nullptr},
-        NameCase{"LaterMatchIsADirectory", {"Orb02.dat"}, {"orb02.dat"}, "Orb02.dat"}),
-    [](const ::testing::TestParamInfo<NameCase>& testInfo) { return testInfo.param.Title; });
 
 TEST(DiskDirectoryTest, ALinkToAFileIsFoundAndALinkToADirectoryIsNot) {
   ScratchDirectory dir;
@@ -161,25 +100,18 @@ TEST(DiskDirectoryTest, AFileItsUserCannotOpenCountsAsMissing) {
   EXPECT_EQ(WEXITSTATUS(wait), 0) << "an unreadable file was opened, or a readable one not";
 }
 
-TEST(DiskDirectoryTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
+TEST(DiskDirectoryTest, TheReplacedReportKeepsItsPermissionBits) {
   ScratchDirectory dir;
   dir.WriteFile("OF-STATS", "old");
   ASSERT_EQ(::chmod(dir.PathOf("OF-STATS").c_str(), 0604), 0);
   DiskDirectory directory(dir.Path());
-  {
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
-    EXPECT_EQ(dir.Listing(), "OF-STATS\nOF-STATS.lock\n");
-    report->Write("new ");
-    report->Write(std::string(100000, 'x'));  // more than the writer holds back
-    report->Write("end");
-    EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
-    report->Commit();
-    EXPECT_EQ(dir.Listing(), "OF-STATS\n");
-  }
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new " + std::string(100000, 'x') + "end");
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  report->Write("new");
+  report->Commit();
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
   struct stat info {};
   ASSERT_EQ(::stat(dir.PathOf("OF-STATS").c_str(), &info), 0);
-  EXPECT_EQ(info.st_mode & 07777, 0604u) << "the replaced report's permissions are kept";
+  EXPECT_EQ(info.st_mode & 07777, 0604u);
 }
 
 // Whether some open file description holds the lock on `path`: a lock

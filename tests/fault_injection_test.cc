@@ -187,19 +187,24 @@ Injection FailingRename(int error) {
   return injection;
 }
 
+// What the POSIX calls give reaches the message as the system says it; the
+// message itself and what is left after each failure are tested once for
+// every system in report_replacement_test.cc.
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReportFaultTest,
-    ::testing::Values(ReportFault{"FirstByte", FailingWrite(1, ENOSPC),
-                                  "OF-STATS cannot be written (No space left on device)"},
-                      ReportFault{"WriteWithoutProgress", WriteWithoutProgress(),
+    ::testing::Values(ReportFault{"WriteWithoutProgress", WriteWithoutProgress(),
                                   "OF-STATS cannot be written (No space left on device)"},
                       ReportFault{"Middle", FailingWrite(4, EIO, 700),
                                   "OF-STATS cannot be written (Input/output error)"},
-                      ReportFault{"Fsync", FailingFsync(), "OF-STATS cannot be flushed to disk"},
+                      ReportFault{"Fsync", FailingFsync(),
+                                  "OF-STATS cannot be flushed to disk (Input/output error)"},
                       ReportFault{"RenameAcrossDevices", FailingRename(EXDEV),
                                   "OF-STATS cannot be put in place (Invalid cross-device link)"},
+                      // No hint that another program may hold it open: on
+                      // POSIX nothing can.
                       ReportFault{"RenameRefused", FailingRename(EACCES),
-                                  "OF-STATS cannot be put in place (Permission denied)"}),
+                                  "OF-STATS cannot be put in place (Permission denied); an "
+                                  "earlier report is left as it was."}),
     [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });
 
 TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {

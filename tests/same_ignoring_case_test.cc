@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace ofstats {
 namespace {
@@ -31,6 +34,32 @@ TEST(SameIgnoringCaseTest, TakesOnlyTheLettersAToZAsTheSameInEitherCase) {
   for (const Case& c : cases) {
     EXPECT_EQ(SameIgnoringCase(c.a, c.b), c.same) << c.a << " / " << c.b;
     EXPECT_EQ(SameIgnoringCase(c.b, c.a), c.same) << c.b << " / " << c.a;
+  }
+}
+
+TEST(ChooseEntryTest, TakesTheExactNameElseTheFirstMatchInByteOrder) {
+  struct Case {
+    const char* title;
+    std::vector<std::string> names;
+    std::optional<size_t> chosen;
+  };
+  const Case cases[] = {
+      {"exact name", {"ORB02.DAT"}, 0},
+      {"exact name before earlier other cases", {"Orb02.dat", "orb02.dat", "ORB02.DAT"}, 2},
+      {"lower case only", {"ORB03.DAT", "orb02.dat"}, 1},
+      // Byte order: upper-case letters come before lower-case ones, wherever
+      // the names stand in the listing.
+      {"first in byte order", {"orb02.dat", "oRB02.dat", "Orb02.dat"}, 2},
+      {"no match", {"ORB2.DAT", "ORB02.DA", "ORB02.DATX", "XORB02.DAT"}, std::nullopt},
+      {"only letters fold",
+       {"ORB02\x0E"
+        "DAT",
+        "orb02.dax"},
+       std::nullopt},
+      {"empty listing", {}, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(ChooseEntry(c.names, "ORB02.DAT"), c.chosen) << c.title;
   }
 }
 

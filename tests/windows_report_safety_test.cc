@@ -181,7 +181,7 @@ TEST_F(WindowsReportSafetyTest, ALockAnotherRunHoldsStopsTheRunAndNamesIt) {
   ASSERT_TRUE(otherRun.IsOpen());
   const std::string listing = dir_.Listing();
   RunRecord outcome = Run();
-  ExpectErrorStop(outcome, listing, "another run is writing it (OF-STATS.lock is held)");
+  ExpectErrorStop(outcome, listing, "OF-STATS.lock is held by another run of OF-STATS");
 }
 
 TEST_F(WindowsReportSafetyTest, ALockThatNobodyHoldsIsTakenOverSilently) {
@@ -267,17 +267,19 @@ Injection FailingReplace(DWORD error) {
   return injection;
 }
 
+// What the Windows calls give reaches the message in the system's words,
+// a refusal with the hint that another program may hold the report open;
+// the message itself and what is left after each failure are tested once
+// for every system in report_replacement_test.cc.
 INSTANTIATE_TEST_SUITE_P(
     Faults, WindowsReportFaultTest,
     ::testing::Values(
-        ReportFault{"DiskFullAtTheFirstByte", FailingWrite(1, ERROR_DISK_FULL),
-                    "OF-STATS cannot be written ("},
         ReportFault{"WriteWithoutProgress", WriteWithoutProgress(), "OF-STATS cannot be written ("},
         ReportFault{"DiskFullInTheMiddle", FailingWrite(4, ERROR_DISK_FULL, 700),
                     "OF-STATS cannot be written ("},
         ReportFault{"Flush", FailingFlush(), "OF-STATS cannot be flushed to disk ("},
         ReportFault{"ReplaceRefused", FailingReplace(ERROR_ACCESS_DENIED),
-                    "OF-STATS cannot be put in place ("},
+                    "; another program may hold it open); an earlier report is left as it was."},
         ReportFault{"ReplaceSharingViolation", FailingReplace(ERROR_SHARING_VIOLATION),
                     "OF-STATS cannot be put in place ("}),
     [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });

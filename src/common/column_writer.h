@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/directory.h"
+#include "common/directory.h"
 
 namespace ofstats {
 

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "platform/console_sink.h"
+#include "common/console_sink.h"
 
 namespace ofstats {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/directory.h"
 #include "common/error_stop.h"
-#include "platform/directory.h"
 
 namespace ofstats {
 

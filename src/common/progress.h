@@ -7,8 +7,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "common/clock.h"
 #include "common/console.h"
-#include "platform/clock.h"
 
 namespace ofstats {
 

@@ -18,4 +18,13 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
   return true;
 }
 
+std::optional<size_t> ChooseEntry(std::span<const std::string> names, std::string_view upperName) {
+  std::optional<size_t> chosen;
+  for (size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == upperName) return i;
+    if (SameIgnoringCase(names[i], upperName) && (!chosen || names[i] < names[*chosen])) chosen = i;
+  }
+  return chosen;
+}
+
 }  // namespace ofstats

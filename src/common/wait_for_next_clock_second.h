@@ -1,7 +1,7 @@
 // Pacing the console progress to the clock's seconds.
 #pragma once
 
-#include "platform/clock.h"
+#include "common/clock.h"
 
 namespace ofstats {
 

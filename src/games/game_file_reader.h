@@ -4,10 +4,10 @@
 #include <string>
 
 #include "calendar/day_number.h"
+#include "common/clock.h"
+#include "common/directory.h"
 #include "common/progress.h"
 #include "games/game_records.h"
-#include "platform/clock.h"
-#include "platform/directory.h"
 
 namespace ofstats {
 

@@ -1,7 +1,7 @@
 // The process's standard output and standard error as console sinks.
 #pragma once
 
-#include "platform/console_sink.h"
+#include "common/console_sink.h"
 
 namespace ofstats {
 

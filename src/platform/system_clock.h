@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "platform/clock.h"
+#include "common/clock.h"
 
 namespace ofstats {
 

@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "platform/directory.h"
+#include "common/directory.h"
 
 namespace ofstats {
 

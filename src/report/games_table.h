@@ -1,10 +1,10 @@
 // The first half of the report: its header and the Games table.
 #pragma once
 
+#include "common/clock.h"
 #include "common/column_writer.h"
 #include "common/progress.h"
 #include "games/game_records.h"
-#include "platform/clock.h"
 
 namespace ofstats {
 

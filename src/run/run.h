@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/clock.h"
 #include "common/console.h"
-#include "platform/clock.h"
-#include "platform/directory.h"
+#include "common/directory.h"
 
 namespace ofstats {
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "platform/clock.h"
+#include "common/clock.h"
 
 namespace ofstats::testing {
 

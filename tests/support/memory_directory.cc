@@ -1,5 +1,8 @@
 #include "support/memory_directory.h"
 
+#include <iterator>
+#include <vector>
+
 #include "common/same_ignoring_case.h"
 #include "support/memory_file.h"
 
@@ -25,14 +28,13 @@ class CommittingReport : public ReportOutput {
 }  // namespace
 
 std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& upperName) {
-  auto found = Files.find(upperName);
-  if (found == Files.end()) {
-    for (found = Files.begin(); found != Files.end(); ++found) {
-      if (SameIgnoringCase(found->first, upperName)) break;
-    }
-  }
-  if (found == Files.end()) return nullptr;
-  return std::make_unique<MemoryFile>(found->first, BorrowedBytes{found->second});
+  std::vector<std::string> names;
+  names.reserve(Files.size());
+  for (const auto& [name, bytes] : Files) names.push_back(name);
+  const std::optional<size_t> chosen = ChooseEntry(names, upperName);
+  if (!chosen) return nullptr;
+  auto& [name, bytes] = *std::next(Files.begin(), static_cast<std::ptrdiff_t>(*chosen));
+  return std::make_unique<MemoryFile>(name, BorrowedBytes{bytes});
 }
 
 std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string&) {

@@ -5,7 +5,7 @@
 #include <memory>
 #include <string>
 
-#include "platform/directory.h"
+#include "common/directory.h"
 
 namespace ofstats::testing {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/directory.h"
+#include "common/directory.h"
 
 namespace ofstats::testing {
 

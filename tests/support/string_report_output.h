@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/directory.h"
+#include "common/directory.h"
 
 namespace ofstats::testing {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/console_sink.h"
+#include "common/console_sink.h"
 
 namespace ofstats::testing {
 

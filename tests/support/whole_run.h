@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/clock.h"
-#include "platform/console_sink.h"
-#include "platform/directory.h"
+#include "common/clock.h"
+#include "common/console_sink.h"
+#include "common/directory.h"
 
 namespace ofstats::testing {
 

@@ -17,12 +17,6 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-// How often the lock is taken again when the path turns out to name another
-// file once it is locked. Each time another run has put its file in place or
-// given it up in between; that happening over and over means something
-// other than a run is at work.
-constexpr int kAttempts = 8;
-
 // The path and the handlers to put back; written only while the signals are
 // blocked, read by the handler.
 char gPath[4096];
@@ -85,35 +79,39 @@ void Forget() {
   }
 }
 
-enum class Attempt { Taken, HeldElsewhere, Replaced, NotAFileOfItsOwn, Failed };
-
 // One attempt: open, lock without waiting, and check that the path still
 // names the locked file. On Taken, `*fd` is open and locked; otherwise it is
 // closed.
-Attempt TryOnce(const char* path, int* fd) {
+GuardedFileResult TryOnce(const char* path, int* fd) {
   // Opening without blocking keeps a named pipe of that name from stalling
   // the run; it is then refused as not a regular file.
   *fd = ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0666);
-  if (*fd < 0) return Attempt::Failed;
+  if (*fd < 0) return GuardedFileResult::Failed;
   int locked;
   while ((locked = ::flock(*fd, LOCK_EX | LOCK_NB)) != 0 && errno == EINTR) {
   }
-  Attempt result = Attempt::Taken;
+  GuardedFileResult result = GuardedFileResult::Taken;
   struct stat opened {};
   struct stat named {};
   if (locked != 0) {
-    result = errno == EWOULDBLOCK ? Attempt::HeldElsewhere : Attempt::Failed;
+    result = errno == EWOULDBLOCK ? GuardedFileResult::HeldElsewhere : GuardedFileResult::Failed;
   } else if (::fstat(*fd, &opened) != 0) {
-    result = Attempt::Failed;
+    result = GuardedFileResult::Failed;
   } else if (::lstat(path, &named) != 0) {
     // Removed by the run that held it, or renamed over its report.
-    result = errno == ENOENT ? Attempt::Replaced : Attempt::Failed;
+    result = errno == ENOENT ? GuardedFileResult::Replaced : GuardedFileResult::Failed;
   } else if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) {
-    result = Attempt::Replaced;
+    result = GuardedFileResult::Replaced;
   } else if (!S_ISREG(opened.st_mode) || opened.st_nlink != 1) {
-    result = Attempt::NotAFileOfItsOwn;
+    result = GuardedFileResult::NotAFileOfItsOwn;
+  } else {
+    // Writes wait again from here on.
+    int flags = ::fcntl(*fd, F_GETFL);
+    if (flags < 0 || ::fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+      result = GuardedFileResult::Failed;
+    }
   }
-  if (result != Attempt::Taken) {
+  if (result != GuardedFileResult::Taken) {
     int error = errno;
     ::close(*fd);
     *fd = -1;
@@ -135,31 +133,9 @@ GuardedFileResult TakeGuardedFile(const char* path, int* fd) {
     errno = ENAMETOOLONG;
     return GuardedFileResult::Failed;
   }
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    switch (TryOnce(path, fd)) {
-      case Attempt::Taken:
-        break;
-      case Attempt::HeldElsewhere:
-        return GuardedFileResult::HeldElsewhere;
-      case Attempt::Failed:
-        return GuardedFileResult::Failed;
-      case Attempt::Replaced:
-      case Attempt::NotAFileOfItsOwn:
-        continue;
-    }
-    // The file is ours now: what a killed run left in it goes.
-    int flags = ::fcntl(*fd, F_GETFL);
-    if (::ftruncate(*fd, 0) != 0 || flags < 0 || ::fcntl(*fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-      int error = errno;
-      ::close(*fd);
-      *fd = -1;
-      errno = error;
-      return GuardedFileResult::Failed;
-    }
-    Register(path);
-    return GuardedFileResult::Taken;
-  }
-  return GuardedFileResult::NotAFileOfItsOwn;
+  GuardedFileResult result = TryOnce(path, fd);
+  if (result == GuardedFileResult::Taken) Register(path);
+  return result;
 }
 
 int RenameGuardedFile(const char* to, int (*rename)(const char* from, const char* to)) {

@@ -15,10 +15,10 @@ namespace ofstats {
 
 // How an attempt to take the lock file ended.
 enum class GuardedFileResult {
-  Taken,             // the file is held, empty and registered
+  Taken,             // the file is held and registered
   HeldElsewhere,     // another running process holds it
-  NotAFileOfItsOwn,  // it is not a regular file with one link, or it kept
-                     // being replaced while it was locked
+  Replaced,          // once locked, the path named another file
+  NotAFileOfItsOwn,  // it is not a regular file with one link
   Failed,            // it cannot be opened or locked; errno says why
 };
 
@@ -26,10 +26,10 @@ enum class GuardedFileResult {
 // the umask), without following a symbolic link and without waiting for a
 // lock another process holds. Once the lock is taken, checks that the path
 // still names the locked file (a run that ended meanwhile may have renamed
-// or removed it: then tries again a few times), empties the file and
-// registers it for removal on a signal, with the signals held back
-// throughout so that none can leave a file behind. On Taken, `*fd` is the
-// descriptor. Failed sets errno (ENAMETOOLONG when the path is too long,
+// or removed it: Replaced, and the caller may try again) and registers it
+// for removal on a signal, with the signals held back throughout so that
+// none can leave a file behind. On Taken, `*fd` is the descriptor, in
+// blocking mode; otherwise it is closed. Failed sets errno (ENAMETOOLONG when the path is too long,
 // EBUSY when a file is already registered).
 GuardedFileResult TakeGuardedFile(const char* path, int* fd);
 

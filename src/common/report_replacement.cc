@@ -1,0 +1,184 @@
+#include "common/report_replacement.h"
+
+#include <string_view>
+#include <utility>
+
+#include "common/error_stop.h"
+
+namespace ofstats {
+
+namespace {
+
+// How often the lock is taken again when the path turns out to name another
+// file once it is locked. Each time another run has put its file in place or
+// given it up in between; that happening over and over means something
+// other than a run is at work.
+constexpr int kLockAttempts = 8;
+
+// The report's bytes are handed to the system in pieces of this size.
+constexpr size_t kFlushSize = 64 * 1024;
+
+// A path as the user knows it: one in the current directory without the
+// "./" the directory puts before it.
+std::string Shown(const std::string& path) {
+  const bool current = path.size() > 2 && path[0] == '.' && (path[1] == '/' || path[1] == '\\');
+  return current ? path.substr(2) : path;
+}
+
+// The reason a failure gives, with the hint a refusal on Windows needs: the
+// report open in a program that does not share it (an editor, a viewer)
+// keeps it from being replaced.
+std::string Reason(const Failure& failure) {
+  if (failure.Kind == FailureKind::PermissionOrHeldOpen) {
+    return failure.Why + "; another program may hold it open";
+  }
+  return failure.Why;
+}
+
+[[noreturn]] void CannotBeReplaced(const std::string& name, const Failure& failure) {
+  throw ErrorStop("The report " + name + " cannot be replaced (" + failure.Why + ").");
+}
+
+// The report being written into its locked temporary file.
+class ReplacingReport : public ReportOutput {
+ public:
+  ReplacingReport(SystemFiles& files, std::string name, std::string target,
+                  std::unique_ptr<LockedFile> file)
+      : files_(files), name_(std::move(name)), target_(std::move(target)), file_(std::move(file)) {
+    // Room for a whole flush at once, so that the bytes are never moved.
+    buffer_.reserve(kFlushSize + 1024);
+  }
+
+  void Write(std::string_view bytes) override {
+    buffer_.append(bytes);
+    if (buffer_.size() >= kFlushSize) Flush();
+  }
+
+  void Commit() override {
+    Flush();
+    KeepOwnerAndMode();
+    Check(file_->Sync(), "cannot be flushed to disk");
+    // Renamed while still locked: a run that opened the file meanwhile sees,
+    // once it has the lock, that the lock's name no longer names it.
+    Check(file_->PutInPlace(target_), "cannot be put in place");
+    file_.reset();
+  }
+
+ private:
+  void Flush() {
+    std::string_view rest = buffer_;
+    while (!rest.empty()) {
+      Result<size_t> written = file_->Write(rest);
+      Check(written, "cannot be written");
+      rest.remove_prefix(written.Value());
+    }
+    buffer_.clear();
+  }
+
+  // The new report takes the owner, group and permissions of the one it
+  // replaces, as far as the run may set them, so that whoever read the old
+  // one can read the new one. A first report gets those of a new file, also
+  // when a stale lock file of others was taken over.
+  void KeepOwnerAndMode() {
+    Result<FileStatus> old = files_.Stat(target_);
+    if (old.Ok() && old.Value().Kind == FileKind::Regular) {
+      file_->TakeOwnership(&old.Value().Ownership);
+    } else {
+      file_->TakeOwnership(nullptr);
+    }
+  }
+
+  // Stops the run when `result` is a failure of the step `what`.
+  template <typename T>
+  void Check(const Result<T>& result, const char* what) {
+    if (result.Ok()) return;
+    throw ErrorStop("The report " + name_ + " " + what + " (" + Reason(result.Error()) +
+                    "); an earlier report is left as it was.");
+  }
+
+  SystemFiles& files_;
+  std::string name_;
+  std::string target_;
+  std::unique_ptr<LockedFile> file_;  // removed when destroyed before Commit
+  std::string buffer_;
+};
+
+// The report must be missing, or a regular file that the user may write.
+void CheckReport(SystemFiles& files, const std::string& name, const std::string& target) {
+  Result<FileStatus> status = files.Stat(target);
+  if (!status.Ok()) CannotBeReplaced(name, status.Error());
+  if (status.Value().Kind == FileKind::Missing) return;
+  if (status.Value().Kind != FileKind::Regular) {
+    throw ErrorStop("The report " + name +
+                    " is not a regular file, so it cannot be replaced; nothing is written.");
+  }
+  Result<Done> writable = files.CheckWritable(target);
+  if (writable.Ok()) return;
+  const char* problem = writable.Error().Kind == FailureKind::SharingViolation
+                            ? " is in use by another program ("
+                            : " is not writable (";
+  throw ErrorStop("The report " + name + problem + writable.Error().Why + "); nothing is written.");
+}
+
+[[noreturn]] void FolderCannotBeWritten(const std::string& name, const std::string& folder,
+                                        const Failure& failure) {
+  throw ErrorStop("The directory " + Shown(folder) + " cannot be written (" + failure.Why +
+                  "), so the report " + name + " cannot be replaced; nothing is written.");
+}
+
+// Takes the lock file `lock`, taking over one that no running process holds.
+std::unique_ptr<LockedFile> TakeLock(SystemFiles& files, const std::string& name,
+                                     const std::string& folder, const std::string& lock) {
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    Result<LockAttempt> taken = files.CreateAndLock(lock);
+    if (!taken.Ok()) {
+      const Failure& failure = taken.Error();
+      if (failure.Kind == FailureKind::HeldElsewhere) {
+        throw ErrorStop("The report " + name + " cannot be replaced now: " + Shown(lock) +
+                        " is held by another run of OF-STATS; nothing is written.");
+      }
+      // Refused where no lock file stands: the folder takes no new entry.
+      if (failure.Kind == FailureKind::Permission ||
+          failure.Kind == FailureKind::PermissionOrHeldOpen) {
+        Result<FileStatus> status = files.Stat(lock);
+        if (status.Ok() && status.Value().Kind == FileKind::Missing) {
+          FolderCannotBeWritten(name, folder, failure);
+        }
+      }
+      throw ErrorStop("The lock file " + Shown(lock) + " cannot be made (" + failure.Why +
+                      "), so the report " + name + " cannot be replaced; nothing is written.");
+    }
+    if (taken.Value().Outcome != LockOutcome::Taken) continue;
+    std::unique_ptr<LockedFile> file = std::move(taken.Value().File);
+    // The file is ours now: what a killed run left in it goes.
+    Result<Done> emptied = file->Empty();
+    if (!emptied.Ok()) {
+      throw ErrorStop("The lock file " + Shown(lock) + " cannot be made (" + emptied.Error().Why +
+                      "), so the report " + name + " cannot be replaced; nothing is written.");
+    }
+    return file;
+  }
+  throw ErrorStop("The lock file " + Shown(lock) +
+                  " is not a regular file of its own (it has other links, or it keeps being "
+                  "replaced), so the report " +
+                  name + " cannot be replaced; nothing is written.");
+}
+
+}  // namespace
+
+std::unique_ptr<ReportOutput> StartReportReplacement(SystemFiles& files, const std::string& name,
+                                                     const std::string& path) {
+  Result<std::string> resolved = files.ResolveLinks(path);
+  if (!resolved.Ok()) CannotBeReplaced(name, resolved.Error());
+  const std::string target = resolved.Value();
+  CheckReport(files, name, target);
+  // The report is replaced by a rename in its folder, so that folder must
+  // take a new entry; the report's own permissions do not matter there.
+  const std::string folder = files.FolderOf(target);
+  Result<Done> folderWritable = files.CheckFolderWritable(folder);
+  if (!folderWritable.Ok()) FolderCannotBeWritten(name, folder, folderWritable.Error());
+  std::unique_ptr<LockedFile> file = TakeLock(files, name, folder, target + ".lock");
+  return std::make_unique<ReplacingReport>(files, name, target, std::move(file));
+}
+
+}  // namespace ofstats

@@ -1,0 +1,30 @@
+// Replacing the report whole or not at all, the same on every system.
+//
+// The new report is written into the temporary file NAME.lock beside the
+// report (or beside the file a symbolic link of the report's name leads
+// to), which is also the run's lock: it is held locked from its creation to
+// its rename over the report. Before anything is written the report must be
+// a regular file the user may write (or missing), in a folder that takes a
+// new entry. A lock file that no running process holds is taken over; one
+// that another run holds is an error stop naming it. On Commit the bytes are
+// flushed, the file takes the old report's owner and permissions where
+// permitted (a first report those of a new file), is synced to the disk and
+// renamed over the report while still locked. Each failure is one error
+// stop; the earlier report stays as it was and no file is left behind.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "common/directory.h"
+#include "common/system_files.h"
+
+namespace ofstats {
+
+// Starts replacing the report called `name` (as messages show it) at
+// `path`, through `files`, which must outlive the report. Throws ErrorStop
+// when it cannot be replaced; nothing is written then.
+std::unique_ptr<ReportOutput> StartReportReplacement(SystemFiles& files, const std::string& name,
+                                                     const std::string& path);
+
+}  // namespace ofstats

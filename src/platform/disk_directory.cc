@@ -1,0 +1,23 @@
+#include "platform/disk_directory.h"
+
+#include <utility>
+
+namespace ofstats {
+
+DiskDirectory::DiskDirectory(std::string root)
+    : files_(MakeDiskFiles()), directory_(*files_, std::move(root)) {}
+
+DiskDirectory::DiskDirectory(std::string root, const ReportSystemCalls& calls)
+    : files_(MakeDiskFiles(calls)), directory_(*files_, std::move(root)) {}
+
+DiskDirectory::~DiskDirectory() = default;
+
+std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& upperName) {
+  return directory_.OpenForReading(upperName);
+}
+
+std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& name) {
+  return directory_.CreateReport(name);
+}
+
+}  // namespace ofstats

@@ -1,0 +1,259 @@
+#include "platform/disk_files.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+#include "common/error_stop.h"
+#include "platform/posix/guarded_file.h"
+#include "platform/posix/report_system_calls.h"
+
+namespace ofstats {
+
+namespace {
+
+FailureKind KindOf(int error) {
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      return FailureKind::Missing;
+    case EACCES:
+    case EPERM:
+      return FailureKind::Permission;
+    case EMFILE:
+    case ENFILE:
+      return FailureKind::TooManyOpenFiles;
+    case EIO:
+      return FailureKind::InputOutput;
+    default:
+      return FailureKind::Other;
+  }
+}
+
+Failure Failed(int error) { return Failure{KindOf(error), std::strerror(error)}; }
+Failure LastFailure() { return Failed(errno); }
+
+// The permission bits of a newly created file: 0666 less the umask.
+mode_t NewFileMode() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+class DiskInputFile : public InputFile {
+ public:
+  DiskInputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  ~DiskInputFile() override { ::close(fd_); }
+  DiskInputFile(const DiskInputFile&) = delete;
+  DiskInputFile& operator=(const DiskInputFile&) = delete;
+  size_t Read(char* buffer, size_t size) override {
+    for (;;) {
+      ssize_t got = ::read(fd_, buffer, size);
+      if (got >= 0) return static_cast<size_t>(got);
+      if (errno != EINTR) {
+        throw ErrorStop("the file cannot be read (" + std::string(std::strerror(errno)) + ").");
+      }
+    }
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  int fd_;
+  std::string name_;
+};
+
+FileStatus StatusOf(const struct stat& info) {
+  FileStatus status;
+  status.Kind = S_ISREG(info.st_mode)   ? FileKind::Regular
+                : S_ISDIR(info.st_mode) ? FileKind::Directory
+                                        : FileKind::Other;
+  status.Size = static_cast<uint64_t>(info.st_size);
+  status.ModifiedNanoseconds =
+      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  status.Ownership = {static_cast<int64_t>(info.st_uid), static_cast<int64_t>(info.st_gid),
+                      static_cast<uint32_t>(info.st_mode & 07777)};
+  return status;
+}
+
+class PosixLockedFile : public LockedFile {
+ public:
+  PosixLockedFile(const ReportSystemCalls& calls, int fd)
+      : calls_(calls), fd_(fd), newFileMode_(NewFileMode()) {}
+  ~PosixLockedFile() override {
+    if (fd_ >= 0) RemoveGuardedFile(fd_);
+  }
+  PosixLockedFile(const PosixLockedFile&) = delete;
+  PosixLockedFile& operator=(const PosixLockedFile&) = delete;
+
+  Result<Done> Empty() override {
+    if (::ftruncate(fd_, 0) != 0) return LastFailure();
+    return Done{};
+  }
+
+  Result<size_t> Write(std::string_view bytes) override {
+    for (;;) {
+      ssize_t written = calls_.write(fd_, bytes.data(), bytes.size());
+      if (written > 0) return static_cast<size_t>(written);
+      if (written == 0) return Failed(ENOSPC);
+      if (errno != EINTR) return LastFailure();
+    }
+  }
+
+  Result<Done> Sync() override {
+    if (calls_.fsync(fd_) != 0) return LastFailure();
+    return Done{};
+  }
+
+  // The owner only as root, the group where the user belongs to it.
+  void TakeOwnership(const FileOwnership* old) override {
+    if (old == nullptr) {
+      ::fchmod(fd_, newFileMode_);
+      return;
+    }
+    const auto owner = static_cast<uid_t>(old->Owner);
+    const auto group = static_cast<gid_t>(old->Group);
+    if (::fchown(fd_, owner, group) != 0 && ::fchown(fd_, static_cast<uid_t>(-1), group) != 0) {
+      // Neither is permitted: the report stays the user's own.
+    }
+    // After the owner, since a change of owner clears the set-user-ID bits.
+    ::fchmod(fd_, static_cast<mode_t>(old->Bits & 07777));
+  }
+
+  Result<Done> PutInPlace(const std::string& target) override {
+    if (RenameGuardedFile(target.c_str(), calls_.rename) != 0) return LastFailure();
+    // The bytes are on disk and in place; nothing a close could report
+    // changes that.
+    ::close(fd_);
+    fd_ = -1;
+    return Done{};
+  }
+
+ private:
+  ReportSystemCalls calls_;
+  int fd_;
+  mode_t newFileMode_;
+};
+
+class PosixFiles : public SystemFiles {
+ public:
+  explicit PosixFiles(const ReportSystemCalls& calls) : calls_(calls) {}
+
+  bool FindsNamesInAnyCase() const override { return false; }
+
+  std::string PathIn(const std::string& folder, const std::string& name) const override {
+    return folder + "/" + name;
+  }
+
+  Result<std::vector<DirectoryEntry>> List(const std::string& folder) override {
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return LastFailure();
+    std::vector<DirectoryEntry> entries;
+    errno = 0;
+    while (dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, false});
+    ::closedir(dir);
+    return entries;
+  }
+
+  Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override {
+    // Opening without blocking keeps a named pipe from stalling the run; it
+    // is then told apart by its kind.
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return LastFailure();
+    struct stat info {};
+    if (::fstat(fd, &info) != 0) {
+      Failure failure = LastFailure();
+      ::close(fd);
+      return failure;
+    }
+    int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    return OpenedFile{std::make_unique<DiskInputFile>(fd, name), StatusOf(info)};
+  }
+
+  // Each relative link is read against the folder of the link itself.
+  Result<std::string> ResolveLinks(const std::string& start) override {
+    std::string path = start;
+    for (int depth = 0; depth < 40; ++depth) {
+      struct stat info {};
+      if (::lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return path;
+      std::vector<char> target(PATH_MAX + 1);
+      ssize_t length = ::readlink(path.c_str(), target.data(), PATH_MAX);
+      if (length < 0) return LastFailure();
+      std::string link(target.data(), static_cast<size_t>(length));
+      if (!link.empty() && link[0] == '/') {
+        path = link;
+      } else {
+        size_t slash = path.rfind('/');
+        path = (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + link;
+      }
+    }
+    return Failure{FailureKind::Other, "too many symbolic links"};
+  }
+
+  Result<FileStatus> Stat(const std::string& path) override {
+    struct stat info {};
+    FileStatus status;
+    if (::stat(path.c_str(), &info) != 0) {
+      if (errno != ENOENT) return LastFailure();
+      return status;
+    }
+    return StatusOf(info);
+  }
+
+  Result<Done> CheckWritable(const std::string& path) override {
+    if (::access(path.c_str(), W_OK) != 0) return LastFailure();
+    return Done{};
+  }
+
+  Result<Done> CheckFolderWritable(const std::string& folder) override {
+    if (::access(folder.c_str(), W_OK | X_OK) != 0) return LastFailure();
+    return Done{};
+  }
+
+  std::string FolderOf(const std::string& path) const override {
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return path.substr(0, slash);
+  }
+
+  Result<LockAttempt> CreateAndLock(const std::string& path) override {
+    int fd = -1;
+    switch (TakeGuardedFile(path.c_str(), &fd)) {
+      case GuardedFileResult::Taken:
+        return LockAttempt{LockOutcome::Taken, std::make_unique<PosixLockedFile>(calls_, fd)};
+      case GuardedFileResult::Replaced:
+        return LockAttempt{LockOutcome::Replaced, nullptr};
+      case GuardedFileResult::NotAFileOfItsOwn:
+        return LockAttempt{LockOutcome::NotAFileOfItsOwn, nullptr};
+      case GuardedFileResult::HeldElsewhere:
+        return Failure{FailureKind::HeldElsewhere, std::strerror(EWOULDBLOCK)};
+      case GuardedFileResult::Failed:
+        break;
+    }
+    return LastFailure();
+  }
+
+ private:
+  ReportSystemCalls calls_;
+};
+
+}  // namespace
+
+ReportSystemCalls RealReportSystemCalls() {
+  return ReportSystemCalls{&::write, &::fsync, &::rename};
+}
+
+std::unique_ptr<SystemFiles> MakeDiskFiles() { return MakeDiskFiles(RealReportSystemCalls()); }
+
+std::unique_ptr<SystemFiles> MakeDiskFiles(const ReportSystemCalls& calls) {
+  return std::make_unique<PosixFiles>(calls);
+}
+
+}  // namespace ofstats

@@ -1,0 +1,288 @@
+#include "platform/disk_files.h"
+
+#include <windows.h>
+
+#include <vector>
+
+#include "common/error_stop.h"
+#include "platform/windows/guarded_file.h"
+#include "platform/windows/report_system_calls.h"
+#include "platform/windows/system_text.h"
+
+namespace ofstats {
+
+namespace {
+
+// The attributes a user may have given the report, which its replacement
+// keeps.
+constexpr DWORD kKept = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE |
+                        FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+
+FailureKind KindOf(DWORD error) {
+  switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return FailureKind::Missing;
+    case ERROR_ACCESS_DENIED:
+      return FailureKind::PermissionOrHeldOpen;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+      return FailureKind::SharingViolation;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return FailureKind::TooManyOpenFiles;
+    case ERROR_IO_DEVICE:
+    case ERROR_CRC:
+      return FailureKind::InputOutput;
+    default:
+      return FailureKind::Other;
+  }
+}
+
+Failure Failed(DWORD error) { return Failure{KindOf(error), SystemErrorText(error)}; }
+Failure LastFailure() { return Failed(::GetLastError()); }
+
+class DiskInputFile : public InputFile {
+ public:
+  DiskInputFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
+  ~DiskInputFile() override { ::CloseHandle(handle_); }
+  DiskInputFile(const DiskInputFile&) = delete;
+  DiskInputFile& operator=(const DiskInputFile&) = delete;
+
+  size_t Read(char* buffer, size_t size) override {
+    const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
+    DWORD got = 0;
+    if (!::ReadFile(handle_, buffer, wanted, &got, nullptr)) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_HANDLE_EOF) return 0;
+      throw ErrorStop("the file cannot be read (" + SystemErrorText(error) + ").");
+    }
+    return got;
+  }
+  const std::string& Name() const override { return name_; }
+
+ private:
+  HANDLE handle_;
+  std::string name_;
+};
+
+// File times count 100 ns from 1601; 11644473600 s lie between 1601 and 1970.
+int64_t NanosecondsSince1970(FILETIME time) {
+  const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return (static_cast<int64_t>(ticks) - 116444736000000000) * 100;
+}
+
+class WindowsLockedFile : public LockedFile {
+ public:
+  WindowsLockedFile(const ReportSystemCalls& calls, std::wstring path, HANDLE handle)
+      : calls_(calls), path_(std::move(path)), handle_(handle) {}
+  ~WindowsLockedFile() override {
+    if (!inPlace_) RemoveGuardedFile();
+  }
+  WindowsLockedFile(const WindowsLockedFile&) = delete;
+  WindowsLockedFile& operator=(const WindowsLockedFile&) = delete;
+
+  // Created empty: opening it is taking it.
+  Result<Done> Empty() override { return Done{}; }
+
+  Result<size_t> Write(std::string_view bytes) override {
+    const DWORD part = bytes.size() > 0x40000000 ? 0x40000000 : static_cast<DWORD>(bytes.size());
+    DWORD written = 0;
+    if (!calls_.write(handle_, bytes.data(), part, &written, nullptr)) return LastFailure();
+    if (written == 0) return Failed(ERROR_DISK_FULL);
+    return static_cast<size_t>(written);
+  }
+
+  Result<Done> Sync() override {
+    if (!calls_.flush(handle_)) return LastFailure();
+    return Done{};
+  }
+
+  void TakeOwnership(const FileOwnership* old) override {
+    // A new file keeps the attributes it was created with.
+    if (old == nullptr || (old->Bits & kKept) == 0) return;
+    FILE_BASIC_INFO basic{};
+    basic.FileAttributes = old->Bits & kKept;
+    ::SetFileInformationByHandle(handle_, FileBasicInfo, &basic, sizeof basic);
+  }
+
+  Result<Done> PutInPlace(const std::string& target) override {
+    const std::wstring wideTarget = WideFromUtf8(target);
+    DWORD error = ERROR_SUCCESS;
+    inPlace_ = PutGuardedFileInPlace([&] {
+      if (calls_.replace(path_.c_str(), wideTarget.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return true;
+      }
+      error = ::GetLastError();
+      return false;
+    });
+    if (!inPlace_) return Failed(error);
+    return Done{};
+  }
+
+ private:
+  ReportSystemCalls calls_;
+  std::wstring path_;
+  HANDLE handle_;
+  bool inPlace_ = false;
+};
+
+class WindowsFiles : public SystemFiles {
+ public:
+  explicit WindowsFiles(const ReportSystemCalls& calls) : calls_(calls) {}
+
+  // The folder is usually case-insensitive.
+  bool FindsNamesInAnyCase() const override { return true; }
+
+  std::string PathIn(const std::string& folder, const std::string& name) const override {
+    if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
+    return folder + "\\" + name;
+  }
+
+  Result<std::vector<DirectoryEntry>> List(const std::string& folder) override {
+    WIN32_FIND_DATAW found{};
+    const HANDLE find =
+        ::FindFirstFileExW(WideFromUtf8(PathIn(folder, "*")).c_str(), FindExInfoBasic, &found,
+                           FindExSearchNameMatch, nullptr, 0);
+    if (find == INVALID_HANDLE_VALUE) return LastFailure();
+    std::vector<DirectoryEntry> entries;
+    do {
+      entries.push_back({Utf8FromWide(found.cFileName),
+                         (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
+    } while (::FindNextFileW(find, &found));
+    ::FindClose(find);
+    return entries;
+  }
+
+  // Shared in every way, so that the game may go on writing its files; a
+  // file the game holds without sharing cannot be opened.
+  Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override {
+    const HANDLE handle =
+        ::CreateFileW(WideFromUtf8(path).c_str(), GENERIC_READ,
+                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastFailure();
+    OpenedFile opened{std::make_unique<DiskInputFile>(handle, name), {}};
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return LastFailure();
+    FileStatus& status = opened.Status;
+    status.Kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
+                  : ::GetFileType(handle) != FILE_TYPE_DISK               ? FileKind::Other
+                                                                          : FileKind::Regular;
+    status.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.ModifiedNanoseconds = NanosecondsSince1970(info.ftLastWriteTime);
+    status.Ownership.Bits = info.dwFileAttributes;
+    return opened;
+  }
+
+  // A symbolic link or junction leads to the path the system gives its
+  // final file.
+  Result<std::string> ResolveLinks(const std::string& path) override {
+    const std::wstring wide = WideFromUtf8(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) {
+      return path;
+    }
+    const HANDLE handle =
+        ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastFailure();
+    std::wstring resolved(MAX_PATH, L'\0');
+    DWORD length = ::GetFinalPathNameByHandleW(handle, resolved.data(),
+                                               static_cast<DWORD>(resolved.size()), 0);
+    if (length >= resolved.size()) {
+      resolved.resize(length + 1);
+      length = ::GetFinalPathNameByHandleW(handle, resolved.data(),
+                                           static_cast<DWORD>(resolved.size()), 0);
+    }
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    if (length == 0 || length >= resolved.size()) return Failed(error);
+    resolved.resize(length);
+    return Utf8FromWide(resolved);
+  }
+
+  Result<FileStatus> Stat(const std::string& path) override {
+    const std::wstring wide = WideFromUtf8(path);
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    FileStatus status;
+    if (!::GetFileAttributesExW(wide.c_str(), GetFileExInfoStandard, &data)) {
+      const DWORD error = ::GetLastError();
+      if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) return Failed(error);
+      return status;
+    }
+    status.Kind = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
+                                                                          : FileKind::Regular;
+    status.Size = (static_cast<uint64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    status.ModifiedNanoseconds = NanosecondsSince1970(data.ftLastWriteTime);
+    status.Ownership.Bits = data.dwFileAttributes;
+    if (status.Kind == FileKind::Regular) {
+      // A device under a file's name is no file on the disk.
+      const HANDLE handle =
+          ::CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                        nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+      if (handle != INVALID_HANDLE_VALUE) {
+        if (::GetFileType(handle) != FILE_TYPE_DISK) status.Kind = FileKind::Other;
+        ::CloseHandle(handle);
+      }
+    }
+    return status;
+  }
+
+  Result<Done> CheckWritable(const std::string& path) override {
+    const std::wstring wide = WideFromUtf8(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return Failure{FailureKind::Other, "it is read-only"};
+    }
+    // Opened as its replacement will need it: for writing and deletion,
+    // sharing everything. A program that holds it without sharing, or a
+    // report the user may not change, shows here.
+    const HANDLE probe = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (probe == INVALID_HANDLE_VALUE) return LastFailure();
+    ::CloseHandle(probe);
+    return Done{};
+  }
+
+  // Windows tells only when the entry is made (CreateAndLock).
+  Result<Done> CheckFolderWritable(const std::string&) override { return Done{}; }
+
+  std::string FolderOf(const std::string& path) const override {
+    const size_t slash = path.find_last_of("/\\");
+    if (slash == std::string::npos) return ".";
+    return path.substr(0, slash);
+  }
+
+  Result<LockAttempt> CreateAndLock(const std::string& path) override {
+    std::wstring wide = WideFromUtf8(path);
+    const HANDLE handle = CreateGuardedFile(wide);
+    if (handle == INVALID_HANDLE_VALUE) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_SHARING_VIOLATION || error == ERROR_BUSY) {
+        return Failure{FailureKind::HeldElsewhere, SystemErrorText(error)};
+      }
+      return Failed(error);
+    }
+    return LockAttempt{LockOutcome::Taken,
+                       std::make_unique<WindowsLockedFile>(calls_, std::move(wide), handle)};
+  }
+
+ private:
+  ReportSystemCalls calls_;
+};
+
+}  // namespace
+
+ReportSystemCalls RealReportSystemCalls() {
+  return ReportSystemCalls{&::WriteFile, &::FlushFileBuffers, &::MoveFileExW};
+}
+
+std::unique_ptr<SystemFiles> MakeDiskFiles() { return MakeDiskFiles(RealReportSystemCalls()); }
+
+std::unique_ptr<SystemFiles> MakeDiskFiles(const ReportSystemCalls& calls) {
+  return std::make_unique<WindowsFiles>(calls);
+}
+
+}  // namespace ofstats

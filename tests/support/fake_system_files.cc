@@ -1,0 +1,192 @@
+#include "support/fake_system_files.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "common/same_ignoring_case.h"
+#include "support/memory_file.h"
+
+namespace ofstats::testing {
+
+namespace {
+
+// The lock file, kept as an entry of its directory while it is held.
+class FakeLockedFile : public LockedFile {
+ public:
+  FakeLockedFile(FakeSystemFiles& files, std::string path)
+      : files_(files), path_(std::move(path)) {}
+  ~FakeLockedFile() override {
+    if (held_) {
+      files_.Called(FileCall::Remove, path_);
+      files_.Entries.erase(path_);
+    }
+  }
+
+  Result<Done> Empty() override {
+    if (const Failure* failure = files_.Called(FileCall::Empty)) return *failure;
+    Own().Bytes.clear();
+    return Done{};
+  }
+
+  Result<size_t> Write(std::string_view bytes) override {
+    if (const Failure* failure = files_.Called(FileCall::Write)) return *failure;
+    size_t size = bytes.size();
+    if (files_.WriteLimit != 0) size = std::min(size, files_.WriteLimit);
+    Own().Bytes.append(bytes.substr(0, size));
+    return size;
+  }
+
+  Result<Done> Sync() override {
+    if (const Failure* failure = files_.Called(FileCall::Sync)) return *failure;
+    return Done{};
+  }
+
+  void TakeOwnership(const FileOwnership* old) override {
+    files_.Called(FileCall::TakeOwnership, old == nullptr ? "new" : "old");
+    Own().Ownership = old == nullptr ? files_.NewFileOwnership : *old;
+  }
+
+  Result<Done> PutInPlace(const std::string& target) override {
+    if (const Failure* failure = files_.Called(FileCall::PutInPlace, target)) return *failure;
+    files_.Entries[target] = Own();
+    files_.Entries.erase(path_);
+    held_ = false;
+    return Done{};
+  }
+
+ private:
+  FakeSystemFiles::Entry& Own() { return files_.Entries.at(path_); }
+
+  FakeSystemFiles& files_;
+  std::string path_;
+  bool held_ = true;
+};
+
+}  // namespace
+
+const char* NameOf(FileCall which) {
+  switch (which) {
+    case FileCall::List:
+      return "List";
+    case FileCall::OpenForReading:
+      return "OpenForReading";
+    case FileCall::ResolveLinks:
+      return "ResolveLinks";
+    case FileCall::Stat:
+      return "Stat";
+    case FileCall::CheckWritable:
+      return "CheckWritable";
+    case FileCall::CheckFolderWritable:
+      return "CheckFolderWritable";
+    case FileCall::CreateAndLock:
+      return "CreateAndLock";
+    case FileCall::Empty:
+      return "Empty";
+    case FileCall::Write:
+      return "Write";
+    case FileCall::Sync:
+      return "Sync";
+    case FileCall::TakeOwnership:
+      return "TakeOwnership";
+    case FileCall::PutInPlace:
+      return "PutInPlace";
+    case FileCall::Remove:
+      return "Remove";
+  }
+  return "?";
+}
+
+void FakeSystemFiles::FailAt(FileCall which, int call, Failure failure) {
+  failures_[{which, call}] = std::move(failure);
+}
+
+int FakeSystemFiles::Calls(FileCall which) const {
+  auto found = calls_.find(which);
+  return found == calls_.end() ? 0 : found->second;
+}
+
+const Failure* FakeSystemFiles::Called(FileCall which, const std::string& path) {
+  const int call = ++calls_[which];
+  Log.push_back(path.empty() ? NameOf(which) : std::string(NameOf(which)) + " " + path);
+  auto found = failures_.find({which, call});
+  return found == failures_.end() ? nullptr : &found->second;
+}
+
+std::string FakeSystemFiles::PathIn(const std::string& folder, const std::string& name) const {
+  return folder + "/" + name;
+}
+
+Result<std::vector<DirectoryEntry>> FakeSystemFiles::List(const std::string& folder) {
+  if (const Failure* failure = Called(FileCall::List, folder)) return *failure;
+  std::vector<DirectoryEntry> entries;
+  const std::string prefix = folder + "/";
+  for (const auto& [path, entry] : Entries) {
+    if (path.compare(0, prefix.size(), prefix) != 0) continue;
+    const std::string name = path.substr(prefix.size());
+    if (name.find('/') == std::string::npos) {
+      entries.push_back({name, entry.Kind == FileKind::Directory});
+    }
+  }
+  return entries;
+}
+
+Result<OpenedFile> FakeSystemFiles::OpenForReading(const std::string& path,
+                                                   const std::string& name) {
+  if (const Failure* failure = Called(FileCall::OpenForReading, path)) return *failure;
+  auto found = Entries.find(path);
+  if (AnyCase) {
+    for (auto entry = Entries.begin(); found == Entries.end() && entry != Entries.end(); ++entry) {
+      if (SameIgnoringCase(entry->first, path)) found = entry;
+    }
+  }
+  if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
+  FileStatus status;
+  status.Kind = found->second.Kind;
+  status.Size = found->second.Bytes.size();
+  return OpenedFile{std::make_unique<MemoryFile>(name, BorrowedBytes{found->second.Bytes}), status};
+}
+
+Result<std::string> FakeSystemFiles::ResolveLinks(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::ResolveLinks, path)) return *failure;
+  auto link = Links.find(path);
+  return link == Links.end() ? path : link->second;
+}
+
+Result<FileStatus> FakeSystemFiles::Stat(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::Stat, path)) return *failure;
+  FileStatus status;
+  auto found = Entries.find(path);
+  if (found == Entries.end()) return status;
+  status.Kind = found->second.Kind;
+  status.Size = found->second.Bytes.size();
+  status.Ownership = found->second.Ownership;
+  return status;
+}
+
+Result<Done> FakeSystemFiles::CheckWritable(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::CheckWritable, path)) return *failure;
+  return Done{};
+}
+
+Result<Done> FakeSystemFiles::CheckFolderWritable(const std::string& folder) {
+  if (const Failure* failure = Called(FileCall::CheckFolderWritable, folder)) return *failure;
+  return Done{};
+}
+
+std::string FakeSystemFiles::FolderOf(const std::string& path) const {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+Result<LockAttempt> FakeSystemFiles::CreateAndLock(const std::string& path) {
+  const int call = Calls(FileCall::CreateAndLock);
+  if (const Failure* failure = Called(FileCall::CreateAndLock, path)) return *failure;
+  if (static_cast<size_t>(call) < LockOutcomesFirst.size()) {
+    return LockAttempt{LockOutcomesFirst[static_cast<size_t>(call)], nullptr};
+  }
+  Entry& lock = Entries[path];  // a stale one is taken over as it is
+  lock.Kind = FileKind::Regular;
+  return LockAttempt{LockOutcome::Taken, std::make_unique<FakeLockedFile>(*this, path)};
+}
+
+}  // namespace ofstats::testing

@@ -1,0 +1,86 @@
+// The system's files in memory, with failures made on purpose: the layer
+// under the report's replacement, so that its policy is tested without a
+// disk, the same on every system.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/system_files.h"
+
+namespace ofstats::testing {
+
+// The calls of the layer, as a failure is set for them and the log names
+// them.
+enum class FileCall {
+  List,
+  OpenForReading,
+  ResolveLinks,
+  Stat,
+  CheckWritable,
+  CheckFolderWritable,
+  CreateAndLock,
+  Empty,
+  Write,
+  Sync,
+  TakeOwnership,
+  PutInPlace,
+  Remove,
+};
+
+class FakeSystemFiles : public SystemFiles {
+ public:
+  struct Entry {
+    FileKind Kind = FileKind::Regular;
+    std::string Bytes;
+    FileOwnership Ownership;
+  };
+  // What stands at each path. Links are not kept here: Links maps a path to
+  // the one it finally names.
+  std::map<std::string, Entry> Entries;
+  std::map<std::string, std::string> Links;
+  // The ownership a newly created file gets.
+  FileOwnership NewFileOwnership{1000, 1000, 0644};
+  // Whether opening a name finds it in any letter case, as on Windows.
+  bool AnyCase = false;
+  // What CreateAndLock gives before it takes the lock: one outcome per call.
+  std::vector<LockOutcome> LockOutcomesFirst;
+  // Each write takes at most this many bytes (0: all).
+  size_t WriteLimit = 0;
+  // Every call in order, as "Write" or "Stat games/OF-STATS".
+  std::vector<std::string> Log;
+
+  // Makes the `call`-th call (1 = the first) of `which` fail with `failure`.
+  void FailAt(FileCall which, int call, Failure failure);
+  // How often `which` was called.
+  int Calls(FileCall which) const;
+
+  bool FindsNamesInAnyCase() const override { return AnyCase; }
+  std::string PathIn(const std::string& folder, const std::string& name) const override;
+  // The entries whose path is the folder's, "/" and a name, in byte order.
+  Result<std::vector<DirectoryEntry>> List(const std::string& folder) override;
+  // A file that reads the entry's bytes; with AnyCase, of the entry that
+  // matches the path in any case.
+  Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override;
+  Result<std::string> ResolveLinks(const std::string& path) override;
+  Result<FileStatus> Stat(const std::string& path) override;
+  Result<Done> CheckWritable(const std::string& path) override;
+  Result<Done> CheckFolderWritable(const std::string& folder) override;
+  std::string FolderOf(const std::string& path) const override;
+  Result<LockAttempt> CreateAndLock(const std::string& path) override;
+
+  // Used by the fake's locked file: the failure set for this call of
+  // `which`, if any, after counting and logging it.
+  const Failure* Called(FileCall which, const std::string& path = {});
+
+ private:
+  std::map<FileCall, int> calls_;
+  std::map<std::pair<FileCall, int>, Failure> failures_;
+};
+
+// The name of a call, as the log shows it.
+const char* NameOf(FileCall which);
+
+}  // namespace ofstats::testing
