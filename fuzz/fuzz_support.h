@@ -29,10 +29,14 @@ class SteppingClock : public Clock {
   void Sleep(double seconds) override {
     if (seconds > 0) seconds_ += seconds;
     if (seconds_ >= 86000) seconds_ = 43200;  // stays on one day
+    if (seconds > 0) steady_ += seconds;
   }
+  int64_t UtcNanoseconds() override { return static_cast<int64_t>(steady_ * 1e9); }
+  double SteadySeconds() override { return steady_; }
 
  private:
   double seconds_ = 43200.25;
+  double steady_ = 0;
 };
 
 // A directory for the whole process, on a memory file system when there is

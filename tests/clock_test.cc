@@ -101,6 +101,8 @@ class EarlyWakingClock : public Clock {
     ++sleeps_;
     seconds_ += seconds * 0.9;
   }
+  int64_t UtcNanoseconds() override { return static_cast<int64_t>(seconds_ * 1e9); }
+  double SteadySeconds() override { return seconds_; }
   double seconds_;
   int sleeps_ = 0;
 };

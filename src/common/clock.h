@@ -1,6 +1,7 @@
 // The clock: the date and time of day, local time, and sleeping.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace ofstats {
@@ -19,6 +20,13 @@ class Clock {
   virtual ClockReading Read() = 0;
   // Sleeps for about `seconds` seconds (a fake clock moves on instead).
   virtual void Sleep(double seconds) = 0;
+  // The system clock as nanoseconds since 1970-01-01 UTC, the measure of
+  // the files' modification times.
+  virtual int64_t UtcNanoseconds() = 0;
+  // Seconds on a clock that moves on steadily whatever is done to the
+  // system clock (its start is arbitrary), for bounding waits: a system
+  // clock that stops or is set back must not make a wait last for ever.
+  virtual double SteadySeconds() = 0;
 };
 
 // Makes the reading for a moment given as date and time of day; used by the

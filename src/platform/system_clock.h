@@ -13,6 +13,8 @@ class SystemClock : public Clock {
   ClockReading Read() override;
   // Sleeps without spinning; an interrupted sleep goes on to its end.
   void Sleep(double seconds) override;
+  int64_t UtcNanoseconds() override;
+  double SteadySeconds() override;
 
  private:
   // The last reading's whole second since the epoch, and the reading: the

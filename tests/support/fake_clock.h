@@ -7,19 +7,28 @@
 
 namespace ofstats::testing {
 
-// A clock that stands still until it is slept on; sleeping moves it on.
+// A clock that stands still until it is slept on; sleeping moves it on,
+// the system clock (its local time and its UTC time) and the steady clock
+// alike.
 class FakeClock : public Clock {
  public:
-  FakeClock(int month, int day, int year, double seconds)
-      : month_(month), day_(day), year_(year), seconds_(seconds) {}
+  // The UTC time at the start, as nanoseconds since 1970: the moment the
+  // local date and seconds stand for in a time zone of UTC.
+  FakeClock(int month, int day, int year, double seconds);
   ClockReading Read() override;
   void Sleep(double seconds) override;
+  int64_t UtcNanoseconds() override;
+  double SteadySeconds() override { return slept_; }
   int Sleeps() const { return sleeps_; }
   double Seconds() const { return seconds_; }
+  // The seconds slept in all.
+  double Slept() const { return slept_; }
 
  private:
   int month_, day_, year_;
   double seconds_;
+  int64_t utcAtStart_;
+  double slept_ = 0;
   int sleeps_ = 0;
 };
 

@@ -25,6 +25,18 @@ ClockReading SystemClock::Read() {
   return last_;
 }
 
+int64_t SystemClock::UtcNanoseconds() {
+  timespec now{};
+  clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+double SystemClock::SteadySeconds() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return static_cast<double>(now.tv_sec) + now.tv_nsec / 1e9;
+}
+
 void SystemClock::Sleep(double seconds) {
   if (!(seconds > 0)) return;
   timespec wait{};

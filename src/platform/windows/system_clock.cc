@@ -14,6 +14,25 @@ ClockReading SystemClock::Read() {
   return MakeReading(local.wMonth, local.wDay, local.wYear, seconds);
 }
 
+int64_t SystemClock::UtcNanoseconds() {
+  // FILETIME counts 100-nanosecond steps since 1601-01-01 UTC.
+  FILETIME now{};
+  ::GetSystemTimePreciseAsFileTime(&now);
+  ULARGE_INTEGER steps{};
+  steps.LowPart = now.dwLowDateTime;
+  steps.HighPart = now.dwHighDateTime;
+  constexpr int64_t kStepsFrom1601To1970 = 116444736000000000;
+  return (static_cast<int64_t>(steps.QuadPart) - kStepsFrom1601To1970) * 100;
+}
+
+double SystemClock::SteadySeconds() {
+  LARGE_INTEGER count{};
+  LARGE_INTEGER frequency{};
+  ::QueryPerformanceCounter(&count);
+  ::QueryPerformanceFrequency(&frequency);
+  return static_cast<double>(count.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
 void SystemClock::Sleep(double seconds) {
   if (!(seconds > 0)) return;
   // Whole milliseconds, rounded up so that a wait never ends early by less
