@@ -84,13 +84,13 @@ void OrderPlayers(RankLists& lists) {
   }
 }
 
-RankLists RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
-                      Progress& progress) {
+RankLists RankPlayers(PlayerRoster& roster, Directory& directory, const LineEndSearch& search,
+                      const RunOptions& options, Progress& progress) {
   const size_t count = roster.Count();
   std::vector<std::string> names;
   names.reserve(count);
   for (size_t p = 1; p <= count; ++p) names.push_back(roster.Player(p).Name);
-  WinnersFile winners(directory, std::move(names));
+  WinnersFile winners(directory, std::move(names), search);
   RankLists lists;
   lists.RankKey.resize(count);
   lists.RankOrder.resize(count);
