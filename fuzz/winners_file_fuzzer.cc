@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,37 +16,19 @@
 #include "platform/disk_directory.h"
 #include "ranking/line_end_search.h"
 #include "ranking/winners_file.h"
-#include "support/memory_file.h"
+#include "support/memory_directory.h"
 #include "support/plain_winners_reading.h"
-
-namespace {
-
-// The winners file in memory, read in pieces of a few bytes, so that lines
-// run over the edges of reads.
-class PiecewiseDirectory : public ofstats::Directory {
- public:
-  explicit PiecewiseDirectory(std::string_view bytes) : bytes_(bytes) {}
-  std::unique_ptr<ofstats::InputFile> OpenForReading(const std::string& upperName) override {
-    if (upperName != ofstats::kWinnersFileName) return nullptr;
-    return std::make_unique<ofstats::testing::MemoryFile>(
-        upperName, ofstats::testing::BorrowedBytes{bytes_}, std::vector<size_t>{3, 1, 7, 2, 65});
-  }
-  std::unique_ptr<ofstats::ReportOutput> CreateReport(const std::string&) override {
-    std::abort();  // a lookup never writes
-  }
-
- private:
-  std::string_view bytes_;
-};
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);
   auto& scratch = ofstats::fuzzing::ProcessDirectory::Get();
   scratch.WriteFile("WINNERS.ORB", bytes);
   ofstats::DiskDirectory disk(scratch.Path());
-  PiecewiseDirectory pieces(bytes);
+  // The same bytes in memory, read a few at a time, so that lines run over
+  // the edges of reads.
+  ofstats::testing::MemoryDirectory pieces;
+  pieces.Files[ofstats::kWinnersFileName] = std::string(bytes);
+  pieces.ReadPieces = {3, 1, 7, 2, 65};
 
   const std::vector<std::string> lines = ofstats::testing::WinnersLines(bytes);
   std::vector<std::string> names = {"", "Zorro", "NONE"};
@@ -55,12 +36,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!lines.empty()) names.push_back(lines.back());
   if (lines.size() > 2) names.push_back(lines[lines.size() / 2]);
 
-  for (const ofstats::LineEndSearch& search : ofstats::LineEndSearches()) {
-    if (!search.Supported()) continue;
+  for (const ofstats::LineEndSearch* search : ofstats::SupportedLineEndSearches()) {
     for (ofstats::Directory* directory :
          {static_cast<ofstats::Directory*>(&disk), static_cast<ofstats::Directory*>(&pieces)}) {
       // All names are looked up in one read of the file, as the roster's are.
-      ofstats::WinnersFile winners(*directory, names, search);
+      ofstats::WinnersFile winners(*directory, names, *search);
       for (const std::string& name : names) {
         const float expected = ofstats::testing::PlainRankOf(lines, name);
         float got;
@@ -73,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (std::bit_cast<uint32_t>(got) != std::bit_cast<uint32_t>(expected)) {
           std::fprintf(stderr, "rank of \"%s\" (%s, %.*s search): got %g, expected %g\n",
                        name.c_str(), directory == &disk ? "from disk" : "in pieces",
-                       static_cast<int>(search.Name.size()), search.Name.data(),
+                       static_cast<int>(search->Name.size()), search->Name.data(),
                        static_cast<double>(got), static_cast<double>(expected));
           std::abort();
         }

@@ -21,16 +21,6 @@ namespace {
 using testing::MemoryFile;
 using testing::ScratchDirectory;
 
-// Each test runs with every way of finding the line ends that this
-// processor runs.
-std::vector<const LineEndSearch*> SupportedSearches() {
-  std::vector<const LineEndSearch*> searches;
-  for (const LineEndSearch& search : LineEndSearches()) {
-    if (search.Supported()) searches.push_back(&search);
-  }
-  return searches;
-}
-
 float RankIn(const ScratchDirectory& dir, const std::string& name, const LineEndSearch& search) {
   DiskDirectory directory(dir.Path());
   WinnersFile winners(directory, {name}, search);
@@ -86,7 +76,9 @@ class WinnersFileTest : public ::testing::TestWithParam<const LineEndSearch*> {
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(SupportedSearches()),
+// Each test runs with every way of finding the line ends that this
+// processor runs.
+INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(SupportedLineEndSearches()),
                          [](const ::testing::TestParamInfo<const LineEndSearch*>& param) {
                            return std::string(param.param->Name);
                          });
@@ -112,7 +104,7 @@ TEST_P(WinnersFileLookUpTest, FindsTheRankOfTheFirstMatchingPair) {
   const LookUpCase& c = GetParam();
   ScratchDirectory dir;
   dir.WriteFile("WINNERS.ORB", c.file);
-  for (const LineEndSearch* search : SupportedSearches()) {
+  for (const LineEndSearch* search : SupportedLineEndSearches()) {
     EXPECT_EQ(RankIn(dir, c.name, *search), c.rank) << c.what << ", " << search->Name;
   }
 }

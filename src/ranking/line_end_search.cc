@@ -239,6 +239,14 @@ constexpr LineEndSearch kSearches[] = {
 
 std::span<const LineEndSearch> LineEndSearches() { return kSearches; }
 
+std::vector<const LineEndSearch*> SupportedLineEndSearches() {
+  std::vector<const LineEndSearch*> supported;
+  for (const LineEndSearch& search : kSearches) {
+    if (search.Supported()) supported.push_back(&search);
+  }
+  return supported;
+}
+
 const LineEndSearch& PlainLineEndSearch() { return kSearches[std::size(kSearches) - 1]; }
 
 const LineEndSearch& FastestLineEndSearch() {

@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "ranking/name_tail_filter.h"
 
@@ -76,6 +77,9 @@ struct LineEndSearch {
 // Every way this build has, fastest first. The last is the plain one, which
 // every processor runs.
 std::span<const LineEndSearch> LineEndSearches();
+
+// The ways of the table that this processor runs, fastest first.
+std::vector<const LineEndSearch*> SupportedLineEndSearches();
 
 // The plain way: a loop over eight bytes at a time.
 const LineEndSearch& PlainLineEndSearch();

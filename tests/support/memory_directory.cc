@@ -32,7 +32,7 @@ std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& up
     }
   }
   if (found == Files.end()) return nullptr;
-  return std::make_unique<MemoryFile>(found->first, BorrowedBytes{found->second});
+  return std::make_unique<MemoryFile>(found->first, BorrowedBytes{found->second}, ReadPieces);
 }
 
 std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string&) {
