@@ -30,10 +30,16 @@ constexpr size_t kGroupNameEnds = kGroup / 2 + 3;
 
 bool Always() { return true; }
 
-uint64_t ByteSwap(uint64_t x) {
-  uint64_t y = 0;
-  for (int i = 0; i < 8; ++i) y = (y << 8) | ((x >> (8 * i)) & 0xFF);
-  return y;
+// The eight bytes from `p` on as a word whose low byte is p[0].
+inline uint64_t LittleEndianWord(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  if constexpr (std::endian::native == std::endian::big) {
+    uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
+    word = swapped;
+  }
+  return word;
 }
 
 // Each bit i set when an odd number of bits 0 to i of `bits` are set.
@@ -54,10 +60,8 @@ struct PlainBlocks {
   static uint64_t CarriageReturns(const char* p) {
     uint64_t bits = 0;
     for (size_t i = 0; i < kSearchBlock; i += 8) {
-      uint64_t word;
-      std::memcpy(&word, p + i, 8);
-      if constexpr (std::endian::native == std::endian::big) word = ByteSwap(word);
-      const uint64_t x = word ^ 0x0D0D0D0D0D0D0D0Dull;  // zero bytes where '\r' stood
+      const uint64_t x =
+          LittleEndianWord(p + i) ^ 0x0D0D0D0D0D0D0D0Dull;  // zero bytes where '\r' stood
       // Exact zero-byte test: no false hits from borrows.
       const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
       const uint64_t zero = ~(((x & low7) + low7) | x | low7);
