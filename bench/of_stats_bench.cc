@@ -18,6 +18,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -28,6 +29,7 @@
 #include "common/progress.h"
 #include "games/game_file_reader.h"
 #include "platform/disk_directory.h"
+#include "ranking/line_end_search.h"
 #include "ranking/winners_file.h"
 #include "run/run.h"
 #include "standings/game_standings.h"
@@ -128,33 +130,62 @@ void BM_ReadGames(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The ranks of all 300 worst-case players from the 100,000-pair winners
-// file, which names them only in its last pairs: the whole file is read,
-// once. Arg 0 reads it from disk, 1 from memory.
-void BM_LookUpRank(benchmark::State& state) {
+// The worst-case winners file of `pairs` pairs, made once per size.
+const std::string& WorstCaseWinnersBytes(long pairs) {
+  static std::map<long, std::string> files;
+  std::string& bytes = files[pairs];
+  if (bytes.empty()) bytes = WorstCaseWinnersFile(pairs);
+  return bytes;
+}
+
+// The ranks of all 300 worst-case players from a winners file that names
+// them only in its last pairs, its line ends found by `search`: the whole
+// file is read, once. Arg 0 is 0 to read the worst-case directory's file
+// (100,000 pairs) from disk, 1 to read one of Arg 1 pairs from memory.
+void BM_LookUpRank(benchmark::State& state, const LineEndSearch& search) {
+  if (!search.Supported()) {
+    state.SkipWithError("this processor does not run this search");
+    return;
+  }
   const bool fromMemory = state.range(0) == 1;
+  const long pairs = fromMemory ? static_cast<long>(state.range(1)) : kWorstCasePairs;
   DiskDirectory disk(WorstCaseDirectory().Path());
   // A directory in memory: the cost of the system calls drops out, what is
   // left is the program's own work on the bytes (read without a copy).
   MemoryDirectory memory;
-  memory.Files[kWinnersFileName] = WorstCaseWinnersFile();
+  memory.Files[kWinnersFileName] = WorstCaseWinnersBytes(pairs);
   Directory& directory = fromMemory ? static_cast<Directory&>(memory) : disk;
   std::vector<std::string> names;
   for (int n = 1; n <= kWorstCasePlayers; ++n) names.push_back(WorstCasePlayerName(n));
   float rank = 0;
   for (auto _ : state) {
-    WinnersFile winners(directory, names);
+    WinnersFile winners(directory, names, search);
     rank = winners.LookUpRank(names.front());
     benchmark::DoNotOptimize(rank);
   }
   if (rank != 1) state.SkipWithError("the last pair was not found");
-  state.SetLabel(fromMemory ? "from memory" : "from disk");
+  state.SetLabel(std::string(fromMemory ? "from memory, " : "from disk, ") + std::to_string(pairs) +
+                 " pairs");
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
                           static_cast<int64_t>(memory.Files[kWinnersFileName].size()));
-  state.counters["lines/s"] = benchmark::Counter(
-      static_cast<double>(state.iterations()) * 2 * kWorstCasePairs, benchmark::Counter::kIsRate);
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * static_cast<double>(pairs),
+                         benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_LookUpRank)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+// One lookup benchmark for each way of finding the line ends:
+// BM_LookUpRank/<name>/<from memory>/<pairs>.
+void RegisterLookUps() {
+  for (const LineEndSearch& search : LineEndSearches()) {
+    const std::string name = "BM_LookUpRank/" + std::string(search.Name);
+    benchmark::RegisterBenchmark(
+        name.c_str(), [&search](benchmark::State& state) { BM_LookUpRank(state, search); })
+        ->Args({0, kWorstCasePairs})
+        ->Args({1, 100000})
+        ->Args({1, 1000000})
+        ->Unit(benchmark::kMillisecond);
+  }
+}
 
 // A whole run through the program's entry, as `of-stats QUIET` (Arg 1 = 0)
 // or without QUIET (Arg 1 = 1: the console is a string and the fake clock
@@ -208,6 +239,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
+  ofstats::bench::RegisterLookUps();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   benchmark::RunSpecifiedBenchmarks();

@@ -199,7 +199,8 @@ TableRun RunPlayersTable(PlayerRoster roster, const RunOptions& options,
   StringReportOutput output;
   ColumnWriter writer(output);
   Progress progress(console, clock, options.Quiet);
-  const PlayerTableOrder ranking = RankPlayers(roster, directory, options, progress);
+  const PlayerTableOrder ranking =
+      RankPlayers(roster, directory, FastestLineEndSearch(), options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   return {output.text, sink.text, clock.Sleeps(),
           static_cast<int>(std::floor(clock.Seconds()) - kFourteenHoursFiveNine)};

@@ -14,23 +14,14 @@
 namespace ofstats {
 
 // Found by GoogleTest for the tests' names and messages.
-void PrintTo(LineEndSearch search, std::ostream* out) {
-  *out << (search == LineEndSearch::Fastest ? "Fastest" : "Portable");
-}
+void PrintTo(const LineEndSearch* search, std::ostream* out) { *out << search->Name; }
 
 namespace {
 
 using testing::MemoryFile;
 using testing::ScratchDirectory;
 
-// Each test runs with both ways of finding the line ends.
-constexpr LineEndSearch kSearches[] = {LineEndSearch::Fastest, LineEndSearch::Portable};
-
-const char* NameOf(LineEndSearch search) {
-  return search == LineEndSearch::Fastest ? "Fastest" : "Portable";
-}
-
-float RankIn(const ScratchDirectory& dir, const std::string& name, LineEndSearch search) {
+float RankIn(const ScratchDirectory& dir, const std::string& name, const LineEndSearch& search) {
   DiskDirectory directory(dir.Path());
   WinnersFile winners(directory, {name}, search);
   return winners.LookUpRank(name);
@@ -65,7 +56,7 @@ class WinnersOnlyDirectory : public Directory {
 
 // The ranks of `names`, looked up in that order, from `file`.
 std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& names,
-                           LineEndSearch search) {
+                           const LineEndSearch& search) {
   WinnersOnlyDirectory directory(&file);
   WinnersFile winners(directory, names, search);
   std::vector<float> ranks;
@@ -74,19 +65,22 @@ std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& nam
   return ranks;
 }
 
-class WinnersFileTest : public ::testing::TestWithParam<LineEndSearch> {
+class WinnersFileTest : public ::testing::TestWithParam<const LineEndSearch*> {
  protected:
+  const LineEndSearch& Search() const { return *GetParam(); }
   float RankIn(const ScratchDirectory& dir, const std::string& name) {
-    return ofstats::RankIn(dir, name, GetParam());
+    return ofstats::RankIn(dir, name, Search());
   }
   std::vector<float> RanksOf(MemoryFile& file, const std::vector<std::string>& names) {
-    return ofstats::RanksOf(file, names, GetParam());
+    return ofstats::RanksOf(file, names, Search());
   }
 };
 
-INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(kSearches),
-                         [](const ::testing::TestParamInfo<LineEndSearch>& param) {
-                           return std::string(NameOf(param.param));
+// Each test runs with every way of finding the line ends that this
+// processor runs.
+INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(SupportedLineEndSearches()),
+                         [](const ::testing::TestParamInfo<const LineEndSearch*>& param) {
+                           return std::string(param.param->Name);
                          });
 
 TEST_P(WinnersFileTest, MissingFileGivesZero) {
@@ -110,8 +104,8 @@ TEST_P(WinnersFileLookUpTest, FindsTheRankOfTheFirstMatchingPair) {
   const LookUpCase& c = GetParam();
   ScratchDirectory dir;
   dir.WriteFile("WINNERS.ORB", c.file);
-  for (LineEndSearch search : kSearches) {
-    EXPECT_EQ(RankIn(dir, c.name, search), c.rank) << c.what << ", " << NameOf(search);
+  for (const LineEndSearch* search : SupportedLineEndSearches()) {
+    EXPECT_EQ(RankIn(dir, c.name, *search), c.rank) << c.what << ", " << search->Name;
   }
 }
 
@@ -187,7 +181,7 @@ TEST_P(WinnersFileTest, FileIsReadOnceOnTheFirstLookUp) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
   dir.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
-  WinnersFile winners(directory, {"Zorro", "Raven"}, GetParam());
+  WinnersFile winners(directory, {"Zorro", "Raven"}, Search());
   dir.WriteFile("WINNERS.ORB", "9\r\nZorro\r\n5\r\nRaven\r\n");  // before the first lookup
   EXPECT_EQ(winners.LookUpRank("Zorro"), 9.0f);
   dir.WriteFile("WINNERS.ORB", "1\r\nZorro\r\n2\r\nRaven\r\n");  // after it: not seen
@@ -282,7 +276,7 @@ TEST_P(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
   // 14 bytes hold three whole lines; the fourth cannot be read.
   MemoryFile file("Winners.orb", "3\r\nRaven\r\n1\r\nZorro\r\n", {5}, 14);
   WinnersOnlyDirectory directory(&file);
-  WinnersFile winners(directory, {"Zorro"}, GetParam());
+  WinnersFile winners(directory, {"Zorro"}, Search());
   try {
     winners.LookUpRank("Zorro");
     ADD_FAILURE() << "no error stop";
@@ -293,7 +287,7 @@ TEST_P(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
 
 TEST_P(WinnersFileTest, AMissingFileGivesZeroForEveryName) {
   WinnersOnlyDirectory directory(nullptr);
-  WinnersFile winners(directory, {"Zorro", ""}, GetParam());
+  WinnersFile winners(directory, {"Zorro", ""}, Search());
   EXPECT_EQ(winners.LookUpRank("Zorro"), 0.0f);
   EXPECT_EQ(winners.LookUpRank(""), 0.0f);
 }

@@ -84,14 +84,15 @@ void OrderPlayers(PlayerTableOrder& lists) {
   }
 }
 
-PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
+PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory,
+                             const LineEndSearch& search, const RunOptions& options,
                              Progress& progress) {
   const size_t count = roster.Count();
   std::vector<std::string> names;
   names.reserve(count);
   for (size_t position = 1; position <= count; ++position)
     names.push_back(roster.Player(position).Name);
-  WinnersFile winners(directory, std::move(names));
+  WinnersFile winners(directory, std::move(names), search);
   PlayerTableOrder lists;
   lists.RankKey.resize(count);
   lists.RankOrder.resize(count);

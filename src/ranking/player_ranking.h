@@ -5,6 +5,7 @@
 
 #include "common/progress.h"
 #include "common/run_options.h"
+#include "ranking/line_end_search.h"
 #include "ranking/winners_file.h"
 #include "standings/player_roster.h"
 
@@ -36,10 +37,12 @@ void PreparePlayer(size_t position, WinnersFile& winners, const RunOptions& opti
 void OrderPlayers(PlayerTableOrder& lists);
 
 // Ranks the roster: prepares every player in roster order, ranks from the
-// winners file of `directory`, each player's initials shown (paced) as it is
-// prepared after the phase message, which is shown only when there is a
-// player; then orders them. Returns the order of the Players table.
-PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory, const RunOptions& options,
+// winners file of `directory` (its line ends found by `search`), each
+// player's initials shown (paced) as it is prepared after the phase message,
+// which is shown only when there is a player; then orders them. Returns the
+// order of the Players table.
+PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory,
+                             const LineEndSearch& search, const RunOptions& options,
                              Progress& progress);
 
 }  // namespace ofstats

@@ -1,4 +1,5 @@
 // The of-stats command: one run in the current directory.
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,10 @@ int main(int argc, char** argv) {
   ofstats::Console console(standardOutput);
   ofstats::SystemClock clock;
   ofstats::DiskDirectory directory(".");
-  ofstats::RunEnvironment environment{console, standardError, clock, directory};
+  // Any of the ways to find the winners file's line ends can be named here,
+  // to measure or check it; the ranks are the same with each.
+  const char* search = std::getenv("OF_STATS_WINNERS_SEARCH");
+  ofstats::RunEnvironment environment{console, standardError, clock, directory,
+                                      ofstats::LineEndSearchNamed(search ? search : "")};
   return ofstats::RunOfStats(arguments, environment);
 }

@@ -99,7 +99,8 @@ void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
   std::unique_ptr<ReportOutput> report = directory.CreateReport(kReportName);
   ColumnWriter writer(*report);
   WriteGamesTable(table, environment.SystemTime.Read(), progress, writer);
-  const PlayerTableOrder ranking = RankPlayers(roster, directory, options, progress);
+  const PlayerTableOrder ranking =
+      RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   report->Commit();
 }

@@ -7,6 +7,7 @@
 #include "common/clock.h"
 #include "common/console.h"
 #include "common/directory.h"
+#include "ranking/line_end_search.h"
 
 namespace ofstats {
 
@@ -16,6 +17,9 @@ struct RunEnvironment {
   ConsoleSink& Errors;  // standard error: the error texts
   Clock& SystemTime;
   Directory& GameDirectory;
+  // How the winners file's line ends are found: the way named by the
+  // program's environment (OF_STATS_WINNERS_SEARCH), or the fastest.
+  const LineEndSearch& WinnersSearch = FastestLineEndSearch();
 };
 
 // The name of the report file.

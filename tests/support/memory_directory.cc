@@ -34,7 +34,7 @@ std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& up
   const std::optional<size_t> chosen = ChooseEntry(names, upperName);
   if (!chosen) return nullptr;
   auto& [name, bytes] = *std::next(Files.begin(), static_cast<std::ptrdiff_t>(*chosen));
-  return std::make_unique<MemoryFile>(name, BorrowedBytes{bytes});
+  return std::make_unique<MemoryFile>(name, BorrowedBytes{bytes}, ReadPieces);
 }
 
 std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string&) {

@@ -4,6 +4,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "common/directory.h"
 
@@ -15,6 +16,9 @@ class MemoryDirectory : public Directory {
   // reads its entry's bytes without copying them, so an entry must stay as
   // it is while a file of it is open.
   std::map<std::string, std::string> Files;
+  // The most bytes each read of a file opened hands out, cycled, so that
+  // lines run over the edges of reads; none: as many as a read asks for.
+  std::vector<size_t> ReadPieces;
   // The bytes of the last report put in place (Commit), and whether one was.
   std::string Report;
   bool ReportCommitted = false;

@@ -1,0 +1,273 @@
+#include "ranking/line_end_search.h"
+
+#include <bit>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#define OF_STATS_SSE2 1
+#endif
+
+// On x86-64 a search for processors with AVX2 and carry-less
+// multiplication. Its code is built for those instructions, and its pass
+// has everything it calls built into it, so that the search itself is too.
+#if defined(__x86_64__)
+#include <immintrin.h>
+#define OF_STATS_AVX2 1
+#define OF_STATS_AVX2_CODE __attribute__((target("avx2,pclmul,popcnt,bmi")))
+#define OF_STATS_AVX2_PASS __attribute__((target("avx2,pclmul,popcnt,bmi"), flatten))
+#endif
+
+namespace ofstats {
+
+namespace {
+
+// The bytes whose name lines' ends are gathered before they are offered.
+constexpr size_t kGroup = 64 * kSearchBlock;
+// At most one name line ends in every second byte, and the gathering writes
+// up to three past the last.
+constexpr size_t kGroupNameEnds = kGroup / 2 + 3;
+
+bool Always() { return true; }
+
+// The eight bytes from `p` on as a word whose low byte is p[0].
+inline uint64_t LittleEndianWord(const char* p) {
+  uint64_t word;
+  std::memcpy(&word, p, 8);
+  if constexpr (std::endian::native == std::endian::big) {
+    uint64_t swapped = 0;
+    for (int i = 0; i < 8; ++i) swapped = (swapped << 8) | ((word >> (8 * i)) & 0xFF);
+    word = swapped;
+  }
+  return word;
+}
+
+// Each bit i set when an odd number of bits 0 to i of `bits` are set.
+inline uint64_t PrefixParity(uint64_t bits) {
+  bits ^= bits << 1;
+  bits ^= bits << 2;
+  bits ^= bits << 4;
+  bits ^= bits << 8;
+  bits ^= bits << 16;
+  bits ^= bits << 32;
+  return bits;
+}
+
+// The plain search of a block, eight bytes at a time: a byte's high bit is
+// set where it is a carriage return, then the eight high bits are gathered
+// by a multiplication.
+struct PlainBlocks {
+  static uint64_t CarriageReturns(const char* p) {
+    uint64_t bits = 0;
+    for (size_t i = 0; i < kSearchBlock; i += 8) {
+      const uint64_t x =
+          LittleEndianWord(p + i) ^ 0x0D0D0D0D0D0D0D0Dull;  // zero bytes where '\r' stood
+      // Exact zero-byte test: no false hits from borrows.
+      const uint64_t low7 = 0x7F7F7F7F7F7F7F7Full;
+      const uint64_t zero = ~(((x & low7) + low7) | x | low7);
+      bits |= ((zero >> 7) * 0x0102040810204080ull >> 56) << i;
+    }
+    return bits;
+  }
+  static uint64_t Parity(uint64_t bits) { return PrefixParity(bits); }
+  static size_t Count(uint64_t bits) { return static_cast<size_t>(std::popcount(bits)); }
+  static size_t Lowest(uint64_t bits) { return static_cast<size_t>(std::countr_zero(bits)); }
+};
+
+#if defined(OF_STATS_SSE2)
+// The same with SSE2: a block in four loads.
+struct Sse2Blocks : PlainBlocks {
+  static uint64_t CarriageReturns(const char* p) {
+    const __m128i wanted = _mm_set1_epi8('\r');
+    const auto quarter = [&](int i) {
+      const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+      return static_cast<uint64_t>(
+          static_cast<uint16_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))));
+    };
+    return quarter(0) | quarter(1) << 16 | quarter(2) << 32 | quarter(3) << 48;
+  }
+};
+#endif
+
+#if defined(OF_STATS_AVX2)
+// The same with AVX2: a block in two loads, and the running parity as one
+// carry-less multiplication by all ones.
+struct Avx2Blocks {
+  OF_STATS_AVX2_CODE static uint64_t CarriageReturns(const char* p) {
+    const __m256i wanted = _mm256_set1_epi8('\r');
+    const __m256i low = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i high = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const auto lowBits =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(low, wanted)));
+    const auto highBits =
+        static_cast<uint32_t>(_mm256_movemask_epi8(_mm256_cmpeq_epi8(high, wanted)));
+    return uint64_t{lowBits} | uint64_t{highBits} << 32;
+  }
+  OF_STATS_AVX2_CODE static uint64_t Parity(uint64_t bits) {
+    const __m128i product =
+        _mm_clmulepi64_si128(_mm_set_epi64x(0, static_cast<long long>(bits)), _mm_set1_epi8(-1), 0);
+    return static_cast<uint64_t>(_mm_cvtsi128_si64(product));
+  }
+  OF_STATS_AVX2_CODE static size_t Count(uint64_t bits) {
+    return static_cast<size_t>(_mm_popcnt_u64(bits));
+  }
+  // TZCNT gives 64 for no bits by itself.
+  OF_STATS_AVX2_CODE static size_t Lowest(uint64_t bits) {
+    return static_cast<size_t>(_tzcnt_u64(bits));
+  }
+};
+
+bool CanRunAvx2() {
+  __builtin_cpu_init();
+  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") &&
+         __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
+}
+#endif
+
+// Writes `base` plus the place of each bit set in `bits`, lowest first, to
+// `out` and returns how many there are. Up to three more places after them
+// are written too, to be written over. `Bits` counts the bits and finds the
+// lowest, giving 64 for no bits at all; only where it does so without a test
+// of its own (TZCNT) do the four writes below stay free of branches.
+template <class Bits>
+inline size_t GatherBits(uint64_t bits, uint32_t base, uint32_t* out) {
+  const size_t count = Bits::Count(bits);
+  // Four at once with no test between them: a block rarely has more.
+  const auto next = [&] {
+    const auto at = base + static_cast<uint32_t>(Bits::Lowest(bits));
+    bits &= bits - 1;
+    return at;
+  };
+  out[0] = next();
+  out[1] = next();
+  out[2] = next();
+  out[3] = next();
+  for (size_t i = 4; i < count; i += 4) {
+    out[i] = next();
+    out[i + 1] = next();
+    out[i + 2] = next();
+    out[i + 3] = next();
+  }
+  return count;
+}
+
+// The pass over the pairs (LineEndSearch::PassPairs) with `Blocks`
+// searching each block.
+template <class Blocks>
+inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
+                                           NameLineCandidates& candidates) {
+  uint64_t odd = 0;  // all ones while the line ends taken so far are odd in number
+  size_t pairs = 0;  // name lines ended
+  // The blocks are walked here rather than through `walk`, so that their
+  // position and line ends stay out of memory until the pass ends.
+  const char* const bytes = walk.Bytes;
+  const size_t size = walk.Size;
+  size_t offset = walk.Block;
+  uint64_t bits = walk.Bits;
+  // The name lines' ends are gathered a group of blocks at a time and then
+  // offered together: the number of them in a block varies from block to
+  // block, and a loop over each block's few would be mispredicted at the end
+  // of nearly every block.
+  uint32_t ends[kGroupNameEnds];
+  for (;;) {
+    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+    size_t gathered = 0;
+    for (;;) {
+      const uint64_t parity = Blocks::Parity(bits);
+      // The line ends that end name lines: every second one of the pass.
+      const uint64_t names = bits & ~(parity ^ odd);
+      odd ^= 0 - (parity >> 63);
+      gathered += GatherBits<Blocks>(names, static_cast<uint32_t>(offset), ends + gathered);
+      offset += kSearchBlock;
+      if (offset >= groupEnd) break;
+      bits = Blocks::CarriageReturns(bytes + offset);
+    }
+    pairs += gathered;
+    // Two at a time, most of which the filter turns away.
+    for (size_t i = 0; i < gathered; i += 2) {
+      const char* const first = bytes + ends[i];
+      const bool firstMay = tails.MayEndAt(first);
+      const char* const second = i + 1 < gathered ? bytes + ends[i + 1] : first;
+      const bool secondMay = i + 1 < gathered && tails.MayEndAt(second);
+      if (firstMay || secondMay) {
+        bool namesLeft = true;
+        if (firstMay) namesLeft = candidates.Offer(first);
+        if (secondMay && namesLeft) namesLeft = candidates.Offer(second);
+        if (!namesLeft) return std::nullopt;
+      }
+    }
+    if (offset >= size) break;
+    bits = Blocks::CarriageReturns(bytes + offset);
+  }
+  walk.Block = offset;
+  walk.Bits = 0;
+  return 2 * pairs + (odd & 1);
+}
+
+std::optional<size_t> PlainPass(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
+                                NameLineCandidates& candidates) {
+  return PassPairsWith<PlainBlocks>(walk, tails, candidates);
+}
+
+#if defined(OF_STATS_SSE2)
+std::optional<size_t> Sse2Pass(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
+                               NameLineCandidates& candidates) {
+  return PassPairsWith<Sse2Blocks>(walk, tails, candidates);
+}
+#endif
+
+#if defined(OF_STATS_AVX2)
+OF_STATS_AVX2_CODE uint64_t Avx2CarriageReturns(const char* block) {
+  return Avx2Blocks::CarriageReturns(block);
+}
+
+OF_STATS_AVX2_PASS std::optional<size_t> Avx2Pass(CarriageReturnWalk& walk,
+                                                  NameTailFilter::TailTest tails,
+                                                  NameLineCandidates& candidates) {
+  return PassPairsWith<Avx2Blocks>(walk, tails, candidates);
+}
+#endif
+
+// Fastest first; the plain way last.
+constexpr LineEndSearch kSearches[] = {
+#if defined(OF_STATS_AVX2)
+    {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass},
+#endif
+#if defined(OF_STATS_SSE2)
+    {"sse2", Always, Sse2Blocks::CarriageReturns, Sse2Pass},
+#endif
+    {"plain", Always, PlainBlocks::CarriageReturns, PlainPass},
+};
+
+}  // namespace
+
+std::span<const LineEndSearch> LineEndSearches() { return kSearches; }
+
+std::vector<const LineEndSearch*> SupportedLineEndSearches() {
+  std::vector<const LineEndSearch*> supported;
+  for (const LineEndSearch& search : kSearches) {
+    if (search.Supported()) supported.push_back(&search);
+  }
+  return supported;
+}
+
+const LineEndSearch& PlainLineEndSearch() { return kSearches[std::size(kSearches) - 1]; }
+
+const LineEndSearch& FastestLineEndSearch() {
+  static const LineEndSearch& fastest = [&]() -> const LineEndSearch& {
+    for (const LineEndSearch& search : kSearches) {
+      if (search.Supported()) return search;
+    }
+    return PlainLineEndSearch();
+  }();
+  return fastest;
+}
+
+const LineEndSearch& LineEndSearchNamed(std::string_view name) {
+  for (const LineEndSearch& search : kSearches) {
+    if (search.Name == name && search.Supported()) return search;
+  }
+  return FastestLineEndSearch();
+}
+
+}  // namespace ofstats

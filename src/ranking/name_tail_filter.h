@@ -1,0 +1,57 @@
+// A filter of the names given by their last bytes: most name lines of the
+// winners file are turned away by it without a lookup.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ofstats {
+
+class NameTailFilter {
+ public:
+  // The tail test on its own, small enough for a loop to keep in registers.
+  struct TailTest {
+    const uint64_t* Bits;
+    uint64_t Mask;
+    // Whether the text that ends just before `end` may be a name given, by
+    // its tail alone (its length is not looked at). The eight bytes before
+    // `end` must be readable; false only when it is none of the names.
+    bool MayEndAt(const char* end) const {
+      uint64_t tail;
+      std::memcpy(&tail, end - 8, 8);
+      const size_t h = Hash(tail, Mask);
+      return ((Bits[h / 64] >> (h % 64)) & 1) != 0;
+    }
+  };
+
+  // The filter of `names` (duplicates allowed). The tail it tests is as
+  // long as the shortest name, at most eight bytes.
+  explicit NameTailFilter(std::span<const std::string> names);
+
+  // Whether `text` may be one of the names: false only when it is none of
+  // them.
+  bool MayBe(std::string_view text) const;
+  // The tail test, for a pass over many name lines.
+  TailTest Tails() const { return {bits_.data(), mask_}; }
+  // The length of the longest name (0 when there is none).
+  size_t Longest() const { return longest_; }
+
+ private:
+  // A hash of a tail loaded as eight bytes, `mask` keeping only its last few.
+  // Names that share a long beginning, such as numbered ones, differ there.
+  static size_t Hash(uint64_t tail, uint64_t mask) {
+    return static_cast<size_t>(((tail & mask) * 0x9E3779B97F4A7C15ull) >> 48);
+  }
+
+  size_t longest_ = 0;
+  size_t shortest_ = 8;  // the bytes of a name's tail that are tested
+  uint64_t mask_ = 0;
+  std::vector<uint64_t> bits_;  // one bit per hash of a given name's tail
+};
+
+}  // namespace ofstats
