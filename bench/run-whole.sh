@@ -12,21 +12,27 @@
 #   - a run without QUIET, which paces its progress to one item per clock
 #     second, spends under 2 % of its wall time on the processor.
 #
-# It builds the program and the benchmark program (Release), runs the
-# in-process benchmarks, then times whole runs with /usr/bin/time -v (the
-# Debian package `time`, installed when missing). The scratch directories go
-# under BENCH_DIR when it is set, else on a memory file system when there is
-# one (/dev/shm), else under TMPDIR; the files are read from the page cache
-# either way, but a memory file system spares each run the report's flush to
-# disk. Exits 1 when a target is missed.
+# It builds the program and the benchmark program (the "bench" preset:
+# Release, the program linked as it is shipped), runs the in-process
+# benchmarks, then times whole runs with /usr/bin/time -v (the Debian
+# package `time`, installed when missing). The whole runs are timed with the
+# game directory on a memory file system (BENCH_TMPFS_DIR, default /dev/shm)
+# and on the disk (BENCH_DISK_DIR, default the build folder, which is where
+# the repository is): the files are read from the page cache either way, but
+# on the disk each run also writes its report through to the disk's file
+# system. The 1.5-times-cat target is held on the memory file system; the
+# disk's figures are for comparison. Exits 1 when a target is missed.
 #
-#   bench/run-whole.sh               everything; the paced run is on the sample
-#                                    game (about 45 s)
-#   bench/run-whole.sh --quick       without the in-process benchmarks and
-#                                    the paced run
-#   bench/run-whole.sh --paced-worst-case
-#                                    the paced run on the worst case as well
-#                                    (50 + 300 items: about 6 minutes)
+#   bench/run-whole.sh [--quick | --paced-worst-case] [--on tmpfs|disk|both]
+#
+#   (no option)      everything, on both file systems; the paced run is on
+#                    the sample game (about 45 s)
+#   --quick          without the in-process benchmarks and the paced run
+#   --paced-worst-case
+#                    the paced run on the worst case as well (50 + 300
+#                    items: about 6 minutes)
+#   --on WHERE       the whole QUIET runs on the memory file system, on the
+#                    disk, or both (the default)
 #
 # BENCH_BUILD_DIR names the build folder (default build-bench).
 set -euo pipefail
@@ -34,12 +40,20 @@ cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${BENCH_BUILD_DIR:-build-bench}
 paced=sample
-case "${1:-}" in
-  "") ;;
-  --quick) paced=none ;;
-  --paced-worst-case) paced=both ;;
-  *) echo "usage: $0 [--quick | --paced-worst-case]" >&2; exit 2 ;;
-esac
+where=both
+usage() { echo "usage: $0 [--quick | --paced-worst-case] [--on tmpfs|disk|both]" >&2; exit 2; }
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --quick) paced=none ;;
+    --paced-worst-case) paced=both ;;
+    --on)
+      case "${2:-}" in tmpfs | disk | both) where=$2 ;; *) usage ;; esac
+      shift
+      ;;
+    *) usage ;;
+  esac
+  shift
+done
 
 if [ ! -x /usr/bin/time ]; then
   export DEBIAN_FRONTEND=noninteractive
@@ -52,12 +66,29 @@ cmake --preset bench -B "$build" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/
 cmake --build "$build" --target of-stats of-stats-bench
 program="$root/$build/of-stats"
 
-base=${TMPDIR:-/tmp}
-[ -d /dev/shm ] && [ -w /dev/shm ] && base=/dev/shm
-base=${BENCH_DIR:-$base}
-work=$(mktemp -d "$base/of-stats-bench-XXXXXX")
-trap 'rm -rf "$work"' EXIT
+# The places the whole runs are timed in, each named by its file system's
+# type; the paced runs and the in-process benchmarks use the first.
+places=()
+tmpfs_dir=${BENCH_TMPFS_DIR:-/dev/shm}
+disk_dir=${BENCH_DISK_DIR:-$root/$build}
+if [ "$where" != disk ]; then
+  if [ -d "$tmpfs_dir" ] && [ -w "$tmpfs_dir" ]; then
+    places+=("$tmpfs_dir")
+  else
+    echo "no memory file system at $tmpfs_dir: the whole runs are timed on the disk only" >&2
+    [ "$where" = tmpfs ] && where=disk
+  fi
+fi
+[ "$where" != tmpfs ] && places+=("$disk_dir")
+fs_type() { stat -f -c %T "$1"; }
 
+work=$(mktemp -d "${places[0]}/of-stats-bench-XXXXXX")
+works=("$work")
+trap 'rm -rf "${works[@]}"' EXIT
+base=${places[0]}
+
+echo "== the program: $program"
+echo "   shared libraries: $(ldd "$program" | awk '$1 !~ /^linux-vdso/ { printf "%s ", $1 }')"
 if [ "$paced" != none ]; then
   echo "== in-process benchmarks"
   TMPDIR="$base" "$build/of-stats-bench" --benchmark_min_time=0.2
@@ -142,34 +173,46 @@ verdict() {  # verdict TEXT CONDITION
   if awk "BEGIN { exit !($2) }"; then echo "  target met:    $1"; else echo "  TARGET MISSED: $1"; missed=1; fi
 }
 
-echo
-echo "== whole QUIET runs on the worst case (50 game files, 300 players)"
-printf '  %-22s %12s %10s %10s %7s %10s\n' "WINNERS.ORB" "bytes" "of-stats" "cat" "ratio" "peak RSS"
-for size in 10000 100000 1000000 10000000 10000000-lf; do
-  pairs=${size%-lf}
-  dir="$work/worst-$size"
-  mkdir "$dir"
-  if [ "$size" = "$pairs" ]; then
-    "$build/of-stats-bench" --make-worst-case "$dir" "$pairs"
-    label="$pairs pairs"
-  else
-    "$build/of-stats-bench" --make-worst-case "$dir" "$pairs" lf
-    label="$pairs pairs, LF only"
-  fi
-  cd "$dir"
-  read -r run_wall cat_wall ratio < <(side_by_side "$program QUIET" "cat $(echo ORB??.DAT) WINNERS.ORB")
-  single=$(mktemp "$work/time-XXXXXX")
-  /usr/bin/time -v -o "$single" "$program" QUIET
-  rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
-  printf '  %-22s %12d %8.4f s %8.4f s %6sx %6d KiB\n' "$label" "$(wc -c <WINNERS.ORB)" \
-    "$run_wall" "$cat_wall" "$ratio" "$rss"
-  if [ "$size" = 100000 ] || [ "$size" = 1000000 ]; then
-    verdict "$label: at most 1.5x the cat time ($ratio x)" "$ratio <= 1.5"
-  fi
-  verdict "$label: peak memory under 4 MiB ($rss KiB)" "$rss < 4096"
-  cd "$root"
-  rm -rf "$dir"
-done
+# worst_cases PLACE: the whole QUIET runs on worst-case directories made in
+# PLACE, which the 1.5-times-cat target holds to when it is a memory file
+# system.
+worst_cases() {
+  local place=$1 type
+  type=$(fs_type "$place")
+  local at
+  at=$(mktemp -d "$place/of-stats-bench-XXXXXX")
+  works+=("$at")
+  echo
+  echo "== whole QUIET runs on the worst case (50 game files, 300 players) in $place ($type)"
+  printf '  %-22s %12s %10s %10s %7s %10s\n' "WINNERS.ORB" "bytes" "of-stats" "cat" "ratio" "peak RSS"
+  local size pairs dir label run_wall cat_wall ratio single rss
+  for size in 10000 100000 1000000 10000000 10000000-lf; do
+    pairs=${size%-lf}
+    dir="$at/worst-$size"
+    mkdir "$dir"
+    if [ "$size" = "$pairs" ]; then
+      "$build/of-stats-bench" --make-worst-case "$dir" "$pairs"
+      label="$pairs pairs"
+    else
+      "$build/of-stats-bench" --make-worst-case "$dir" "$pairs" lf
+      label="$pairs pairs, LF only"
+    fi
+    cd "$dir"
+    read -r run_wall cat_wall ratio < <(side_by_side "$program QUIET" "cat $(echo ORB??.DAT) WINNERS.ORB")
+    single=$(mktemp "$at/time-XXXXXX")
+    /usr/bin/time -v -o "$single" "$program" QUIET
+    rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
+    printf '  %-22s %12d %8.4f s %8.4f s %6sx %6d KiB\n' "$label" "$(wc -c <WINNERS.ORB)" \
+      "$run_wall" "$cat_wall" "$ratio" "$rss"
+    if [ "$type" = tmpfs ] && { [ "$size" = 100000 ] || [ "$size" = 1000000 ]; }; then
+      verdict "$label: at most 1.5x the cat time ($ratio x)" "$ratio <= 1.5"
+    fi
+    verdict "$label: peak memory under 4 MiB ($rss KiB)" "$rss < 4096"
+    cd "$root"
+    rm -rf "$dir"
+  done
+}
+for place in "${places[@]}"; do worst_cases "$place"; done
 
 # One paced run: the share of its wall time spent on the processor. The
 # wall time and peak memory come from /usr/bin/time -v; the processor time
@@ -194,6 +237,9 @@ paced_run() {  # paced_run DIRECTORY LABEL
   verdict "paced run under 2 % on the processor ($share %)" "$share < 2"
 }
 if [ "$paced" != none ]; then paced_run "$work/sample" "sample game"; fi
-if [ "$paced" = both ]; then paced_run "$work/worst-case" "worst case"; fi
+if [ "$paced" = both ]; then
+  "$build/of-stats-bench" --make-worst-case "$work/worst-case"
+  paced_run "$work/worst-case" "worst case"
+fi
 
 exit "$missed"

@@ -54,8 +54,15 @@ else()
   endif()
   if(CMAKE_CROSSCOMPILING)
     # dpkg-shlibdeps needs the target's libraries registered with dpkg, which
-    # a cross toolchain does not do; these are what the program links.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.34), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
+    # a cross toolchain does not do; these are what the program links. With
+    # OF_STATS_STATIC_RUNTIME (the presets' way) the C++ runtime is linked
+    # in, and the C library is needed at the newest symbol version the
+    # program then uses (GLIBC_2.36: arc4random, for std::random_device);
+    # .ci/cross checks that version against the program.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
+    if(NOT OF_STATS_STATIC_RUNTIME)
+      string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
+    endif()
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
