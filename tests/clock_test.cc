@@ -127,5 +127,29 @@ TEST(WaitForNextClockSecondTest, OneItemPerClockSecond) {
             (std::vector<std::string>{"12:00:01", "12:00:02", "12:00:03", "12:00:04", "12:00:05"}));
 }
 
+TEST(WaitForNextClockSecondTest, AClockThatStopsEndsTheWaitAfterTwoSteadySeconds) {
+  for (double start : {43200.0, 43200.5, 43200.999}) {
+    SCOPED_TRACE(start);
+    FakeClock clock(6, 15, 2026, start);
+    clock.Freeze();
+    WaitForNextClockSecond(clock);
+    EXPECT_EQ(clock.Read().TimeText, "12:00:00");
+    EXPECT_GE(clock.SteadySeconds(), 2.0);
+    EXPECT_LT(clock.SteadySeconds(), 2.05);
+  }
+}
+
+TEST(WaitForNextClockSecondTest, APacedRunGoesOnWhileTheClockStandsStill) {
+  FakeClock clock(6, 15, 2026, 43200.3);
+  WaitForNextClockSecond(clock);
+  EXPECT_EQ(clock.Read().TimeText, "12:00:01");
+  clock.Freeze();
+  for (int i = 0; i < 50; ++i) WaitForNextClockSecond(clock);
+  EXPECT_EQ(clock.Read().TimeText, "12:00:01");
+  // Each item waits its 2 seconds and not more.
+  EXPECT_GE(clock.SteadySeconds(), 0.7 + 50 * 2.0);
+  EXPECT_LT(clock.SteadySeconds(), 0.8 + 50 * 2.05);
+}
+
 }  // namespace
 }  // namespace ofstats

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 #include <vector>
 
 #include "support/game_file_builder.h"
@@ -387,46 +388,84 @@ TEST(ProcessTest, ARunWhileAnotherHoldsTheLockEndsAtOnceWithOneMessage) {
   ::close(held);
 }
 
+// Starts `count` quiet runs in `workDir` that wait behind one barrier and
+// are let go at the same moment; the standard error of run i goes to the
+// file "stderr<i>" of `captures`.
+std::vector<pid_t> StartRunsTogether(const std::string& workDir, const ScratchDirectory& captures,
+                                     int count) {
+  std::vector<pid_t> children;
+  int barrier[2];
+  if (::pipe(barrier) != 0) {
+    ADD_FAILURE() << "no pipe";
+    return children;
+  }
+  for (int i = 0; i < count; ++i) {
+    const std::string errPath = captures.PathOf("stderr" + std::to_string(i));
+    std::vector<std::string> argv = ProgramCommand({"QUIET"});
+    std::vector<char*> pointers = ArgumentPointers(argv);
+    const pid_t child = ::fork();
+    if (child == 0) {
+      ::close(barrier[1]);
+      int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(workDir.c_str()) != 0) ::_exit(126);
+      // Let go when the test closes the barrier's other end.
+      char none;
+      while (::read(barrier[0], &none, 1) < 0 && errno == EINTR) {
+      }
+      ::close(barrier[0]);
+      ::execv(pointers[0], pointers.data());
+      ::_exit(127);
+    }
+    if (child < 0) ADD_FAILURE() << "fork failed";
+    if (child > 0) children.push_back(child);
+  }
+  ::close(barrier[0]);
+  ::close(barrier[1]);
+  return children;
+}
+
+struct TogetherCase {
+  int Runs;
+  int Rounds;
+};
+
+// Runs started at the same moment in one game directory: each either
+// writes the whole report or is refused by the lock with its one message,
+// at least one writes it, no run fails in any other way, and no lock file
+// is left. Runs that do not overlap may each write the report in turn.
 TEST(ProcessTest, RunsStartedTogetherEachWriteTheWholeReportOrAreRefused) {
   ScratchDirectory dir;
   MakeSlowGame(dir);
   const std::string listing = dir.Listing();
   const std::string reference = ReferenceReport(dir);
   ScratchDirectory captures;
-  int refused = 0;
-  for (int pair = 0; pair < 20; ++pair) {
-    SCOPED_TRACE("pair " + std::to_string(pair + 1));
-    pid_t children[2];
-    for (int i = 0; i < 2; ++i) {
-      const std::string errPath = captures.PathOf("stderr" + std::to_string(i));
-      std::vector<std::string> argv = ProgramCommand({"QUIET"});
-      std::vector<char*> pointers = ArgumentPointers(argv);
-      children[i] = ::fork();
-      if (children[i] == 0) {
-        int err = ::open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-        if (err < 0 || ::dup2(err, 2) < 0 || ::chdir(dir.Path().c_str()) != 0) ::_exit(126);
-        ::execv(pointers[0], pointers.data());
-        ::_exit(127);
+  for (const TogetherCase& c : {TogetherCase{2, 40}, TogetherCase{10, 10}}) {
+    int refused = 0;
+    for (int round = 0; round < c.Rounds; ++round) {
+      SCOPED_TRACE(std::to_string(c.Runs) + " runs, round " + std::to_string(round + 1));
+      const std::vector<pid_t> children = StartRunsTogether(dir.Path(), captures, c.Runs);
+      ASSERT_EQ(children.size(), static_cast<size_t>(c.Runs));
+      int wrote = 0;
+      for (size_t i = 0; i < children.size(); ++i) {
+        const int status = WaitFor(children[i]);
+        ASSERT_TRUE(WIFEXITED(status));
+        const std::string errors = captures.ReadFile("stderr" + std::to_string(i));
+        if (WEXITSTATUS(status) == 0) {
+          ++wrote;
+          EXPECT_EQ(errors, "");
+        } else {
+          ++refused;
+          EXPECT_EQ(WEXITSTATUS(status), 1);
+          ExpectOneMessage(errors);
+          EXPECT_NE(errors.find(kHeldWords), std::string::npos) << errors;
+        }
       }
-      ASSERT_GT(children[i], 0);
+      EXPECT_GE(wrote, 1);
+      EXPECT_EQ(WithoutTime(dir.ReadFile("OF-STATS")), reference);
+      EXPECT_EQ(dir.Listing(), "OF-STATS\n" + listing);
     }
-    for (int i = 0; i < 2; ++i) {
-      const int status = WaitFor(children[i]);
-      ASSERT_TRUE(WIFEXITED(status));
-      const std::string errors = captures.ReadFile("stderr" + std::to_string(i));
-      if (WEXITSTATUS(status) == 0) {
-        EXPECT_EQ(errors, "");
-      } else {
-        ++refused;
-        EXPECT_EQ(WEXITSTATUS(status), 1);
-        ExpectOneMessage(errors);
-        EXPECT_NE(errors.find(kHeldWords), std::string::npos) << errors;
-      }
-    }
-    EXPECT_EQ(WithoutTime(dir.ReadFile("OF-STATS")), reference);
-    EXPECT_EQ(dir.Listing(), "OF-STATS\n" + listing);
+    RecordProperty("refused of " + std::to_string(c.Runs), refused);
   }
-  RecordProperty("refused", refused);
 }
 
 TEST(ProcessTest, AFileSizeLimitIsAnErrorStopThatKeepsTheEarlierReport) {

@@ -7,8 +7,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error_stop.h"
@@ -108,8 +110,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCall::CheckFolderWritable,
                     1,
                     {FailureKind::Permission, "Denied"},
-                    "The directory games cannot be written (Denied), so the report OF-STATS "
-                    "cannot be replaced; nothing is written."},
+                    "The directory /srv/orbis/games cannot be written (Denied), so the report "
+                    "OF-STATS cannot be replaced; nothing is written."},
         FailureCase{"LockHeldElsewhere",
                     FileCall::CreateAndLock,
                     1,
@@ -127,8 +129,8 @@ INSTANTIATE_TEST_SUITE_P(
                     FileCall::CreateAndLock,
                     1,
                     {FailureKind::PermissionOrHeldOpen, "Access is denied"},
-                    "The directory games cannot be written (Access is denied), so the report "
-                    "OF-STATS cannot be replaced; nothing is written."},
+                    "The directory /srv/orbis/games cannot be written (Access is denied), so the "
+                    "report OF-STATS cannot be replaced; nothing is written."},
         FailureCase{"LockCannotBeEmptied",
                     FileCall::Empty,
                     1,
@@ -225,7 +227,119 @@ TEST_F(ReportReplacementTest, AReportThatIsNoRegularFileIsRefusedBeforeAnythingI
     EXPECT_EQ(Replace(),
               "The report OF-STATS is not a regular file, so it cannot be replaced; nothing is "
               "written.");
-    EXPECT_EQ(files_.Log, (std::vector<std::string>{"ResolveLinks " + kReport, "Stat " + kReport}));
+    // Looked at once the lock is taken, which is given up again.
+    EXPECT_EQ(files_.Log,
+              (std::vector<std::string>{"ResolveLinks " + kReport, "CheckFolderWritable games",
+                                        "CreateAndLock " + kLock, "Empty", "Stat " + kReport,
+                                        "Remove " + kLock}));
+    EXPECT_EQ(files_.Entries.count(kLock), 0u);
+  }
+}
+
+TEST_F(ReportReplacementTest, TheLockIsTakenBeforeTheReportIsLookedAt) {
+  EXPECT_EQ(Replace(), "");
+  std::vector<std::string> start(files_.Log.begin(), files_.Log.begin() + 6);
+  EXPECT_EQ(start, (std::vector<std::string>{"ResolveLinks " + kReport, "CheckFolderWritable games",
+                                             "CreateAndLock " + kLock, "Empty", "Stat " + kReport,
+                                             "CheckWritable " + kReport}));
+}
+
+// A run refused by another run's lock neither looks at the report, which
+// the other run is about to replace, nor touches that run's lock file.
+TEST_F(ReportReplacementTest, ARunRefusedByTheLockLeavesTheReportAndTheLockAlone) {
+  files_.Entries[kLock] = {FileKind::Regular, "the other run's report", kOldOwnership};
+  const std::map<std::string, std::string> before = Files();
+  files_.FailAt(FileCall::CreateAndLock, 1, {FailureKind::HeldElsewhere, "Busy"});
+  EXPECT_EQ(Replace(),
+            "The report OF-STATS cannot be replaced now: games/OF-STATS.lock is held by another "
+            "run of OF-STATS; nothing is written.");
+  EXPECT_EQ(files_.Log,
+            (std::vector<std::string>{"ResolveLinks " + kReport, "CheckFolderWritable games",
+                                      "CreateAndLock " + kLock}));
+  EXPECT_EQ(Files(), before);
+}
+
+TEST_F(ReportReplacementTest, AFolderThatCannotBeWrittenIsNamedByItsFullPath) {
+  struct FolderCase {
+    std::string Report;
+    bool FullPathFails;
+    std::string Shown;
+  };
+  const std::vector<FolderCase> cases = {
+      {"./OF-STATS", false, "/srv/orbis"},
+      {"games/OF-STATS", false, "/srv/orbis/games"},
+      {"/var/games/OF-STATS", false, "/var/games"},
+      // Where the system cannot tell it, the path as it is given.
+      {"./OF-STATS", true, "."},
+      {"gone/OF-STATS", true, "gone"},
+  };
+  for (const FolderCase& c : cases) {
+    SCOPED_TRACE(c.Report);
+    files_ = FakeSystemFiles{};
+    files_.FailAt(FileCall::CheckFolderWritable, 1, {FailureKind::Permission, "Denied"});
+    if (c.FullPathFails) files_.FailAt(FileCall::FullPath, 1, {FailureKind::Missing, "Gone"});
+    try {
+      StartReportReplacement(files_, "OF-STATS", c.Report);
+      ADD_FAILURE() << "no error stop";
+    } catch (const ErrorStop& stop) {
+      EXPECT_EQ(std::string(stop.what()),
+                "The directory " + c.Shown +
+                    " cannot be written (Denied), so the report OF-STATS cannot be replaced; "
+                    "nothing is written.");
+    }
+    EXPECT_EQ(files_.Calls(FileCall::CreateAndLock), 0);
+  }
+}
+
+// A lock's name that is no file is named for what it is, whether the
+// system refused to open it or opened it and found no file of its own.
+TEST_F(ReportReplacementTest, ALockThatIsNoFileIsNamedForWhatItIs) {
+  struct OddLockCase {
+    EntryKind Kind;
+    const char* Words;
+  };
+  const std::vector<OddLockCase> kinds = {
+      {EntryKind::SymbolicLink, "a symbolic link"},
+      {EntryKind::NamedPipe, "a named pipe"},
+      {EntryKind::Device, "a device"},
+      {EntryKind::Directory, "a directory"},
+  };
+  for (const OddLockCase& c : kinds) {
+    for (bool opened : {false, true}) {
+      SCOPED_TRACE(std::string(c.Words) + (opened ? ", opened" : ", refused"));
+      files_ = FakeSystemFiles{};
+      SetUp();
+      files_.EntryKinds[kLock] = c.Kind;
+      if (opened) {
+        files_.LockOutcomesFirst.assign(8, LockOutcome::NotAFileOfItsOwn);
+      } else {
+        files_.FailAt(FileCall::CreateAndLock, 1,
+                      {FailureKind::Other, "Too many levels of symbolic links"});
+      }
+      EXPECT_EQ(Replace(), "The lock file games/OF-STATS.lock is " + std::string(c.Words) +
+                               ", so the report OF-STATS cannot be replaced; nothing is written.");
+      EXPECT_EQ(files_.Calls(FileCall::CreateAndLock), 1);
+      EXPECT_EQ(Files(), (std::map<std::string, std::string>{{kReport, kEarlier}}));
+    }
+  }
+}
+
+// A regular file, one that is gone, or one the system cannot tell keeps
+// the system's reason.
+TEST_F(ReportReplacementTest, ALockThatCannotBeMadeOtherwiseKeepsTheSystemsReason) {
+  const std::vector<std::pair<EntryKind, bool>> cases = {{EntryKind::Regular, false},
+                                                         {EntryKind::Missing, false},
+                                                         {EntryKind::Other, false},
+                                                         {EntryKind::Device, true}};
+  for (const auto& [kind, kindFails] : cases) {
+    files_ = FakeSystemFiles{};
+    SetUp();
+    files_.EntryKinds[kLock] = kind;
+    if (kindFails) files_.FailAt(FileCall::EntryKindAt, 1, {FailureKind::Other, "EIO"});
+    files_.FailAt(FileCall::CreateAndLock, 1, {FailureKind::InputOutput, "Input/output error"});
+    EXPECT_EQ(Replace(),
+              "The lock file games/OF-STATS.lock cannot be made (Input/output error), so the "
+              "report OF-STATS cannot be replaced; nothing is written.");
   }
 }
 

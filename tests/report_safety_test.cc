@@ -11,9 +11,13 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -310,17 +314,26 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ScratchDirectory& dir) {
                   ASSERT_EQ(::mkdir(dir.PathOf(kLockName).c_str(), 0755), 0);
                 },
-                " cannot be made (Is a directory), so the report OF-STATS cannot be replaced"},
+                " is a directory, so the report OF-STATS cannot be replaced; nothing is "
+                "written."},
         OddLock{"SymbolicLink",
                 [](const ScratchDirectory& dir) {
                   ASSERT_EQ(::symlink("victim", dir.PathOf(kLockName).c_str()), 0);
                 },
-                " cannot be made (Too many levels of symbolic links)"},
+                " is a symbolic link, so the report OF-STATS cannot be replaced; nothing is "
+                "written."},
         OddLock{"DanglingSymbolicLink",
                 [](const ScratchDirectory& dir) {
                   ASSERT_EQ(::symlink("nowhere", dir.PathOf(kLockName).c_str()), 0);
                 },
-                " cannot be made (Too many levels of symbolic links)"},
+                " is a symbolic link, so the report OF-STATS cannot be replaced; nothing is "
+                "written."},
+        OddLock{"SymbolicLinkToADevice",
+                [](const ScratchDirectory& dir) {
+                  ASSERT_EQ(::symlink("/dev/null", dir.PathOf(kLockName).c_str()), 0);
+                },
+                " is a symbolic link, so the report OF-STATS cannot be replaced; nothing is "
+                "written."},
         OddLock{"HardLink",
                 [](const ScratchDirectory& dir) {
                   ASSERT_EQ(::link(dir.PathOf("victim").c_str(), dir.PathOf(kLockName).c_str()), 0);
@@ -330,7 +343,8 @@ INSTANTIATE_TEST_SUITE_P(
                 [](const ScratchDirectory& dir) {
                   ASSERT_EQ(::mkfifo(dir.PathOf(kLockName).c_str(), 0644), 0);
                 },
-                " cannot be made (No such device or address)"}),
+                " is a named pipe, so the report OF-STATS cannot be replaced; nothing is "
+                "written."}),
     [](const ::testing::TestParamInfo<OddLock>& testInfo) { return testInfo.param.Title; });
 
 TEST_F(ReportSafetyTest, TheReplacedReportKeepsItsOwnerGroupAndMode) {
@@ -418,7 +432,7 @@ TEST_F(ReportSafetyTest, ADirectoryThatCannotBeWrittenIsNamedAsTheProblem) {
   // The report itself may be written; its directory takes no new entry, so
   // the report cannot be replaced. Root may write any directory, so a root
   // run is made as the user "nobody", who owns the report but not the
-  // directory.
+  // directory. Named by its full path also when the run is given ".".
   constexpr uid_t kNobody = 65534;
   WriteEarlierReport();
   const bool asRoot = ::geteuid() == 0;
@@ -429,15 +443,38 @@ TEST_F(ReportSafetyTest, ADirectoryThatCannotBeWrittenIsNamedAsTheProblem) {
     ASSERT_EQ(::chmod(dir_.Path().c_str(), 0555), 0);
   }
   const std::string listing = dir_.Listing();
-  RunRecord outcome = RunInChild(dir_.Path(), [asRoot] {
-    return !asRoot || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0);
-  });
+  char* full = ::realpath(dir_.Path().c_str(), nullptr);
+  ASSERT_NE(full, nullptr);
+  const std::string fullPath(full);
+  std::free(full);
+  for (bool fromWithin : {false, true}) {
+    SCOPED_TRACE(fromWithin ? "given ." : "given its path");
+    const std::string folder = dir_.Path();
+    RunRecord outcome = RunInChild(fromWithin ? "." : folder, [asRoot, fromWithin, folder] {
+      return (!fromWithin || ::chdir(folder.c_str()) == 0) &&
+             (!asRoot || (::setgid(kNobody) == 0 && ::setuid(kNobody) == 0));
+    });
+    ASSERT_NE(outcome.Status, 98) << "cannot become the user nobody";
+    ExpectErrorStop(outcome, listing,
+                    "The directory " + fullPath +
+                        " cannot be written (Permission denied), so the report OF-STATS cannot "
+                        "be replaced; nothing is written.");
+  }
   ::chmod(dir_.Path().c_str(), 0700);
-  ASSERT_NE(outcome.Status, 98) << "cannot become the user nobody";
-  ExpectErrorStop(outcome, listing,
-                  "The directory " + dir_.Path() +
-                      " cannot be written (Permission denied), so the report OF-STATS cannot be "
-                      "replaced; nothing is written.");
+  EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+// A device under the lock's name (only root may make one here).
+TEST_F(ReportSafetyTest, ALockThatIsADeviceIsNamedAsOne) {
+  WriteEarlierReport();
+  if (::mknod(dir_.PathOf(kLockName).c_str(), S_IFCHR | 0666, ::makedev(1, 3)) != 0) {
+    GTEST_SKIP() << "no device can be made here: " << std::strerror(errno);
+  }
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing,
+                  "The lock file " + dir_.PathOf(kLockName) +
+                      " is a device, so the report OF-STATS cannot be replaced; nothing is "
+                      "written.");
   EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
 }
 

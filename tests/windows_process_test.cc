@@ -135,5 +135,126 @@ TEST(WindowsProcessTest, ARunWhileAnotherHoldsTheLockStopsAndLeavesTheReport) {
   EXPECT_NE(dir.ReadFile("OF-STATS"), "the other run's earlier report\r\n");
 }
 
+// The sample game with a winners file that takes each run a while to read:
+// many pairs that name no player stand before the sample's own, which give
+// the same ranks.
+void MakeSlowGame(const ScratchDirectory& dir) {
+  CopySampleGame(dir);
+  std::string winners;
+  for (int i = 0; i < 60000; ++i) winners += "1\r\nNobody " + std::to_string(i) + "\r\n";
+  dir.WriteFile("WINNERS.ORB", winners + dir.ReadFile("WINNERS.ORB"));
+}
+
+// Quiet runs in `workDir`, started suspended and let go together, so that
+// they start at the same moment; the standard error of run i goes to the
+// file `prefix` and i of `captures` (a name of its own each time: Wine may
+// let go of an ended run's files a moment after it has ended).
+class RunsTogether {
+ public:
+  RunsTogether(const std::string& workDir, const ScratchDirectory& captures,
+               const std::string& prefix, int count) {
+    const std::wstring program = fs::path(OF_STATS_BINARY).make_preferred().wstring();
+    const std::wstring directory = fs::path(workDir).wstring();
+    for (int i = 0; i < count; ++i) {
+      const HANDLE err = InheritableFile(captures.PathOf(prefix + std::to_string(i)));
+      if (err == INVALID_HANDLE_VALUE) {
+        ADD_FAILURE() << "cannot make the capture file";
+        continue;
+      }
+      std::wstring commandLine = L"\"" + program + L"\" QUIET";
+      STARTUPINFOW startup{};
+      startup.cb = sizeof startup;
+      startup.dwFlags = STARTF_USESTDHANDLES;
+      startup.hStdError = err;
+      PROCESS_INFORMATION process{};
+      if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
+                           CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, directory.c_str(),
+                           &startup, &process)) {
+        processes_.push_back(process);
+      } else {
+        ADD_FAILURE() << "CreateProcessW failed with error " << ::GetLastError();
+      }
+      ::CloseHandle(err);
+    }
+    for (const PROCESS_INFORMATION& process : processes_) ::ResumeThread(process.hThread);
+  }
+  ~RunsTogether() {
+    for (const PROCESS_INFORMATION& process : processes_) {
+      ::CloseHandle(process.hThread);
+      ::CloseHandle(process.hProcess);
+    }
+  }
+  RunsTogether(const RunsTogether&) = delete;
+  RunsTogether& operator=(const RunsTogether&) = delete;
+
+  size_t Count() const { return processes_.size(); }
+  // Waits for run `i` to end and gives its exit status.
+  DWORD Wait(size_t i) const {
+    DWORD status = 0xFFFFFFFF;
+    ::WaitForSingleObject(processes_[i].hProcess, INFINITE);
+    ::GetExitCodeProcess(processes_[i].hProcess, &status);
+    return status;
+  }
+
+ private:
+  std::vector<PROCESS_INFORMATION> processes_;
+};
+
+struct TogetherCase {
+  int Runs;
+  int Rounds;
+};
+
+// Runs started at the same moment in one game directory: each either
+// writes the whole report or is refused by the lock with its one message,
+// at least one writes it, none fails in any other way (a refused run never
+// opens the report, which would keep the one that holds the lock from
+// renaming over it), and no lock file is left.
+TEST(WindowsProcessTest, RunsStartedTogetherEachWriteTheWholeReportOrAreRefused) {
+  ScratchDirectory dir;
+  MakeSlowGame(dir);
+  // Every report is that of a run alone, but for the time of its making
+  // (line 4).
+  const ProcessResult alone = RunProgram(dir.Path(), {"QUIET"});
+  ASSERT_EQ(alone.exitStatus, 0u) << alone.errors;
+  std::vector<std::string> reference = testing::Lines(dir.ReadFile("OF-STATS"));
+  ASSERT_GT(reference.size(), 4u);
+  reference[3].clear();
+  const std::string listing = dir.Listing();
+  ScratchDirectory captures;
+  for (const TogetherCase& c : {TogetherCase{2, 40}, TogetherCase{10, 10}}) {
+    int refused = 0;
+    for (int round = 0; round < c.Rounds; ++round) {
+      SCOPED_TRACE(std::to_string(c.Runs) + " runs, round " + std::to_string(round + 1));
+      const std::string prefix = std::to_string(c.Runs) + "-" + std::to_string(round) + "-";
+      const RunsTogether runs(dir.Path(), captures, prefix, c.Runs);
+      ASSERT_EQ(runs.Count(), static_cast<size_t>(c.Runs));
+      int wrote = 0;
+      for (size_t i = 0; i < runs.Count(); ++i) {
+        const DWORD status = runs.Wait(i);
+        const std::string errors = captures.ReadFile(prefix + std::to_string(i));
+        if (status == 0) {
+          ++wrote;
+          EXPECT_EQ(errors, "");
+        } else {
+          ++refused;
+          EXPECT_EQ(status, 1u);
+          EXPECT_NE(errors.find("OF-STATS.lock is held by another run of OF-STATS"),
+                    std::string::npos)
+              << errors;
+          EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
+        }
+      }
+      EXPECT_GE(wrote, 1);
+      EXPECT_EQ(dir.Listing(), listing);
+      std::vector<std::string> lines = testing::Lines(dir.ReadFile("OF-STATS"));
+      ASSERT_GT(lines.size(), 4u);
+      lines[3].clear();
+      EXPECT_EQ(lines, reference);
+    }
+    RecordProperty("refused of " + std::to_string(c.Runs), refused);
+  }
+}
+
 }  // namespace
 }  // namespace ofstats

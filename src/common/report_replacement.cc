@@ -120,10 +120,45 @@ void CheckReport(SystemFiles& files, const std::string& name, const std::string&
   throw ErrorStop("The report " + name + problem + writable.Error().Why + "); nothing is written.");
 }
 
-[[noreturn]] void FolderCannotBeWritten(const std::string& name, const std::string& folder,
-                                        const Failure& failure) {
-  throw ErrorStop("The directory " + Shown(folder) + " cannot be written (" + failure.Why +
-                  "), so the report " + name + " cannot be replaced; nothing is written.");
+// A folder is named by its full path, as the system tells it: "." or a
+// relative path says little in the log of a nightly run.
+[[noreturn]] void FolderCannotBeWritten(SystemFiles& files, const std::string& name,
+                                        const std::string& folder, const Failure& failure) {
+  Result<std::string> full = files.FullPath(folder);
+  throw ErrorStop("The directory " + (full.Ok() ? full.Value() : Shown(folder)) +
+                  " cannot be written (" + failure.Why + "), so the report " + name +
+                  " cannot be replaced; nothing is written.");
+}
+
+// What an entry that is no file is, in words; null for a regular file or
+// one that is missing, which the system's own reason describes better.
+const char* KindInWords(EntryKind kind) {
+  switch (kind) {
+    case EntryKind::Directory:
+      return "a directory";
+    case EntryKind::SymbolicLink:
+      return "a symbolic link";
+    case EntryKind::NamedPipe:
+      return "a named pipe";
+    case EntryKind::Device:
+      return "a device";
+    case EntryKind::Missing:
+    case EntryKind::Regular:
+    case EntryKind::Other:
+      break;
+  }
+  return nullptr;
+}
+
+// Stops the run when the lock's name is an entry that is no file: named for
+// what it is, not by the words of the call that it made fail.
+void RefuseALockThatIsNoFile(SystemFiles& files, const std::string& name, const std::string& lock) {
+  Result<EntryKind> kind = files.EntryKindAt(lock);
+  if (!kind.Ok()) return;
+  if (const char* words = KindInWords(kind.Value())) {
+    throw ErrorStop("The lock file " + Shown(lock) + " is " + words + ", so the report " + name +
+                    " cannot be replaced; nothing is written.");
+  }
 }
 
 // Takes the lock file `lock`, taking over one that no running process holds.
@@ -142,11 +177,15 @@ std::unique_ptr<LockedFile> TakeLock(SystemFiles& files, const std::string& name
           failure.Kind == FailureKind::PermissionOrHeldOpen) {
         Result<FileStatus> status = files.Stat(lock);
         if (status.Ok() && status.Value().Kind == FileKind::Missing) {
-          FolderCannotBeWritten(name, folder, failure);
+          FolderCannotBeWritten(files, name, folder, failure);
         }
       }
+      RefuseALockThatIsNoFile(files, name, lock);
       throw ErrorStop("The lock file " + Shown(lock) + " cannot be made (" + failure.Why +
                       "), so the report " + name + " cannot be replaced; nothing is written.");
+    }
+    if (taken.Value().Outcome == LockOutcome::NotAFileOfItsOwn) {
+      RefuseALockThatIsNoFile(files, name, lock);
     }
     if (taken.Value().Outcome != LockOutcome::Taken) continue;
     std::unique_ptr<LockedFile> file = std::move(taken.Value().File);
@@ -171,13 +210,20 @@ std::unique_ptr<ReportOutput> StartReportReplacement(SystemFiles& files, const s
   Result<std::string> resolved = files.ResolveLinks(path);
   if (!resolved.Ok()) CannotBeReplaced(name, resolved.Error());
   const std::string target = resolved.Value();
-  CheckReport(files, name, target);
   // The report is replaced by a rename in its folder, so that folder must
   // take a new entry; the report's own permissions do not matter there.
+  // Asked before the lock is taken, so that a lock file left in a folder
+  // the run may not change is not touched.
   const std::string folder = files.FolderOf(target);
   Result<Done> folderWritable = files.CheckFolderWritable(folder);
-  if (!folderWritable.Ok()) FolderCannotBeWritten(name, folder, folderWritable.Error());
+  if (!folderWritable.Ok()) FolderCannotBeWritten(files, name, folder, folderWritable.Error());
+  // The lock comes before the report is looked at: a run that is refused
+  // never opens the report, which on Windows would keep the run that holds
+  // the lock from renaming over it.
   std::unique_ptr<LockedFile> file = TakeLock(files, name, folder, target + ".lock");
+  // A report that cannot be replaced gives the lock up again (removed with
+  // `file`), before anything is written.
+  CheckReport(files, name, target);
   return std::make_unique<ReplacingReport>(files, name, target, std::move(file));
 }
 

@@ -3,10 +3,13 @@
 // The new report is written into the temporary file NAME.lock beside the
 // report (or beside the file a symbolic link of the report's name leads
 // to), which is also the run's lock: it is held locked from its creation to
-// its rename over the report. Before anything is written the report must be
-// a regular file the user may write (or missing), in a folder that takes a
-// new entry. A lock file that no running process holds is taken over; one
-// that another run holds is an error stop naming it. On Commit the bytes are
+// its rename over the report. Before anything is written the report's folder
+// must take a new entry, the lock must be taken, and only then is the report
+// looked at: it must be a regular file the user may write (or missing). A
+// lock file that no running process holds is taken over; one that another
+// run holds is an error stop naming it, and a lock's name that is no file (a
+// symbolic link, a named pipe, a device, a directory) is refused naming what
+// it is. On Commit the bytes are
 // flushed, the file takes the old report's owner and permissions where
 // permitted (a first report those of a new file), is synced to the disk and
 // renamed over the report while still locked. Each failure is one error

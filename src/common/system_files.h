@@ -63,6 +63,10 @@ class Result {
 
 enum class FileKind { Missing, Regular, Directory, Other };
 
+// What an entry is itself, a symbolic link not followed: so that a message
+// can name an entry that is no file for what it is.
+enum class EntryKind { Missing, Regular, Directory, SymbolicLink, NamedPipe, Device, Other };
+
 // What a replacement takes over from the file it replaces: POSIX's owner,
 // group and permission bits, Windows' attributes that a user may set.
 struct FileOwnership {
@@ -152,9 +156,16 @@ class SystemFiles {
   virtual Result<Done> CheckFolderWritable(const std::string& folder) = 0;
   // The folder that holds `path`.
   virtual std::string FolderOf(const std::string& path) const = 0;
+  // The full path of the folder `folder` from the root, as a message names
+  // it; fails when the system cannot tell it (a folder that is missing).
+  virtual Result<std::string> FullPath(const std::string& folder) = 0;
+  // What the entry `path` is itself, a symbolic link (on Windows any
+  // reparse point) not followed.
+  virtual Result<EntryKind> EntryKindAt(const std::string& path) = 0;
   // Opens `path` for writing, creating it when missing, without following a
   // symbolic link, and takes its exclusive lock without waiting. A lock that
-  // another process holds fails as HeldElsewhere.
+  // another process holds fails as HeldElsewhere; a symbolic link of that
+  // name fails or is NotAFileOfItsOwn, and is left as it is.
   virtual Result<LockAttempt> CreateAndLock(const std::string& path) = 0;
 };
 

@@ -30,6 +30,8 @@ ClockReading FakeClock::Read() { return MakeReading(month_, day_, year_, seconds
 
 void FakeClock::Sleep(double seconds) {
   ++sleeps_;
+  if (seconds > 0) steady_ += seconds;
+  if (frozen_) return;
   seconds_ += seconds;
   if (seconds > 0) slept_ += seconds;
 }

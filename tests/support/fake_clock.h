@@ -18,18 +18,24 @@ class FakeClock : public Clock {
   ClockReading Read() override;
   void Sleep(double seconds) override;
   int64_t UtcNanoseconds() override;
-  double SteadySeconds() override { return slept_; }
+  double SteadySeconds() override { return steady_; }
+  // Stops the system clock where it stands, as a clock in a container or a
+  // virtual machine may stop: from now on sleeping moves only the steady
+  // clock on.
+  void Freeze() { frozen_ = true; }
   int Sleeps() const { return sleeps_; }
   double Seconds() const { return seconds_; }
-  // The seconds slept in all.
+  // The seconds slept while the system clock ran.
   double Slept() const { return slept_; }
 
  private:
   int month_, day_, year_;
   double seconds_;
   int64_t utcAtStart_;
-  double slept_ = 0;
+  double slept_ = 0;   // while the system clock ran
+  double steady_ = 0;  // in all
   int sleeps_ = 0;
+  bool frozen_ = false;
 };
 
 }  // namespace ofstats::testing

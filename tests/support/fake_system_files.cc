@@ -78,6 +78,10 @@ const char* NameOf(FileCall which) {
       return "CheckWritable";
     case FileCall::CheckFolderWritable:
       return "CheckFolderWritable";
+    case FileCall::FullPath:
+      return "FullPath";
+    case FileCall::EntryKindAt:
+      return "EntryKindAt";
     case FileCall::CreateAndLock:
       return "CreateAndLock";
     case FileCall::Empty:
@@ -176,6 +180,32 @@ Result<Done> FakeSystemFiles::CheckFolderWritable(const std::string& folder) {
 std::string FakeSystemFiles::FolderOf(const std::string& path) const {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+Result<std::string> FakeSystemFiles::FullPath(const std::string& folder) {
+  if (const Failure* failure = Called(FileCall::FullPath, folder)) return *failure;
+  if (!folder.empty() && folder[0] == '/') return folder;
+  if (folder == ".") return WorkingFolder;
+  return WorkingFolder + "/" + folder;
+}
+
+Result<EntryKind> FakeSystemFiles::EntryKindAt(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::EntryKindAt, path)) return *failure;
+  if (auto set = EntryKinds.find(path); set != EntryKinds.end()) return set->second;
+  if (Links.count(path) != 0) return EntryKind::SymbolicLink;
+  auto found = Entries.find(path);
+  if (found == Entries.end()) return EntryKind::Missing;
+  switch (found->second.Kind) {
+    case FileKind::Regular:
+      return EntryKind::Regular;
+    case FileKind::Directory:
+      return EntryKind::Directory;
+    case FileKind::Missing:
+      return EntryKind::Missing;
+    case FileKind::Other:
+      break;
+  }
+  return EntryKind::Other;
 }
 
 Result<LockAttempt> FakeSystemFiles::CreateAndLock(const std::string& path) {

@@ -21,6 +21,8 @@ enum class FileCall {
   Stat,
   CheckWritable,
   CheckFolderWritable,
+  FullPath,
+  EntryKindAt,
   CreateAndLock,
   Empty,
   Write,
@@ -41,6 +43,11 @@ class FakeSystemFiles : public SystemFiles {
   // the one it finally names.
   std::map<std::string, Entry> Entries;
   std::map<std::string, std::string> Links;
+  // What EntryKindAt tells of a path set here; of any other, what Entries
+  // and Links hold.
+  std::map<std::string, EntryKind> EntryKinds;
+  // The folder that relative paths start from, as FullPath tells it.
+  std::string WorkingFolder = "/srv/orbis";
   // The ownership a newly created file gets.
   FileOwnership NewFileOwnership{1000, 1000, 0644};
   // Whether opening a name finds it in any letter case, as on Windows.
@@ -69,6 +76,9 @@ class FakeSystemFiles : public SystemFiles {
   Result<Done> CheckWritable(const std::string& path) override;
   Result<Done> CheckFolderWritable(const std::string& folder) override;
   std::string FolderOf(const std::string& path) const override;
+  // The folder after WorkingFolder, unless it starts at the root already.
+  Result<std::string> FullPath(const std::string& folder) override;
+  Result<EntryKind> EntryKindAt(const std::string& path) override;
   Result<LockAttempt> CreateAndLock(const std::string& path) override;
 
   // Used by the fake's locked file: the failure set for this call of

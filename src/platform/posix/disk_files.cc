@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -221,6 +222,28 @@ class PosixFiles : public SystemFiles {
     if (slash == std::string::npos) return ".";
     if (slash == 0) return "/";
     return path.substr(0, slash);
+  }
+
+  Result<std::string> FullPath(const std::string& folder) override {
+    char* full = ::realpath(folder.c_str(), nullptr);
+    if (full == nullptr) return LastFailure();
+    std::string path(full);
+    std::free(full);
+    return path;
+  }
+
+  Result<EntryKind> EntryKindAt(const std::string& path) override {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) {
+      if (errno == ENOENT) return EntryKind::Missing;
+      return LastFailure();
+    }
+    if (S_ISREG(info.st_mode)) return EntryKind::Regular;
+    if (S_ISDIR(info.st_mode)) return EntryKind::Directory;
+    if (S_ISLNK(info.st_mode)) return EntryKind::SymbolicLink;
+    if (S_ISFIFO(info.st_mode)) return EntryKind::NamedPipe;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode)) return EntryKind::Device;
+    return EntryKind::Other;
   }
 
   Result<LockAttempt> CreateAndLock(const std::string& path) override {

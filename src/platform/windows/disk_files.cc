@@ -235,12 +235,14 @@ class WindowsFiles : public SystemFiles {
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
       return Failure{FailureKind::Other, "it is read-only"};
     }
-    // Opened as its replacement will need it: for writing and deletion,
-    // sharing everything. A program that holds it without sharing, or a
-    // report the user may not change, shows here.
-    const HANDLE probe = ::CreateFileW(wide.c_str(), GENERIC_WRITE | DELETE,
-                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                       nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    // Opened as its replacement will need it: for deletion, sharing
+    // everything. A program that holds it without sharing its deletion, or
+    // a report the user may not remove, shows here. Not for writing: the
+    // run that put the report in place a moment ago may hold it still,
+    // shared for deletion only, until it closes it.
+    const HANDLE probe =
+        ::CreateFileW(wide.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                      nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (probe == INVALID_HANDLE_VALUE) return LastFailure();
     ::CloseHandle(probe);
     return Done{};
@@ -255,8 +257,43 @@ class WindowsFiles : public SystemFiles {
     return path.substr(0, slash);
   }
 
+  Result<std::string> FullPath(const std::string& folder) override {
+    const std::wstring wide = WideFromUtf8(folder);
+    std::wstring full(MAX_PATH, L'\0');
+    DWORD length =
+        ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length >= full.size()) {
+      full.resize(length + 1);
+      length =
+          ::GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    }
+    if (length == 0 || length >= full.size()) return LastFailure();
+    full.resize(length);
+    return Utf8FromWide(full);
+  }
+
+  // Only what the attributes tell: a device or a pipe has a name of its
+  // own outside the folder and cannot stand in it.
+  Result<EntryKind> EntryKindAt(const std::string& path) override {
+    const DWORD attributes = ::GetFileAttributesW(WideFromUtf8(path).c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES) {
+      const DWORD error = ::GetLastError();
+      if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return EntryKind::Missing;
+      return Failed(error);
+    }
+    if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryKind::SymbolicLink;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return EntryKind::Directory;
+    return EntryKind::Regular;
+  }
+
+  // A symbolic link of the lock's name is not followed: opening it would
+  // empty the file it leads to.
   Result<LockAttempt> CreateAndLock(const std::string& path) override {
     std::wstring wide = WideFromUtf8(path);
+    const DWORD attributes = ::GetFileAttributesW(wide.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return LockAttempt{LockOutcome::NotAFileOfItsOwn, nullptr};
+    }
     const HANDLE handle = CreateGuardedFile(wide);
     if (handle == INVALID_HANDLE_VALUE) {
       const DWORD error = ::GetLastError();
