@@ -19,6 +19,8 @@ class FakeClock : public Clock {
   void Sleep(double seconds) override;
   int64_t UtcNanoseconds() override;
   double SteadySeconds() override { return slept_; }
+  // The readings' offset from UTC, in minutes; 0 unless set.
+  void SetUtcOffsetMinutes(int minutes) { utcOffsetMinutes_ = minutes; }
   int Sleeps() const { return sleeps_; }
   double Seconds() const { return seconds_; }
   // The seconds slept in all.
@@ -29,6 +31,7 @@ class FakeClock : public Clock {
   double seconds_;
   int64_t utcAtStart_;
   double slept_ = 0;
+  int utcOffsetMinutes_ = 0;
   int sleeps_ = 0;
 };
 
