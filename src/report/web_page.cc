@@ -37,12 +37,12 @@ body {
 header h1 { margin: 0; font-size: 1.6rem; letter-spacing: .15em; }
 header p { margin: .2rem 0; color: var(--faint); }
 h2 { margin: 1.6rem 0 .5rem; font-size: 1.25rem; }
-.scroll { overflow-x: auto; max-width: 100%; border: 1px solid var(--rule); }
+.scroll { overflow-x: auto; max-width: 100%; width: fit-content; border: 1px solid var(--rule); }
 table { border-collapse: collapse; font: 14px/1.35 ui-monospace, "Cascadia Mono", Menlo, Consolas, monospace; }
 th, td { padding: .25rem .5rem; white-space: pre; text-align: left; border-bottom: 1px solid var(--rule); }
 th { background: var(--head); cursor: help; font-weight: 600; }
 tbody tr:nth-child(even) td { background-color: var(--stripe); }
-td.share, th.share { text-align: right; }
+td.share, th.share { text-align: right; min-width: 3.5em; }
 tbody tr td.share {
   background-image: linear-gradient(to right, var(--bar) var(--pct), transparent var(--pct));
 }
