@@ -40,6 +40,26 @@ TEST(ClockTest, MakesTheDateAndTimeTexts) {
   }
 }
 
+TEST(ClockTest, WritesTheMomentInIso8601WithItsOffset) {
+  struct IsoCase {
+    int month, day, year;
+    double seconds;
+    int offset;
+    const char* text;
+  };
+  const IsoCase cases[] = {
+      {12, 25, 2026, 4 * 3600 + 30 * 60, 0, "2026-12-25T04:30:00+00:00"},
+      {1, 2, 2027, 23 * 3600 + 59 * 60 + 59.9, 60, "2027-01-02T23:59:59+01:00"},
+      {7, 4, 2026, 0, -5 * 60, "2026-07-04T00:00:00-05:00"},
+      {3, 9, 2026, 12 * 3600, 5 * 60 + 45, "2026-03-09T12:00:00+05:45"},
+      {3, 9, 2026, 12 * 3600, -(9 * 60 + 30), "2026-03-09T12:00:00-09:30"},
+  };
+  for (const IsoCase& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(IsoTimeText(MakeReading(c.month, c.day, c.year, c.seconds, c.offset)), c.text);
+  }
+}
+
 TEST(ClockTest, KeepsTheSecondsWithTheirFractionInSinglePrecision) {
   ClockReading reading = MakeReading(1, 1, 2024, 43200.1);
   EXPECT_EQ(reading.SecondsSinceMidnight, 43200.1f);

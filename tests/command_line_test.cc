@@ -49,6 +49,97 @@ TEST(CommandLineTest, SplitsTheCommandTextAndFindsTheKeywords) {
   }
 }
 
+struct OptionCase {
+  const char* label;
+  std::vector<std::string> arguments;
+  std::vector<std::string> words;
+  std::string directory;
+  std::string webPage;
+  std::string data;
+  std::string problem;
+};
+
+TEST(CommandLineTest, TakesTheOptionsOutOfTheArguments) {
+  const std::vector<OptionCase> cases = {
+      {"none", {}, {}, "", "", "", ""},
+      {"keywords only", {"detailed", "quiet"}, {"detailed", "quiet"}, "", "", "", ""},
+      {"options before the keywords",
+       {"--directory", "/srv/orb", "--html", "page.html", "QUIET"},
+       {"QUIET"},
+       "/srv/orb",
+       "page.html",
+       "",
+       ""},
+      {"options after and between",
+       {"detailed", "-C", "game", "quiet", "--json", "data.json"},
+       {"detailed", "quiet"},
+       "game",
+       "",
+       "data.json",
+       ""},
+      {"values after =",
+       {"--html=a b.html", "--json=d.json", "--directory=x"},
+       {},
+       "x",
+       "a b.html",
+       "d.json",
+       ""},
+      {"-h and /? stand for --help", {"-h"}, {"--help"}, "", "", "", ""},
+      {"/? with an option", {"--html", "p", "/?"}, {"--help"}, "", "p", "", ""},
+      {"--help and --version stay words",
+       {"--version", "quiet"},
+       {"--version", "quiet"},
+       "",
+       "",
+       "",
+       ""},
+      {"a word with one dash is a word", {"-x", "/x"}, {"-x", "/x"}, "", "", "", ""},
+      {"unknown option", {"--hlep"}, {}, "", "", "", "Unknown option --hlep."},
+      {"a lone --", {"quiet", "--"}, {"quiet"}, "", "", "", "Unknown option --."},
+      {"an option in another case", {"--HTML", "p"}, {"p"}, "", "", "", "Unknown option --HTML."},
+      {"an unknown --name=value",
+       {"--color=never"},
+       {},
+       "",
+       "",
+       "",
+       "Unknown option --color=never."},
+      {"value missing at the end",
+       {"quiet", "--html"},
+       {"quiet"},
+       "",
+       "",
+       "",
+       "The option --html needs a value."},
+      {"the next word is an option",
+       {"--html", "--json", "d"},
+       {},
+       "",
+       "",
+       "d",
+       "The option --html needs a value."},
+      {"empty value", {"--json="}, {}, "", "", "", "The option --json needs a value."},
+      {"-C without its folder", {"-C"}, {}, "", "", "", "The option --directory needs a value."},
+      {"given twice",
+       {"-C", "a", "--directory", "b"},
+       {},
+       "a",
+       "",
+       "",
+       "The option --directory is given twice."},
+      {"the first problem is told", {"--x", "--y"}, {}, "", "", "", "Unknown option --x."},
+  };
+  for (const OptionCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    const CommandLine line = ParseCommandLine(c.arguments);
+    EXPECT_EQ(line.Words, c.words);
+    EXPECT_EQ(line.Directory, c.directory);
+    EXPECT_EQ(line.WebPage, c.webPage);
+    EXPECT_EQ(line.Data, c.data);
+    EXPECT_EQ(line.Problem, c.problem);
+  }
+}
+
 TEST(CommandLineTest, CommandTextJoinsTheArgumentsWithOneBlank) {
   EXPECT_EQ(CommandText({}), "");
   EXPECT_EQ(CommandText({"detailed"}), "detailed");

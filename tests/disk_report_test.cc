@@ -43,14 +43,22 @@ TEST(DiskReportTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
 }
 
-TEST(DiskReportTest, OnlyOneReportIsWrittenAtATime) {
+TEST(DiskReportTest, TheReportThePageAndTheDataAreWrittenAtOnceButNoFourth) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> first = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> page = directory.CreateReport("page.html");
+  std::unique_ptr<ReportOutput> data = directory.CreateReport("data.json");
   EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
-  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\n");
-  first.reset();
-  EXPECT_EQ(dir.Listing(), "");
+  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\ndata.json.lock\npage.html.lock\n");
+  page->Write("page");
+  page->Prepare();
+  page->Commit();
+  report.reset();
+  EXPECT_EQ(dir.Listing(), "data.json.lock\npage.html\n");
+  EXPECT_EQ(dir.ReadFile("page.html"), "page");
+  data.reset();
+  EXPECT_EQ(dir.Listing(), "page.html\n");
 }
 
 // Each case makes some entries, then opens "ORB02.DAT": the entry found, by

@@ -117,7 +117,7 @@ TEST(RunTest, HelpAndVersionTouchNothing) {
   EXPECT_EQ(version.Errors, "");
   RunRecord help = RunWholeOnDisk(dir.Path(), {"--help"}, clock, true);
   EXPECT_EQ(help.Status, 0);
-  EXPECT_EQ(help.Output.rfind("Usage: of-stats [DETAILED] [QUIET]\n", 0), 0u);
+  EXPECT_EQ(help.Output.rfind("Usage: of-stats [OPTION]... [DETAILED] [QUIET]\n", 0), 0u);
   EXPECT_EQ(help.Errors, "");
   EXPECT_EQ(dir.Listing(), "");
   // Only the whole command text counts: with another word it is no option.

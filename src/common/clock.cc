@@ -28,8 +28,9 @@ void AppendDigits(std::string& text, int value, int width) {
 
 }  // namespace
 
-ClockReading MakeReading(int month, int day, int year, double seconds) {
+ClockReading MakeReading(int month, int day, int year, double seconds, int utcOffsetMinutes) {
   ClockReading reading;
+  reading.UtcOffsetMinutes = utcOffsetMinutes;
   AppendDigits(reading.DateText, month, 2);
   reading.DateText += '-';
   AppendDigits(reading.DateText, day, 2);
@@ -45,6 +46,21 @@ ClockReading MakeReading(int month, int day, int year, double seconds) {
   AppendDigits(reading.TimeText, whole % 60, 2);
   reading.SecondsSinceMidnight = SecondsWithinTheSecond(seconds);
   return reading;
+}
+
+std::string IsoTimeText(const ClockReading& reading) {
+  // The date text is mm-dd-yyyy; the year may have more digits.
+  const std::string& date = reading.DateText;
+  std::string text = date.size() >= 10 ? date.substr(6) + "-" + date.substr(0, 5) : date;
+  text += 'T';
+  text += reading.TimeText;
+  const int offset = reading.UtcOffsetMinutes;
+  const int size = offset < 0 ? -offset : offset;
+  text += offset < 0 ? '-' : '+';
+  AppendDigits(text, size / 60, 2);
+  text += ':';
+  AppendDigits(text, size % 60, 2);
+  return text;
 }
 
 float SecondsWithinTheSecond(double seconds) {

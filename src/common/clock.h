@@ -11,6 +11,9 @@ struct ClockReading {
   std::string DateText;            // mm-dd-yyyy
   std::string TimeText;            // hh:mm:ss, 24-hour
   float SecondsSinceMidnight = 0;  // with its fraction, single precision
+  // How far the local time is ahead of UTC at that instant, in minutes
+  // (negative west of Greenwich).
+  int UtcOffsetMinutes = 0;
 };
 
 class Clock {
@@ -31,7 +34,11 @@ class Clock {
 
 // Makes the reading for a moment given as date and time of day; used by the
 // system clock and by tests. `seconds` may hold a fraction.
-ClockReading MakeReading(int month, int day, int year, double seconds);
+ClockReading MakeReading(int month, int day, int year, double seconds, int utcOffsetMinutes = 0);
+
+// The reading's moment in ISO 8601, local time with its offset:
+// "2026-12-25T04:30:00+01:00".
+std::string IsoTimeText(const ClockReading& reading);
 
 // The seconds since midnight of a reading whose time text shows the whole
 // seconds of `seconds`: `seconds` in single precision, kept within that

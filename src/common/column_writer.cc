@@ -5,23 +5,22 @@
 
 namespace ofstats {
 
-namespace {
-
-// A byte that a terminal or printer would take as a control code.
 bool IsControlByte(char c) {
   const unsigned char byte = static_cast<unsigned char>(c);
   return byte < 32 || byte == 127;
 }
 
-}  // namespace
+std::string AsInReport(std::string_view text) {
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+  return shown;
+}
 
 void ColumnWriter::Write(std::string_view text) {
   if (std::none_of(text.begin(), text.end(), IsControlByte)) {
     output_.Write(text);
   } else {
-    std::string shown(text);
-    std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
-    output_.Write(shown);
+    output_.Write(AsInReport(text));
   }
   onLine_ += text.size();
 }

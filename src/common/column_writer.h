@@ -15,6 +15,13 @@
 
 namespace ofstats {
 
+// A byte that a terminal or printer would take as a control code: below 32,
+// or 127.
+bool IsControlByte(char c);
+
+// `text` as the report shows it: each control byte as "?".
+std::string AsInReport(std::string_view text);
+
 class ColumnWriter {
  public:
   explicit ColumnWriter(ReportOutput& output) : output_(output) {}

@@ -23,14 +23,20 @@ class InputFile {
   virtual const std::string& Name() const = 0;
 };
 
-// The new report while it is being written. Until Commit it is invisible
-// under the report's name; destroying it without Commit removes every trace
-// of it, so an earlier report is left as it was.
+// The new report (or another file the run replaces whole: the web page, the
+// data) while it is being written. Until Commit it is invisible under its
+// name; destroying it without Commit removes every trace of it, so an
+// earlier file is left as it was.
 class ReportOutput {
  public:
   virtual ~ReportOutput() = default;
   // Appends bytes. Throws ErrorStop when they cannot be written.
   virtual void Write(std::string_view bytes) = 0;
+  // Makes the written bytes durable beside the report without putting them
+  // in place yet, so that several files can be made ready before any is
+  // put in place. Throws ErrorStop on failure, and then the earlier report
+  // stays. Commit does it when it was not done.
+  virtual void Prepare() {}
   // Makes the written bytes the report, whole. Throws ErrorStop on failure,
   // and then the earlier report stays.
   virtual void Commit() = 0;
@@ -45,9 +51,10 @@ class Directory {
   // case. Returns null when there is none, when it is not a regular file or
   // when it cannot be opened: such a file counts as missing.
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) = 0;
-  // Starts replacing the report called `name`. Throws ErrorStop when it
-  // cannot be replaced (it is a directory, it is not writable, no temporary
-  // file can be made beside it).
+  // Starts replacing the report called `name`, or the file at the path
+  // `name` (relative to the directory, or absolute). Throws ErrorStop when it
+  // cannot be replaced (it is a directory, it is not writable, its folder is
+  // missing, no temporary file can be made beside it).
   virtual std::unique_ptr<ReportOutput> CreateReport(const std::string& name) = 0;
 };
 

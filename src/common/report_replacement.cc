@@ -54,10 +54,16 @@ class ReplacingReport : public ReportOutput {
     if (buffer_.size() >= kFlushSize) Flush();
   }
 
-  void Commit() override {
+  void Prepare() override {
+    if (prepared_) return;
     Flush();
     KeepOwnerAndMode();
     Check(file_->Sync(), "cannot be flushed to disk");
+    prepared_ = true;
+  }
+
+  void Commit() override {
+    Prepare();
     // Renamed while still locked: a run that opened the file meanwhile sees,
     // once it has the lock, that the lock's name no longer names it.
     Check(file_->PutInPlace(target_), "cannot be put in place");
@@ -101,6 +107,7 @@ class ReplacingReport : public ReportOutput {
   std::string target_;
   std::unique_ptr<LockedFile> file_;  // removed when destroyed before Commit
   std::string buffer_;
+  bool prepared_ = false;
 };
 
 // The report must be missing, or a regular file that the user may write.

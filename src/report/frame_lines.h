@@ -4,6 +4,8 @@
 
 #include <initializer_list>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace ofstats {
 
@@ -16,5 +18,31 @@ std::string FrameLine(char fill, char junction, std::initializer_list<size_t> ru
 std::string LegendTop();
 std::string LegendMiddle();
 std::string LegendBottom();
+
+// One entry of a table's legend: "GN = Game Number".
+struct LegendEntry {
+  std::string_view Abbreviation;
+  std::string_view Words;
+};
+
+// A column heading of a table, and what it means where the legend does not
+// say (empty when it does).
+struct ColumnHeading {
+  std::string_view Text;
+  std::string_view Meaning;
+};
+
+// The words the legend gives for `heading`, or its own meaning.
+std::string_view HeadingTitle(const ColumnHeading& heading, const std::vector<LegendEntry>& legend);
+
+// The legend's lines: "Legend", then blanks, as the label; the entries in
+// pairs, the first of each pair in a 34-character cell with its abbreviation
+// right-aligned to `firstWidth`, the second in a 36-character cell with its
+// abbreviation right-aligned to 2 (blank when the pair has none).
+std::vector<std::string> LegendLines(const std::vector<LegendEntry>& entries, size_t firstWidth);
+
+// A line of the notes: the label "Notes", then the note in a 71-character
+// cell.
+std::string NoteLine(std::string_view note);
 
 }  // namespace ofstats

@@ -12,21 +12,11 @@ namespace {
 
 constexpr std::string_view kPhaseMessage = "Generating the GAMES table:  ";
 
-constexpr std::string_view kLegend[] = {
-    "Legend \xB3  GN = Game Number                \xB3  1 = (N)ormal or (T)eam game       ",
-    "       \xB3   2 = (K)nown or (H)idden game   \xB3  F = # of fort's allowed           ",
-    "       \xB3 M/M = Min/Max Players Allowed    \xB3  J = # of players now joined       ",
-    "       \xB3   C = # of cmd sets turned in    \xB3 A% = W.P.'s % world armies         ",
-    "       \xB3  C% = W.P.'s % world countries   \xB3                                    ",
-};
-constexpr std::string_view kNote =
-    "Notes  \xB3 1. Winning/Losing status is based upon total number of armies.        ";
-
 void WriteHeader(const ClockReading& reading, ColumnWriter& report) {
   report.WriteLine(FrameLine(box::kDouble, box::kDoubleDownSingle, {21, 24, 32}));
   report.WriteLine("  O F - S T A T S    \xB3" +
-                   CenteredCell("Version " + std::string(kVersion), 24) +
-                   "\xB3 Written by the OF-STATS authors");
+                   CenteredCell("Version " + std::string(kVersion), 24) + "\xB3 " +
+                   std::string(kAuthorCredit));
   report.WriteLine(FrameLine(box::kSingle, box::kSingleUp, {21, 24, 32}));
   report.Write("Orbis Feud Status Table");
   report.ColumnStop(45);
@@ -49,17 +39,66 @@ std::string PercentCell(float percent) {
 
 }  // namespace
 
+const std::vector<ColumnHeading>& GamesTableHeadings() {
+  static const std::vector<ColumnHeading> headings = {
+      {"GN", ""},
+      {"1", ""},
+      {"2", ""},
+      {"F", ""},
+      {"M/M", ""},
+      {"J", ""},
+      {"C", ""},
+      {"Winning Player", "W.P. = the leader, the votes of a game that needs players, or a team"},
+      {"A%", ""},
+      {"C%", ""},
+      {"Joined/Losing/Dead", "Who has joined (a game that needs players), is losing or is dead"},
+  };
+  return headings;
+}
+
+const std::vector<LegendEntry>& GamesTableLegend() {
+  static const std::vector<LegendEntry> legend = {
+      {"GN", "Game Number"},
+      {"1", "(N)ormal or (T)eam game"},
+      {"2", "(K)nown or (H)idden game"},
+      {"F", "# of fort's allowed"},
+      {"M/M", "Min/Max Players Allowed"},
+      {"J", "# of players now joined"},
+      {"C", "# of cmd sets turned in"},
+      {"A%", "W.P.'s % world armies"},
+      {"C%", "W.P.'s % world countries"},
+  };
+  return legend;
+}
+
+std::string_view GamesTableNote() {
+  return "1. Winning/Losing status is based upon total number of armies.";
+}
+
+std::vector<std::string> GameRowCells(int gameNumber, const GameRow& row) {
+  const bool joining = row.StatusText.compare(0, 6, "Joined") == 0;
+  return {TwoDigitText(static_cast<float>(gameNumber)),
+          row.GameKind,
+          row.Visibility,
+          row.FortsAllowed,
+          row.MinMaxPlayers,
+          NumberText(row.JoinedCount),
+          joining ? " " : NumberText(row.CommandSetsIn),
+          row.WinningPlayer,
+          PercentCell(row.ArmyPercent),
+          PercentCell(row.CountryPercent),
+          row.StatusText};
+}
+
 void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report) {
-  std::string line = TwoDigitText(static_cast<float>(gameNumber)) + "  " + row.GameKind + "  " +
-                     row.Visibility + "  " + row.FortsAllowed + "  " + row.MinMaxPlayers + "  " +
-                     NumberText(row.JoinedCount) + "  ";
-  line += row.StatusText.compare(0, 6, "Joined") == 0 ? " " : NumberText(row.CommandSetsIn);
-  line += "  ";
+  const std::vector<std::string> cells = GameRowCells(gameNumber, row);
+  // The cells before the Winning Player, each followed by two blanks.
+  std::string line;
+  for (size_t cell = 0; cell < 7; ++cell) line += cells[cell] + "  ";
   report.Write(line);
-  report.Write(row.WinningPlayer);
+  report.Write(cells[7]);
   report.ColumnStop(45);
-  report.Write(PercentCell(row.ArmyPercent) + "  " + PercentCell(row.CountryPercent) + "  " +
-               row.StatusText);
+  report.Write(cells[8] + "  " + cells[9] + "  " + cells[10]);
 }
 
 void WriteGamesTable(const GameTable& table, const ClockReading& reading, Progress& progress,
@@ -74,9 +113,9 @@ void WriteGamesTable(const GameTable& table, const ClockReading& reading, Progre
     report.EndLine();
   }
   report.WriteLine(LegendTop());
-  for (std::string_view line : kLegend) report.WriteLine(line);
+  for (const std::string& line : LegendLines(GamesTableLegend(), 3)) report.WriteLine(line);
   report.WriteLine(LegendMiddle());
-  report.WriteLine(kNote);
+  report.WriteLine(NoteLine(GamesTableNote()));
   report.WriteLine(LegendBottom());
 }
 

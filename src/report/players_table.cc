@@ -21,13 +21,9 @@ void WriteHeading(ColumnWriter& report) {
 
 void WriteClosing(ColumnWriter& report) {
   report.WriteLine(LegendTop());
-  report.WriteLine(
-      "Legend \xB3 LT = Last Turn (days ago)        \xB3 AA = Average Armies                ");
-  report.WriteLine(
-      "       \xB3 AC = Average Countries           \xB3  C = Average Commandations         ");
+  for (const std::string& line : LegendLines(PlayersTableLegend(), 2)) report.WriteLine(line);
   report.WriteLine(LegendMiddle());
-  report.WriteLine(
-      "Notes  \xB3 1. The AA, AC, and C statistics reflect only (A) [active] games.      ");
+  report.WriteLine(NoteLine(PlayersTableNote()));
   report.WriteLine(LegendBottom());
   report.WriteLine("  " + DownloadNotice() + "  ");
   report.WriteLine(Repeat(box::kDouble, 79));
@@ -35,15 +31,51 @@ void WriteClosing(ColumnWriter& report) {
 
 }  // namespace
 
+const std::vector<ColumnHeading>& PlayersTableHeadings() {
+  static const std::vector<ColumnHeading> headings = {
+      {"Player", "The player's name"},
+      {"LT", ""},
+      {"AA", ""},
+      {"AC", ""},
+      {"C", ""},
+      {"Games", "Games: N=Needs A=Active W=Won E=Elim'd"},
+      {"Rank", "The rank from the winners file"},
+  };
+  return headings;
+}
+
+const std::vector<LegendEntry>& PlayersTableLegend() {
+  static const std::vector<LegendEntry> legend = {
+      {"LT", "Last Turn (days ago)"},
+      {"AA", "Average Armies"},
+      {"AC", "Average Countries"},
+      {"C", "Average Commandations"},
+  };
+  return legend;
+}
+
+std::string_view PlayersTableNote() {
+  return "1. The AA, AC, and C statistics reflect only (A) [active] games.";
+}
+
+std::vector<std::string> PlayerRowCells(const PlayerRecord& player) {
+  return {player.Name,
+          TwoDigitText(player.DaysSinceTurn),
+          TwoDigitText(player.AverageArmies),
+          TwoDigitText(player.AverageCountries),
+          NumberText(player.AverageCommendations),
+          player.GamesText,
+          TwoDigitText(player.Rank)};
+}
+
 void WritePlayerRow(const PlayerRecord& player, ColumnWriter& report) {
-  report.Write(player.Name);
+  const std::vector<std::string> cells = PlayerRowCells(player);
+  report.Write(cells[0]);
   report.ColumnStop(21);
-  report.Write(TwoDigitText(player.DaysSinceTurn) + "  " + TwoDigitText(player.AverageArmies) +
-               "  " + TwoDigitText(player.AverageCountries) + "  " +
-               NumberText(player.AverageCommendations) + "  ");
-  report.Write(player.GamesText);
+  report.Write(cells[1] + "  " + cells[2] + "  " + cells[3] + "  " + cells[4] + "  ");
+  report.Write(cells[5]);
   report.ColumnStop(77);
-  report.Write(TwoDigitText(player.Rank));
+  report.Write(cells[6]);
 }
 
 void WritePlayersTable(const PlayerRoster& roster, const std::vector<size_t>& order,

@@ -2,12 +2,24 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/column_writer.h"
+#include "report/frame_lines.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {
+
+// The Players table's column headings, its legend and its note.
+const std::vector<ColumnHeading>& PlayersTableHeadings();
+const std::vector<LegendEntry>& PlayersTableLegend();
+std::string_view PlayersTableNote();
+
+// The texts of the cells of one prepared player's row, one per heading, as
+// the report shows them: Player, LT, AA, AC, C, Games and Rank.
+std::vector<std::string> PlayerRowCells(const PlayerRecord& player);
 
 // The row of one prepared player, without its line end: the name, a column
 // stop at 21, LT, AA, AC and C, the Games text, a column stop at 77, Rank.

@@ -23,5 +23,7 @@ int main(int argc, char** argv) {
   const char* search = std::getenv("OF_STATS_WINNERS_SEARCH");
   ofstats::RunEnvironment environment{console, standardError, clock, directory,
                                       ofstats::LineEndSearchNamed(search ? search : "")};
+  // The directory is the current one: --directory makes its folder that.
+  environment.EnterDirectory = ofstats::EnterDirectory;
   return ofstats::RunOfStats(arguments, environment);
 }

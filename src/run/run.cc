@@ -13,6 +13,7 @@
 #include "ranking/player_ranking.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
+#include "report/published_report.h"
 #include "run/command_line.h"
 #include "standings/game_standings.h"
 #include "standings/player_roster.h"
@@ -22,19 +23,37 @@ namespace ofstats {
 namespace {
 
 constexpr std::string_view kUsage =
-    "Usage: of-stats [DETAILED] [QUIET]\n"
+    "Usage: of-stats [OPTION]... [DETAILED] [QUIET]\n"
     "\n"
     "Run in an Orbis Feud game directory (the one holding ORB.EXE): reads the\n"
     "game files ORB01.DAT to ORB50.DAT and WINNERS.ORB and writes the report\n"
     "OF-STATS (code page 437, CR LF line ends) in that directory.\n"
     "\n"
-    "  DETAILED   show real names in hidden games and list each player's games\n"
-    "  QUIET      show nothing on the console and do not pace the progress\n"
-    "  --help     show this text\n"
-    "  --version  show the version\n"
+    "  DETAILED             show real names in hidden games and list each\n"
+    "                       player's games\n"
+    "  QUIET                show nothing on the console and do not pace the\n"
+    "                       progress\n"
+    "  -C, --directory DIR  run in the game directory DIR instead of the\n"
+    "                       current one\n"
+    "  --html FILE          also write the report as a web page (HTML, UTF-8)\n"
+    "  --json FILE          also write the report's data as JSON\n"
+    "  -h, /?, --help       show this text\n"
+    "  --version            show the version\n"
     "\n"
-    "Keywords may be given in any letter case and either order.\n"
-    "Exit status: 0 when done (also outside a game directory), 1 on an error.\n";
+    "Keywords may be given in any letter case and either order; options may\n"
+    "stand before or after them, their value as the next word or after \"=\".\n"
+    "A relative FILE is taken from the game directory; its folder must exist.\n"
+    "The web page and the data replace their files only when the whole run\n"
+    "succeeds, together with the report.\n"
+    "Exit status: 0 when done (also outside a game directory), 1 on an error,\n"
+    "2 when the command line is wrong.\n";
+
+// Writes `text`, line by line, to the console.
+void ShowLines(Console& console, std::string_view text) {
+  for (size_t end; (end = text.find('\n')) != std::string_view::npos; text.remove_prefix(end + 1)) {
+    console.WriteLine(text.substr(0, end));
+  }
+}
 
 void ShowBanner(Console& console) {
   const std::string indent(32, ' ');
@@ -84,8 +103,12 @@ void ShowCompletion(Console& console) {
 }
 
 // The pipeline: reads the games, derives their standings and roster, ranks
-// the players, writes the report and puts it in place.
-void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
+// the players, writes the report (and the web page and the data when they
+// are asked for) and puts them in place: the report's lock is taken first,
+// every file is written and made durable before any is put in place, and an
+// error stop before then leaves every earlier file as it was.
+void ProduceReport(const RunOptions& options, const CommandLine& line,
+                   RunEnvironment& environment) {
   Directory& directory = environment.GameDirectory;
   Progress progress(environment.Output, environment.SystemTime, options.Quiet);
 
@@ -96,13 +119,34 @@ void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
     RecordGame(game, options, roster);
   }
 
-  std::unique_ptr<ReportOutput> report = directory.CreateReport(kReportName);
-  ColumnWriter writer(*report);
-  WriteGamesTable(table, environment.SystemTime.Read(), progress, writer);
+  std::vector<std::unique_ptr<ReportOutput>> outputs;
+  outputs.push_back(directory.CreateReport(kReportName));
+  ReportOutput* page = nullptr;
+  ReportOutput* data = nullptr;
+  if (!line.WebPage.empty())
+    page = outputs.emplace_back(directory.CreateReport(line.WebPage)).get();
+  if (!line.Data.empty()) data = outputs.emplace_back(directory.CreateReport(line.Data)).get();
+  ColumnWriter writer(*outputs.front());
+  const ClockReading generated = environment.SystemTime.Read();
+  WriteGamesTable(table, generated, progress, writer);
   const PlayerTableOrder ranking =
       RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
-  report->Commit();
+  const ReportContents contents{table, roster, ranking.RankOrder, generated};
+  if (page != nullptr) page->Write(WebPage(contents));
+  if (data != nullptr) data->Write(ReportData(contents));
+  for (const std::unique_ptr<ReportOutput>& output : outputs) output->Prepare();
+  for (const std::unique_ptr<ReportOutput>& output : outputs) output->Commit();
+}
+
+// The command line is wrong: what is wrong, then the usage, on standard
+// error.
+int RefuseCommandLine(RunEnvironment& environment, const std::string& problem) {
+  try {
+    environment.Errors.Write("of-stats: " + problem + "\n\n" + std::string(kUsage));
+  } catch (const ErrorStop&) {
+  }
+  return 2;
 }
 
 void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
@@ -120,19 +164,26 @@ void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
 }  // namespace
 
 int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment) {
-  const std::string commandText = CommandText(arguments);
+  const CommandLine line = ParseCommandLine(arguments);
+  if (!line.Problem.empty()) return RefuseCommandLine(environment, line.Problem);
+  if (!line.WebPage.empty() && line.WebPage == line.Data) {
+    return RefuseCommandLine(environment, "The web page and the data cannot be one file.");
+  }
+  const std::string commandText = CommandText(line.Words);
   try {
     if (commandText == "--help") {
-      std::string_view usage = kUsage;
-      for (size_t end; (end = usage.find('\n')) != std::string_view::npos;
-           usage.remove_prefix(end + 1)) {
-        environment.Output.WriteLine(usage.substr(0, end));
-      }
+      ShowLines(environment.Output, kUsage);
       return 0;
     }
     if (commandText == "--version") {
       environment.Output.WriteLine(kVersionText);
       return 0;
+    }
+    if (!line.Directory.empty()) {
+      const std::string why = environment.EnterDirectory(line.Directory);
+      if (!why.empty()) {
+        throw ErrorStop("The directory " + line.Directory + " cannot be entered (" + why + ").");
+      }
     }
     environment.Output.Clear();
     const CommandWords words = SplitCommandText(commandText);
@@ -145,7 +196,7 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
       ShowGameDirectoryError(environment.Errors);
       return 0;
     }
-    ProduceReport(options, environment);
+    ProduceReport(options, line, environment);
     if (!options.Quiet) ShowCompletion(environment.Output);
     return 0;
   } catch (const ErrorStop& stop) {

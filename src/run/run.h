@@ -1,6 +1,7 @@
 // One run of OF-STATS: from the command line to the completion notice.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,12 @@ struct RunEnvironment {
   // How the winners file's line ends are found: the way named by the
   // program's environment (OF_STATS_WINNERS_SEARCH), or the fastest.
   const LineEndSearch& WinnersSearch = FastestLineEndSearch();
+  // Makes the given folder the current one, where GameDirectory finds its
+  // files (--directory); returns the system's reason when it cannot, empty
+  // when it did. Without it, no folder can be entered.
+  std::function<std::string(const std::string&)> EnterDirectory = [](const std::string&) {
+    return std::string("no folder can be entered here");
+  };
 };
 
 // The name of the report file.
@@ -28,7 +35,8 @@ inline constexpr const char* kReportName = "OF-STATS";
 // Runs the program on the given arguments (those after the program's name)
 // and returns the exit status: 0 after a complete run, after the refusal to
 // run outside a game directory, and for --help and --version; 1 after an
-// error stop, whose message it has written to the error sink.
+// error stop, whose message it has written to the error sink; 2 when the
+// command line is wrong (nothing is touched then).
 int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment);
 
 }  // namespace ofstats

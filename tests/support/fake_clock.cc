@@ -26,7 +26,9 @@ FakeClock::FakeClock(int month, int day, int year, double seconds)
       utcAtStart_(DaysSince1970(year, month, day) * 86400 * 1000000000 +
                   static_cast<int64_t>(std::llround(seconds * 1e9))) {}
 
-ClockReading FakeClock::Read() { return MakeReading(month_, day_, year_, seconds_); }
+ClockReading FakeClock::Read() {
+  return MakeReading(month_, day_, year_, seconds_, utcOffsetMinutes_);
+}
 
 void FakeClock::Sleep(double seconds) {
   ++sleeps_;

@@ -23,6 +23,8 @@ class FakeClock : public Clock {
   // virtual machine may stop: from now on sleeping moves only the steady
   // clock on.
   void Freeze() { frozen_ = true; }
+  // The readings' offset from UTC, in minutes; 0 unless set.
+  void SetUtcOffsetMinutes(int minutes) { utcOffsetMinutes_ = minutes; }
   int Sleeps() const { return sleeps_; }
   double Seconds() const { return seconds_; }
   // The seconds slept while the system clock ran.
@@ -34,6 +36,7 @@ class FakeClock : public Clock {
   int64_t utcAtStart_;
   double slept_ = 0;   // while the system clock ran
   double steady_ = 0;  // in all
+  int utcOffsetMinutes_ = 0;
   int sleeps_ = 0;
   bool frozen_ = false;
 };

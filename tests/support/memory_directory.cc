@@ -1,8 +1,10 @@
 #include "support/memory_directory.h"
 
 #include <iterator>
+#include <utility>
 #include <vector>
 
+#include "common/error_stop.h"
 #include "common/same_ignoring_case.h"
 #include "support/memory_file.h"
 
@@ -10,18 +12,39 @@ namespace ofstats::testing {
 
 namespace {
 
-// A report whose bytes reach the directory only when it is committed.
+// An output whose bytes reach the directory only when it is committed.
 class CommittingReport : public ReportOutput {
  public:
-  explicit CommittingReport(MemoryDirectory& directory) : directory_(directory) {}
-  void Write(std::string_view bytes) override { text_ += bytes; }
+  CommittingReport(MemoryDirectory& directory, std::string name)
+      : directory_(directory), name_(std::move(name)) {
+    directory_.Pending.insert(name_);
+  }
+  ~CommittingReport() override { directory_.Pending.erase(name_); }
+  void Write(std::string_view bytes) override {
+    FailAt("write");
+    text_ += bytes;
+  }
+  void Prepare() override { FailAt("prepare"); }
   void Commit() override {
-    directory_.Report = text_;
-    directory_.ReportCommitted = true;
+    FailAt("commit");
+    directory_.Pending.erase(name_);
+    if (name_ == "OF-STATS") {
+      directory_.Report = text_;
+      directory_.ReportCommitted = true;
+    } else {
+      directory_.Replaced[name_] = text_;
+    }
   }
 
  private:
+  void FailAt(const std::string& step) {
+    if (directory_.FailingStep == step + " " + name_) {
+      throw ErrorStop("The file " + name_ + " fails to " + step + ".");
+    }
+  }
+
   MemoryDirectory& directory_;
+  std::string name_;
   std::string text_;
 };
 
@@ -37,8 +60,9 @@ std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& up
   return std::make_unique<MemoryFile>(name, BorrowedBytes{bytes}, ReadPieces);
 }
 
-std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string&) {
-  return std::make_unique<CommittingReport>(*this);
+std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string& name) {
+  if (FailingStep == "create " + name) throw ErrorStop("The file " + name + " fails to create.");
+  return std::make_unique<CommittingReport>(*this, name);
 }
 
 }  // namespace ofstats::testing

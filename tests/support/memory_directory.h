@@ -3,6 +3,7 @@
 
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,22 @@ class MemoryDirectory : public Directory {
   // The bytes of the last report put in place (Commit), and whether one was.
   std::string Report;
   bool ReportCommitted = false;
+  // The bytes of every other file put in place, by the name it was created
+  // under (the web page, the data).
+  std::map<std::string, std::string> Replaced;
+  // The names of the outputs being written: created, and neither put in
+  // place nor given up. They stand for the temporary files on disk.
+  std::set<std::string> Pending;
+  // The step at which an output fails with an error stop, as
+  // "create NAME", "write NAME", "prepare NAME" or "commit NAME"; none when
+  // empty.
+  std::string FailingStep;
 
   // The file of exactly `upperName`, otherwise the first name (in byte
   // order) that matches it in any letter case; null when there is none.
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
-  // A report kept in memory; on Commit its bytes become Report.
+  // An output kept in memory; on Commit its bytes become Report (for
+  // "OF-STATS") or its entry of Replaced.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 };
 

@@ -8,12 +8,26 @@
 
 namespace ofstats::testing {
 
+namespace {
+
+std::string gEnteredDirectory;
+
+}  // namespace
+
+const std::string& EnteredDirectory() { return gEnteredDirectory; }
+
 RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
                    ConsoleSink& output) {
   StringSink errors;
   Console console(output);
   RunEnvironment environment{console, errors, clock, directory};
   RunRecord record;
+  gEnteredDirectory.clear();
+  environment.EnterDirectory = [](const std::string& folder) {
+    if (folder == "missing") return std::string("No such file or directory");
+    gEnteredDirectory = folder;
+    return std::string();
+  };
   record.Status = RunOfStats(arguments, environment);
   record.Errors = errors.text;
   return record;

@@ -18,6 +18,11 @@ struct RunRecord {
   std::string Errors;  // standard error, UTF-8
 };
 
+// The folder that --directory entered in the last run of RunWhole: such a
+// run enters none on disk; a folder named "missing" cannot be entered, any
+// other can.
+const std::string& EnteredDirectory();
+
 // Runs the program on `arguments` in `directory`, with `clock`, standard
 // output kept by a StringSink that is (or is not) a smart terminal.
 RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,

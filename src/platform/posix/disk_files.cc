@@ -127,7 +127,7 @@ class PosixLockedFile : public LockedFile {
   }
 
   Result<Done> PutInPlace(const std::string& target) override {
-    if (RenameGuardedFile(target.c_str(), calls_.rename) != 0) return LastFailure();
+    if (RenameGuardedFile(fd_, target.c_str(), calls_.rename) != 0) return LastFailure();
     // The bytes are on disk and in place; nothing a close could report
     // changes that.
     ::close(fd_);

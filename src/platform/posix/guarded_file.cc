@@ -17,17 +17,35 @@ namespace {
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGUSR1, SIGUSR2, SIGALRM};
 constexpr size_t kSignalCount = sizeof kSignals / sizeof kSignals[0];
 
-// The path and the handlers to put back; written only while the signals are
-// blocked, read by the handler.
-char gPath[4096];
-volatile sig_atomic_t gRegistered = 0;
+// The registered files and the handlers to put back; written only while
+// the signals are blocked, read by the handler.
+struct Registration {
+  char Path[4096];
+  int Fd = -1;
+  volatile sig_atomic_t Registered = 0;
+};
+Registration gFiles[kMostGuardedFiles];
+size_t gRegisteredCount = 0;
 struct sigaction gPrevious[kSignalCount];
 bool gInstalled[kSignalCount];
 
+// The registration of the descriptor `fd`, or of a free place for fd -1;
+// null when there is none.
+Registration* RegistrationOf(int fd) {
+  for (Registration& file : gFiles) {
+    if ((fd < 0 && !file.Registered) || (fd >= 0 && file.Registered && file.Fd == fd)) {
+      return &file;
+    }
+  }
+  return nullptr;
+}
+
 void RemoveAndReraise(int signal) {
-  if (gRegistered) {
-    ::unlink(gPath);
-    gRegistered = 0;
+  for (Registration& file : gFiles) {
+    if (file.Registered) {
+      ::unlink(file.Path);
+      file.Registered = 0;
+    }
   }
   struct sigaction defaults {};
   defaults.sa_handler = SIG_DFL;
@@ -55,9 +73,11 @@ class BlockedSignals {
 };
 
 // Called with the signals blocked.
-void Register(const char* path) {
-  std::strcpy(gPath, path);
-  gRegistered = 1;
+void Register(Registration& file, const char* path, int fd) {
+  std::strcpy(file.Path, path);
+  file.Fd = fd;
+  file.Registered = 1;
+  if (gRegisteredCount++ > 0) return;
   struct sigaction action {};
   action.sa_handler = RemoveAndReraise;
   sigemptyset(&action.sa_mask);
@@ -71,9 +91,10 @@ void Register(const char* path) {
 }
 
 // Called with the signals blocked.
-void Forget() {
-  if (!gRegistered) return;
-  gRegistered = 0;
+void Forget(Registration* file) {
+  if (file == nullptr || !file->Registered) return;
+  file->Registered = 0;
+  if (--gRegisteredCount > 0) return;
   for (size_t i = 0; i < kSignalCount; ++i) {
     if (gInstalled[i]) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
   }
@@ -125,33 +146,40 @@ GuardedFileResult TryOnce(const char* path, int* fd) {
 GuardedFileResult TakeGuardedFile(const char* path, int* fd) {
   *fd = -1;
   BlockedSignals blocked;
-  if (gRegistered) {
+  Registration* file = RegistrationOf(-1);
+  if (file == nullptr) {
     errno = EBUSY;
     return GuardedFileResult::Failed;
   }
-  if (std::strlen(path) >= sizeof gPath) {
+  if (std::strlen(path) >= sizeof file->Path) {
     errno = ENAMETOOLONG;
     return GuardedFileResult::Failed;
   }
   GuardedFileResult result = TryOnce(path, fd);
-  if (result == GuardedFileResult::Taken) Register(path);
+  if (result == GuardedFileResult::Taken) Register(*file, path, *fd);
   return result;
 }
 
-int RenameGuardedFile(const char* to, int (*rename)(const char* from, const char* to)) {
+int RenameGuardedFile(int fd, const char* to, int (*rename)(const char* from, const char* to)) {
   BlockedSignals blocked;
-  int result = rename(gPath, to);
+  Registration* file = RegistrationOf(fd);
+  if (file == nullptr) {
+    errno = EBADF;
+    return -1;
+  }
+  int result = rename(file->Path, to);
   int error = errno;
-  if (result == 0) Forget();
+  if (result == 0) Forget(file);
   errno = error;
   return result;
 }
 
 void RemoveGuardedFile(int fd) {
   BlockedSignals blocked;
-  if (gRegistered) ::unlink(gPath);
+  Registration* file = RegistrationOf(fd);
+  if (file != nullptr) ::unlink(file->Path);
   ::close(fd);
-  Forget();
+  Forget(file);
 }
 
 }  // namespace ofstats

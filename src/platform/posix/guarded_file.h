@@ -8,10 +8,17 @@
 // removes it, then ends the program the way the signal ends it by default;
 // a signal the caller chose to ignore stays ignored. The registration is
 // process-wide, because a signal handler can reach nothing else; only the
-// report writer uses it, and for one file at a time.
+// report writer uses it, for the report and the files replaced with it (at
+// most kMostGuardedFiles at a time).
 #pragma once
 
+#include <cstddef>
+
 namespace ofstats {
+
+// How many files may be registered at once: the report, the web page, the
+// data.
+inline constexpr size_t kMostGuardedFiles = 3;
 
 // How an attempt to take the lock file ended.
 enum class GuardedFileResult {
@@ -30,17 +37,17 @@ enum class GuardedFileResult {
 // for removal on a signal, with the signals held back throughout so that
 // none can leave a file behind. On Taken, `*fd` is the descriptor, in
 // blocking mode; otherwise it is closed. Failed sets errno (ENAMETOOLONG when the path is too long,
-// EBUSY when a file is already registered).
+// EBUSY when kMostGuardedFiles are registered already).
 GuardedFileResult TakeGuardedFile(const char* path, int* fd);
 
-// Renames the registered file to `to` through `rename`, with the signals
+// Renames the registered file of `fd` to `to` through `rename`, with the signals
 // held back, so that no signal can remove the path once it may name
 // another run's file. On success the file is forgotten (still open and
 // locked: the caller closes `fd`). Returns what `rename` returns, errno set
 // by it.
-int RenameGuardedFile(const char* to, int (*rename)(const char* from, const char* to));
+int RenameGuardedFile(int fd, const char* to, int (*rename)(const char* from, const char* to));
 
-// Removes the registered file while it is still locked, then closes `fd`
+// Removes the registered file of `fd` while it is still locked, then closes `fd`
 // and forgets the file: a run that opened it meanwhile finds, once it has
 // the lock, that the path names another file, and tries again.
 void RemoveGuardedFile(int fd);

@@ -1,6 +1,10 @@
 #include "platform/process_setup.h"
 
 #include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace ofstats {
 
@@ -9,6 +13,11 @@ void PrepareProcess() {
   // write fail, which is then an error stop like any other.
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+}
+
+std::string EnterDirectory(const std::string& path) {
+  if (::chdir(path.c_str()) == 0) return std::string();
+  return std::strerror(errno);
 }
 
 }  // namespace ofstats

@@ -19,7 +19,7 @@ ClockReading SystemClock::Read() {
   localtime_r(&now.tv_sec, &local);
   lastWholeSeconds_ = local.tm_hour * 3600.0 + local.tm_min * 60.0 + local.tm_sec;
   last_ = MakeReading(local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
-                      lastWholeSeconds_ + fraction);
+                      lastWholeSeconds_ + fraction, static_cast<int>(local.tm_gmtoff / 60));
   lastSecond_ = static_cast<int64_t>(now.tv_sec);
   readBefore_ = true;
   return last_;

@@ -76,7 +76,7 @@ class WindowsLockedFile : public LockedFile {
   WindowsLockedFile(const ReportSystemCalls& calls, std::wstring path, HANDLE handle)
       : calls_(calls), path_(std::move(path)), handle_(handle) {}
   ~WindowsLockedFile() override {
-    if (!inPlace_) RemoveGuardedFile();
+    if (!inPlace_) RemoveGuardedFile(handle_);
   }
   WindowsLockedFile(const WindowsLockedFile&) = delete;
   WindowsLockedFile& operator=(const WindowsLockedFile&) = delete;
@@ -108,7 +108,7 @@ class WindowsLockedFile : public LockedFile {
   Result<Done> PutInPlace(const std::string& target) override {
     const std::wstring wideTarget = WideFromUtf8(target);
     DWORD error = ERROR_SUCCESS;
-    inPlace_ = PutGuardedFileInPlace([&] {
+    inPlace_ = PutGuardedFileInPlace(handle_, [&] {
       if (calls_.replace(path_.c_str(), wideTarget.c_str(),
                          MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         return true;

@@ -4,11 +4,21 @@ namespace ofstats {
 
 namespace {
 
-// The guarded file. The control handler runs on a thread of its own, so the
-// lock keeps it from acting while the file is opened, renamed or removed.
+// The guarded files. The control handler runs on a thread of its own, so
+// the lock keeps it from acting while a file is opened, renamed or removed.
 SRWLOCK gLock = SRWLOCK_INIT;
-HANDLE gHandle = INVALID_HANDLE_VALUE;
-std::wstring* gPath = nullptr;  // never freed: the handler may need it at exit
+HANDLE gHandles[kMostGuardedFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
+                                      INVALID_HANDLE_VALUE};
+// Never freed: the handler may need them at exit.
+std::wstring* gPaths[kMostGuardedFiles] = {};
+
+// The place of `handle` among the guarded files; kMostGuardedFiles when it
+// is none of them.
+size_t PlaceOf(HANDLE handle) {
+  size_t place = 0;
+  while (place < kMostGuardedFiles && gHandles[place] != handle) ++place;
+  return place;
+}
 
 class Held {
  public:
@@ -29,11 +39,15 @@ void DeleteOpenFile(HANDLE handle, const std::wstring& path) {
   }
 }
 
-void RemoveWhileHeld() {
-  if (gHandle == INVALID_HANDLE_VALUE) return;
-  DeleteOpenFile(gHandle, *gPath);
-  ::CloseHandle(gHandle);
-  gHandle = INVALID_HANDLE_VALUE;
+void RemoveWhileHeld(size_t place) {
+  if (place >= kMostGuardedFiles || gHandles[place] == INVALID_HANDLE_VALUE) return;
+  DeleteOpenFile(gHandles[place], *gPaths[place]);
+  ::CloseHandle(gHandles[place]);
+  gHandles[place] = INVALID_HANDLE_VALUE;
+}
+
+void RemoveAllWhileHeld() {
+  for (size_t place = 0; place < kMostGuardedFiles; ++place) RemoveWhileHeld(place);
 }
 
 // Every control event ends the program as Windows ends it by default, with
@@ -44,7 +58,7 @@ BOOL WINAPI ControlHandler(DWORD) {
   // The lock stays taken: the process ends here, and no other thread may
   // put the file in place after it is gone.
   ::AcquireSRWLockExclusive(&gLock);
-  RemoveWhileHeld();
+  RemoveAllWhileHeld();
   ::ExitProcess(kExitStatus);
 }
 
@@ -52,7 +66,8 @@ BOOL WINAPI ControlHandler(DWORD) {
 
 HANDLE CreateGuardedFile(const std::wstring& path) {
   Held held;
-  if (gHandle != INVALID_HANDLE_VALUE) {
+  const size_t place = PlaceOf(INVALID_HANDLE_VALUE);
+  if (place >= kMostGuardedFiles) {
     ::SetLastError(ERROR_BUSY);
     return INVALID_HANDLE_VALUE;
   }
@@ -61,29 +76,30 @@ HANDLE CreateGuardedFile(const std::wstring& path) {
   const HANDLE handle = ::CreateFileW(path.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE,
                                       nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return handle;
-  if (gPath == nullptr) gPath = new std::wstring;
-  *gPath = path;
-  gHandle = handle;
+  if (gPaths[place] == nullptr) gPaths[place] = new std::wstring;
+  *gPaths[place] = path;
+  gHandles[place] = handle;
   ::SetLastError(ERROR_SUCCESS);
   return handle;
 }
 
-bool PutGuardedFileInPlace(const std::function<bool()>& putInPlace) {
+bool PutGuardedFileInPlace(HANDLE handle, const std::function<bool()>& putInPlace) {
   Held held;
-  if (gHandle == INVALID_HANDLE_VALUE || !putInPlace()) return false;
-  ::CloseHandle(gHandle);
-  gHandle = INVALID_HANDLE_VALUE;
+  const size_t place = PlaceOf(handle);
+  if (handle == INVALID_HANDLE_VALUE || place >= kMostGuardedFiles || !putInPlace()) return false;
+  ::CloseHandle(gHandles[place]);
+  gHandles[place] = INVALID_HANDLE_VALUE;
   return true;
 }
 
-void RemoveGuardedFile() {
+void RemoveGuardedFile(HANDLE handle) {
   Held held;
-  RemoveWhileHeld();
+  if (handle != INVALID_HANDLE_VALUE) RemoveWhileHeld(PlaceOf(handle));
 }
 
 DWORD HandleControlEvent(DWORD) {
   Held held;
-  RemoveWhileHeld();
+  RemoveAllWhileHeld();
   return kExitStatus;
 }
 

@@ -10,29 +10,35 @@
 // logging off and shutting down reach the program as console control events;
 // while a file is guarded, each removes it before the program ends. The
 // registration is process-wide, because the control handler can reach
-// nothing else; only the report writer uses it, for one file at a time.
+// nothing else; only the report writer uses it, for the report and the files
+// replaced with it (at most kMostGuardedFiles at a time).
 #pragma once
 
 #include <windows.h>
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
 namespace ofstats {
 
+// How many files may be guarded at once: the report, the web page, the data.
+inline constexpr size_t kMostGuardedFiles = 3;
+
 // Opens `path` for writing, empty, creating it when it does not exist, and
 // guards it. Returns the handle, or INVALID_HANDLE_VALUE with the error for
 // GetLastError (ERROR_SHARING_VIOLATION when another run holds it, ERROR_BUSY
-// when a file is guarded already).
+// when kMostGuardedFiles are guarded already).
 HANDLE CreateGuardedFile(const std::wstring& path);
 
-// Calls `putInPlace` (the rename of the guarded file) with control events
-// held back, so that none can remove the file while it is being renamed.
-// When it returns true, the file is closed and no longer guarded.
-bool PutGuardedFileInPlace(const std::function<bool()>& putInPlace);
+// Calls `putInPlace` (the rename of the guarded file `handle`) with control
+// events held back, so that none can remove the file while it is being
+// renamed. When it returns true, the file is closed and no longer guarded.
+bool PutGuardedFileInPlace(HANDLE handle, const std::function<bool()>& putInPlace);
 
-// Removes the guarded file, closes it and forgets it; nothing when none is.
-void RemoveGuardedFile();
+// Removes the guarded file `handle`, closes it and forgets it; nothing when
+// it is not guarded.
+void RemoveGuardedFile(HANDLE handle);
 
 // What a console control event does: removes the guarded file (if there is
 // one) and returns the exit status the program ends with. The handler that

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/windows/guarded_file.h"
+#include "platform/windows/system_text.h"
 
 namespace ofstats {
 
@@ -14,6 +15,11 @@ void PrepareProcess() {
   // temporary file. A closed pipe needs nothing here: Windows has no SIGPIPE,
   // a write to it fails and is an error stop.
   InstallControlHandler();
+}
+
+std::string EnterDirectory(const std::string& path) {
+  if (::SetCurrentDirectoryW(WideFromUtf8(path).c_str())) return std::string();
+  return SystemErrorText(::GetLastError());
 }
 
 }  // namespace ofstats

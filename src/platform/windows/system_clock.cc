@@ -11,7 +11,18 @@ ClockReading SystemClock::Read() {
   ::GetLocalTime(&local);
   double seconds =
       local.wHour * 3600.0 + local.wMinute * 60.0 + local.wSecond + local.wMilliseconds / 1000.0;
-  return MakeReading(local.wMonth, local.wDay, local.wYear, seconds);
+  // The bias is what UTC is ahead of local time, in minutes; daylight time
+  // adds its own.
+  TIME_ZONE_INFORMATION zone{};
+  const DWORD mode = ::GetTimeZoneInformation(&zone);
+  LONG bias = zone.Bias;
+  if (mode == TIME_ZONE_ID_DAYLIGHT) {
+    bias += zone.DaylightBias;
+  } else if (mode == TIME_ZONE_ID_STANDARD) {
+    bias += zone.StandardBias;
+  }
+  if (mode == TIME_ZONE_ID_INVALID) bias = 0;
+  return MakeReading(local.wMonth, local.wDay, local.wYear, seconds, static_cast<int>(-bias));
 }
 
 int64_t SystemClock::UtcNanoseconds() {

@@ -1,0 +1,228 @@
+// The web page and the data beside the report, and the command line's
+// options of a whole run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/fake_clock.h"
+#include "support/game_file_builder.h"
+#include "support/memory_directory.h"
+#include "support/scratch_directory.h"
+#include "support/whole_run.h"
+
+namespace ofstats {
+namespace {
+
+using testing::FakeClock;
+using testing::GameFileBuilder;
+using testing::MemoryDirectory;
+using testing::RunRecord;
+using testing::RunWhole;
+using testing::RunWholeOnDisk;
+using testing::ScratchDirectory;
+
+// An active game of three players; slot 1 owns every country.
+std::string GameOf(const std::vector<std::string>& players) {
+  GameFileBuilder game;
+  game.secondLine = "0";
+  game.commandSets = "2";
+  for (int s = 1; s <= 6; ++s) {
+    const bool taken = s <= static_cast<int>(players.size());
+    game.Slot(s) = {taken ? players[s - 1] : "NONE", "T", "15000", {"1", "2", "3"}};
+  }
+  for (int k = 1; k <= 42; ++k) game.Own(k, "5", "1");
+  return game.Bytes();
+}
+
+const std::vector<std::string> kHostileNames = {"<script>alert(1)</script>",
+                                                "\"><img src=x onerror=alert(1)>", "&amp;"};
+
+// A game directory in memory with a game of the hostile names and earlier
+// files in place.
+MemoryDirectory HostileDirectory() {
+  MemoryDirectory dir;
+  dir.Files["ORB.EXE"] = "";
+  dir.Files["ORB04.DAT"] = GameOf(kHostileNames);
+  dir.Files["ORB09.DAT"] = GameOf({std::string("Ctl\x01\x1b\x7f", 6), "J\x84rg \x9B"});
+  dir.Report = "old report";
+  dir.Replaced["page.html"] = "old page";
+  dir.Replaced["data.json"] = "old data";
+  return dir;
+}
+
+const std::vector<std::string> kBothOutputs = {"quiet", "--html", "page.html", "--json",
+                                               "data.json"};
+
+TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheCellsOfTheReport) {
+  MemoryDirectory dir = HostileDirectory();
+  FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
+  RunRecord run = RunWhole(dir, kBothOutputs, clock);
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string& page = dir.Replaced["page.html"];
+  EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
+  for (const char* escaped :
+       {"<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>",
+        "<td>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</td>", "<td>&amp;amp;</td>",
+        // Control bytes as the report shows them; code page 437 decoded.
+        "<td>Ctl\?\?\?</td>", "<td>J\xC3\xA4rg \xC2\xA2</td>",
+        // A share, drawn as a bar of its width; none for a blank share.
+        "<td class=\"share\" style=\"--pct:99%\">99</td>",
+        "<th scope=\"col\" title=\"Game Number\">GN</th>",
+        "<th scope=\"col\" title=\"Average Commandations\">C</th>",
+        "Generated on <time datetime=\"2026-12-25T04:30:00+00:00\">12-25-2026 at 04:30:00</time>",
+        "Feud Hall BBS at 555-0142.</p>"}) {
+    EXPECT_NE(page.find(escaped), std::string::npos) << escaped;
+  }
+  for (const char* absent : {"<script", "<img", "http:", "https:", "url(", "@import", "\x01"}) {
+    EXPECT_EQ(page.find(absent), std::string::npos) << absent;
+  }
+  // Every game and player row holds as many cells as its table has headings.
+  EXPECT_NE(page.find("<tr><td>04</td><td>N</td><td>K</td><td>1</td><td>   </td><td>3</td>"),
+            std::string::npos);
+}
+
+TEST(PublishedOutputsTest, TheDataHoldsNumbersAndEscapedUnicodeTexts) {
+  MemoryDirectory dir = HostileDirectory();
+  FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
+  clock.SetUtcOffsetMinutes(-300);
+  RunRecord run = RunWhole(dir, kBothOutputs, clock);
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string& data = dir.Replaced["data.json"];
+  for (const char* expected :
+       {"\"version\": \"1.10\"", "\"generated\": \"2026-12-25T04:30:00-05:00\"",
+        "\"number\": 4, \"kind\": \"normal\", \"visibility\": \"known\", \"forts\": 1",
+        "\"minimumPlayers\": null, \"maximumPlayers\": null, \"playersJoined\": 3",
+        "\"class\": \"active\", \"votes\": null", "\"name\": \"<script>alert(1)</script>\"",
+        "\"name\": \"\\\"><img src=x onerror=alert(1)>\"", "\"name\": \"&amp;\"",
+        "\"name\": \"Ctl\\u0001\\u001b\\u007f\"", "\"name\": \"J\xC3\xA4rg \xC2\xA2\"",
+        "\"armyShare\": 99, \"countryShare\": 99"}) {
+    EXPECT_NE(data.find(expected), std::string::npos) << expected;
+  }
+}
+
+TEST(PublishedOutputsTest, WithoutTheOptionsNothingElseIsWritten) {
+  MemoryDirectory dir = HostileDirectory();
+  RunRecord run = RunWhole(dir, {"quiet"});
+  ASSERT_EQ(run.Status, 0);
+  EXPECT_EQ(dir.Replaced["page.html"], "old page");
+  EXPECT_EQ(dir.Replaced["data.json"], "old data");
+  EXPECT_NE(dir.Report, "old report");
+}
+
+TEST(PublishedOutputsTest, AFailureBeforeThePutInPlaceLeavesEveryEarlierFile) {
+  const std::vector<std::string> steps = {
+      "create OF-STATS",   "create page.html",  "create data.json",
+      "write page.html",   "write data.json",   "prepare OF-STATS",
+      "prepare page.html", "prepare data.json", "commit OF-STATS"};
+  for (const std::string& step : steps) {
+    SCOPED_TRACE(step);
+    MemoryDirectory dir = HostileDirectory();
+    dir.FailingStep = step;
+    RunRecord run = RunWhole(dir, kBothOutputs);
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_NE(run.Errors.find("Error: The file"), std::string::npos) << run.Errors;
+    EXPECT_EQ(dir.Report, "old report");
+    EXPECT_EQ(dir.Replaced["page.html"], "old page");
+    EXPECT_EQ(dir.Replaced["data.json"], "old data");
+    EXPECT_TRUE(dir.Pending.empty());
+  }
+}
+
+TEST(PublishedOutputsTest, EveryFileIsWrittenAndMadeReadyBeforeAnyIsPutInPlace) {
+  // The data fails when it is made ready, after the report and the page are
+  // ready: neither of them is put in place.
+  MemoryDirectory dir = HostileDirectory();
+  dir.FailingStep = "prepare data.json";
+  EXPECT_EQ(RunWhole(dir, kBothOutputs).Status, 1);
+  EXPECT_EQ(dir.Report, "old report");
+  EXPECT_FALSE(dir.ReportCommitted);
+}
+
+struct RefusedCase {
+  const char* label;
+  std::vector<std::string> arguments;
+  const char* problem;
+};
+
+TEST(PublishedOutputsTest, AWrongCommandLineShowsTheUsageAndTouchesNothing) {
+  const std::vector<RefusedCase> cases = {
+      {"misspelt option", {"--hlep"}, "of-stats: Unknown option --hlep.\n\nUsage: of-stats"},
+      {"after the keywords", {"quiet", "--quiet"}, "of-stats: Unknown option --quiet."},
+      {"missing value", {"--html"}, "of-stats: The option --html needs a value."},
+      {"one file twice",
+       {"--html", "x", "--json", "x"},
+       "of-stats: The web page and the data cannot be one file."},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDirectory dir;
+    dir.WriteFile("ORB.EXE", "");
+    dir.WriteFile("OF-STATS", "earlier");
+    FakeClock clock(12, 23, 2026, 50000);
+    RunRecord run = RunWholeOnDisk(dir.Path(), c.arguments, clock, true);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Output, "");  // not even the screen is cleared
+    EXPECT_EQ(run.Errors.rfind(c.problem, 0), 0u) << run.Errors;
+    EXPECT_NE(run.Errors.find("--directory DIR"), std::string::npos);
+    EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier");
+  }
+}
+
+TEST(PublishedOutputsTest, TheShortHelpWordsShowTheUsage) {
+  for (const char* word : {"-h", "/?", "--help"}) {
+    SCOPED_TRACE(word);
+    MemoryDirectory dir;
+    RunRecord run = RunWhole(dir, {word, "--html", "page.html"});
+    EXPECT_EQ(run.Status, 0);
+    EXPECT_EQ(run.Output.rfind("Usage: of-stats [OPTION]... [DETAILED] [QUIET]\n", 0), 0u);
+    for (const char* option : {"--directory DIR", "--html FILE", "--json FILE", "--version"}) {
+      EXPECT_NE(run.Output.find(option), std::string::npos) << option;
+    }
+    EXPECT_FALSE(dir.ReportCommitted);
+    EXPECT_TRUE(dir.Replaced.empty());
+  }
+}
+
+TEST(PublishedOutputsTest, TheDirectoryOptionEntersItsFolderFirst) {
+  MemoryDirectory dir = HostileDirectory();
+  RunRecord run = RunWhole(dir, {"quiet", "-C", "/srv/orbis"});
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(testing::EnteredDirectory(), "/srv/orbis");
+  EXPECT_TRUE(dir.ReportCommitted);
+
+  MemoryDirectory other = HostileDirectory();
+  FakeClock clock(12, 23, 2026, 50000);
+  RunRecord refused = RunWhole(other, {"--directory", "missing"}, clock, true);
+  EXPECT_EQ(refused.Status, 1);
+  EXPECT_EQ(refused.Output, "");
+  EXPECT_EQ(refused.Errors,
+            "══> Error: The directory missing cannot be entered (No such file or directory).\n");
+  EXPECT_EQ(other.Report, "old report");
+}
+
+TEST(PublishedOutputsTest, APageInAMissingFolderIsAnErrorStopNamingIt) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB.EXE", "");
+  dir.WriteFile("OF-STATS", "earlier");
+  RunRecord run = RunWholeOnDisk(dir.Path(), {"quiet", "--html", "nowhere/page.html"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_NE(run.Errors.find("nowhere"), std::string::npos) << run.Errors;
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier");
+  EXPECT_EQ(dir.Listing().find(".lock"), std::string::npos) << dir.Listing();
+}
+
+TEST(PublishedOutputsTest, TheThreeFilesAreReplacedTogetherOnDisk) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB.EXE", "");
+  dir.WriteFile("ORB04.DAT", GameOf(kHostileNames));
+  dir.WriteFile("page.html", "old page");
+  RunRecord run = RunWholeOnDisk(dir.Path(), {"--html", "page.html", "QUIET", "--json", "d.json"});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(dir.ReadFile("page.html").rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(dir.ReadFile("d.json").rfind("{\n  \"version\": \"1.10\"", 0), 0u);
+  EXPECT_EQ(dir.Listing().find(".lock"), std::string::npos) << dir.Listing();
+}
+
+}  // namespace
+}  // namespace ofstats
