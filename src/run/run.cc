@@ -8,6 +8,7 @@
 #include "common/download_notice.h"
 #include "common/error_stop.h"
 #include "common/progress.h"
+#include "common/settled_reading.h"
 #include "common/version.h"
 #include "games/game_file_reader.h"
 #include "ranking/player_ranking.h"
@@ -83,12 +84,11 @@ void ShowCompletion(Console& console) {
   console.WriteLine(box::kDoubleBottomLeft + Repeat(box::kDouble, 77) + box::kDoubleBottomRight);
 }
 
-// The pipeline: reads the games, derives their standings and roster, ranks
-// the players, writes the report and puts it in place.
-void ProduceReport(const RunOptions& options, RunEnvironment& environment) {
-  Directory& directory = environment.GameDirectory;
-  Progress progress(environment.Output, environment.SystemTime, options.Quiet);
-
+// The pipeline: reads the games from `directory` (the game directory, its
+// files read once settled), derives their standings and roster, ranks the
+// players, writes the report and puts it in place.
+void ProduceReport(const RunOptions& options, RunEnvironment& environment, Directory& directory,
+                   Progress& progress) {
   GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
   PlayerRoster roster;
   for (const GameStateAndSlots& game : table.Games) {
@@ -141,11 +141,15 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
       ShowBanner(environment.Output);
       if (options.Detailed) ShowKeywordEcho(environment.Output, words);
     }
-    if (!environment.GameDirectory.OpenForReading("ORB.EXE")) {
+    Progress progress(environment.Output, environment.SystemTime, options.Quiet);
+    SettlingDirectory directory(environment.GameDirectory, environment.SystemTime, progress);
+    // Only a missing ORB.EXE is the refusal; one that cannot be opened is
+    // an error stop.
+    if (!directory.OpenForReading("ORB.EXE")) {
       ShowGameDirectoryError(environment.Errors);
       return 0;
     }
-    ProduceReport(options, environment);
+    ProduceReport(options, environment, directory, progress);
     if (!options.Quiet) ShowCompletion(environment.Output);
     return 0;
   } catch (const ErrorStop& stop) {
