@@ -38,6 +38,7 @@ std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& up
   ++Openings[name];
   auto file = std::make_unique<MemoryFile>(name, BorrowedBytes{bytes}, ReadPieces);
   if (Stamps) file->SetStamps([this, name = name] { return Stamps(name); });
+  if (WhileReading) file->SetFirstRead([this, name = name] { WhileReading(name); });
   return file;
 }
 

@@ -27,6 +27,9 @@ class MemoryDirectory : public Directory {
   // The stamp of the file `name` whenever a file opened asks; none: the
   // size of its bytes and a modification time of 0.
   std::function<FileStamp(const std::string& name)> Stamps;
+  // Called with a file's name as the first read of each file opened
+  // begins, so that a test may change its stamp (not its bytes) meanwhile.
+  std::function<void(const std::string& name)> WhileReading;
   // How often each file was opened.
   std::map<std::string, int> Openings;
   // The bytes of the last report put in place (Commit), and whether one was.
