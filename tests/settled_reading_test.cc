@@ -174,7 +174,36 @@ TEST_F(SettledReadingTest, AFileThatChangesWhileReadIsReadAgainOnceSettled) {
       }
     }
     EXPECT_EQ(files_.Openings["ORB07.DAT"], 2);
-    EXPECT_NEAR(clock_.Slept() - sleptBefore, 2, 1e-6);
+    // A settled file that fails is looked at once more before it stops.
+    EXPECT_NEAR(clock_.Slept() - sleptBefore, c.Error.empty() ? 2 : 2 + kLookAgainSeconds, 1e-6);
+  }
+}
+
+// The system may show a file that the game is emptying with its new size
+// before its new time: a reading that fails, or finds the file empty, looks
+// at it again a moment later.
+TEST_F(SettledReadingTest, AFileEmptiedUnderItsOldTimeIsLookedAtAgain) {
+  for (const std::string name : {"ORB07.DAT", "WINNERS.ORB"}) {
+    SCOPED_TRACE(name);
+    const std::string settled = name == "WINNERS.ORB" ? "3\r\nZorro\r\n" : game_;
+    Put(name, "", 60);
+    const double emptiedAt = clock_.Slept();
+    files_.Stamps = [&](const std::string& asked) {
+      if (clock_.Slept() == emptiedAt) return stamps_.at(asked);  // the old time still
+      return FileStamp{settled.size(), Now() - kSecond};
+    };
+    files_.BeforeOpening = [&](const std::string& opened) {
+      if (files_.Openings[opened] == 1) files_.Files[opened] = settled;
+    };
+    Progress progress(console_, clock_, true);
+    SettlingDirectory directory(files_, clock_, progress);
+    if (name == "WINNERS.ORB") {
+      EXPECT_EQ(WinnersFile(directory, {"Zorro"}).LookUpRank("Zorro"), 3);
+    } else {
+      EXPECT_EQ(GamesRead(ReadAllGames(directory, clock_, progress)), std::vector<int>{7});
+    }
+    EXPECT_EQ(files_.Openings[name], 2);
+    files_.Files.clear();
   }
 }
 

@@ -21,7 +21,7 @@ std::unique_ptr<InputFile> SettlingDirectory::OpenForReading(const std::string& 
     try {
       return files_.OpenForReading(upperName);
     } catch (const FileHeldOpen&) {
-      if (!WaitFor(upperName, kHeldOpenRetrySeconds)) throw;
+      if (!WaitFor(upperName, kHeldOpenRetrySeconds, true)) throw;
     }
   }
 }
@@ -31,25 +31,37 @@ bool SettlingDirectory::ReadFile(const std::string& upperName, const FileReading
   for (;;) {
     std::unique_ptr<InputFile> file = OpenForReading(upperName);
     if (!file) return false;
-    Settle(*file, seenChanging);
-    const FileStamp before = file->Stamp();
+    // What the file was when it had settled: a change after that, even one
+    // before the reading begins, shows when it is compared afterwards.
+    const FileStamp before = Settle(*file, seenChanging);
     bool finished = false;
     try {
       read(*file);
       finished = true;
     } catch (const ErrorStop&) {
-      if (file->Stamp() == before || waited_ >= kWaitBudgetSeconds) throw;
+      if (Unchanged(*file, before, true)) throw;
     }
-    if (finished && (file->Stamp() == before || waited_ >= kWaitBudgetSeconds)) return true;
+    if (finished && Unchanged(*file, before, before.Size == 0)) return true;
     seenChanging = clock_.UtcNanoseconds();
   }
+}
+
+bool SettlingDirectory::Unchanged(InputFile& file, const FileStamp& before, bool lookAgain) {
+  if (waited_ >= kWaitBudgetSeconds) return true;
+  if (file.Stamp() != before) return false;
+  // The system may show a file that is being emptied with its new size
+  // before its new time: a reading that failed or found nothing is looked
+  // at again a moment later.
+  if (!lookAgain) return true;
+  WaitFor(file.Name(), kLookAgainSeconds, false);
+  return file.Stamp() == before;
 }
 
 std::unique_ptr<ReportOutput> SettlingDirectory::CreateReport(const std::string& name) {
   return files_.CreateReport(name);
 }
 
-void SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChanging) {
+FileStamp SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChanging) {
   FileStamp stamp = file.Stamp();
   int64_t now = clock_.UtcNanoseconds();
   // A modification time in the future (a clock set back, a file from
@@ -60,7 +72,7 @@ void SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChang
   while (changed > now - kSettleNanoseconds) {
     const double left = static_cast<double>(changed + kSettleNanoseconds - now) /
                         static_cast<double>(kNanosecondsPerSecond);
-    if (!WaitFor(file.Name(), left)) return;
+    if (!WaitFor(file.Name(), left, true)) break;
     const FileStamp next = file.Stamp();
     now = clock_.UtcNanoseconds();
     if (next == stamp) continue;
@@ -70,12 +82,13 @@ void SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChang
     changed = modified > changed && modified <= now ? modified : now;
     stamp = next;
   }
+  return stamp;
 }
 
-bool SettlingDirectory::WaitFor(const std::string& name, double seconds) {
+bool SettlingDirectory::WaitFor(const std::string& name, double seconds, bool announce) {
   const double left = kWaitBudgetSeconds - waited_;
   if (left <= 0) return false;
-  if (announced_.insert(name).second) {
+  if (announce && announced_.insert(name).second) {
     progress_.ShowNotice("Waiting for " + name + " to settle (the game is writing it)");
   }
   const double start = clock_.SteadySeconds();

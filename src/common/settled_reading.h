@@ -29,6 +29,9 @@ inline constexpr double kSettleSeconds = 2;
 inline constexpr double kWaitBudgetSeconds = 10;
 // How often a file that another program holds open is tried again.
 inline constexpr double kHeldOpenRetrySeconds = 0.25;
+// How long after a reading that failed, or found the file empty, the file
+// is looked at again for a change.
+inline constexpr double kLookAgainSeconds = 0.1;
 
 // The files of `files`, read once they have settled. Waiting is shown on
 // `progress` (once per file waited for; nothing under QUIET) and timed by
@@ -44,8 +47,9 @@ class SettlingDirectory : public Directory {
   // Reads the file once it has stood unchanged for kSettleSeconds (a
   // modification time in the future does not count), and again, once
   // settled, when it changed while `read` read it, whether `read` then
-  // finished or threw ErrorStop. When the budget is spent, the last
-  // reading stands.
+  // finished or threw ErrorStop. A reading that threw, or found the file
+  // empty, looks for a change again kLookAgainSeconds later, unannounced.
+  // When the budget is spent, the last reading stands.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
@@ -55,11 +59,15 @@ class SettlingDirectory : public Directory {
  private:
   // Waits until `file` has stood unchanged for kSettleSeconds, counting
   // from its modification time or from `seenChanging` (system time), when
-  // it was last seen changing, whichever is later.
-  void Settle(InputFile& file, std::optional<int64_t> seenChanging);
-  // Sleeps up to `seconds`, within the budget, for the file `name`; false
-  // when the budget is spent.
-  bool WaitFor(const std::string& name, double seconds);
+  // it was last seen changing, whichever is later. Returns its stamp as it
+  // last saw it.
+  FileStamp Settle(InputFile& file, std::optional<int64_t> seenChanging);
+  // Whether `file` still stands as `before` after it was read (or the
+  // budget is spent), looked at again a moment later when `lookAgain`.
+  bool Unchanged(InputFile& file, const FileStamp& before, bool lookAgain);
+  // Sleeps up to `seconds`, within the budget, for the file `name`, saying
+  // so first when `announce`; false when the budget is spent.
+  bool WaitFor(const std::string& name, double seconds, bool announce);
 
   Directory& files_;
   Clock& clock_;
