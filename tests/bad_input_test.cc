@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/settled_reading.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
@@ -68,7 +69,9 @@ class BadInputTest : public ::testing::Test {
     listingBefore_ = dir_.Listing();
     FakeClock clock(6, 15, 2026, 43200.5);
     RunRecord outcome = RunWholeOnDisk(dir_.Path(), {"QUIET"}, clock);
-    EXPECT_EQ(clock.Sleeps(), 0);
+    // QUIET does not pace; only a game file that fails is looked at again
+    // a moment later, in case the game was emptying it.
+    EXPECT_LE(clock.Slept(), kLookAgainSeconds);
     EXPECT_EQ(outcome.Output, "");
     return outcome;
   }

@@ -11,6 +11,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -58,24 +60,24 @@ TEST(DiskDirectoryTest, ANamedPipeCountsAsMissingWithoutWaitingForAWriter) {
   EXPECT_EQ(WEXITSTATUS(wait), 0) << "a named pipe was opened as a file";
 }
 
-TEST(DiskDirectoryTest, AFileThatCannotBeOpenedCountsAsMissing) {
-  if (::geteuid() == 0) {
-    GTEST_SKIP() << "running as root, who can open a file of mode 000";
-  }
-  ScratchDirectory dir;
-  dir.WriteFile("ORB02.DAT", "locked");
-  dir.WriteFile("orb03.dat", "locked");
-  ASSERT_EQ(::chmod(dir.PathOf("ORB02.DAT").c_str(), 0), 0);
-  ASSERT_EQ(::chmod(dir.PathOf("orb03.dat").c_str(), 0), 0);
+// Whether, in `dir`, the unreadable ORB02.DAT and orb03.dat are error stops
+// that name them and the readable ORB04.DAT opens.
+bool UnreadableFilesStop(const ScratchDirectory& dir) {
   DiskDirectory directory(dir.Path());
-  EXPECT_EQ(directory.OpenForReading("ORB02.DAT"), nullptr);
-  EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+  auto stops = [&](const std::string& upperName, const std::string& onDisk) {
+    try {
+      directory.OpenForReading(upperName);
+    } catch (const ErrorStop& stop) {
+      return std::string(stop.what()) ==
+             "The file " + onDisk + " cannot be opened (" + std::strerror(EACCES) + ").";
+    }
+    return false;
+  };
+  return stops("ORB02.DAT", "ORB02.DAT") && stops("ORB03.DAT", "orb03.dat") &&
+         directory.OpenForReading("ORB04.DAT") != nullptr;
 }
 
-TEST(DiskDirectoryTest, AFileItsUserCannotOpenCountsAsMissing) {
-  // Root may open any file, so the files are opened as the user "nobody".
-  if (::geteuid() != 0) GTEST_SKIP() << "needs root to open as another user; covered above";
-  ScratchDirectory dir;
+void MakeUnreadableFiles(ScratchDirectory& dir) {
   ASSERT_EQ(::chmod(dir.Path().c_str(), 0755), 0);
   dir.WriteFile("ORB02.DAT", "locked");
   dir.WriteFile("orb03.dat", "locked");
@@ -83,21 +85,34 @@ TEST(DiskDirectoryTest, AFileItsUserCannotOpenCountsAsMissing) {
   ASSERT_EQ(::chmod(dir.PathOf("ORB02.DAT").c_str(), 0), 0);
   ASSERT_EQ(::chmod(dir.PathOf("orb03.dat").c_str(), 0), 0);
   ASSERT_EQ(::chmod(dir.PathOf("ORB04.DAT").c_str(), 0644), 0);
+}
+
+TEST(DiskDirectoryTest, AFileThatCannotBeOpenedIsAnErrorStop) {
+  if (::geteuid() == 0) {
+    GTEST_SKIP() << "running as root, who can open a file of mode 000";
+  }
+  ScratchDirectory dir;
+  MakeUnreadableFiles(dir);
+  EXPECT_TRUE(UnreadableFilesStop(dir));
+}
+
+TEST(DiskDirectoryTest, AFileItsUserCannotOpenIsAnErrorStop) {
+  // Root may open any file, so the files are opened as the user "nobody".
+  if (::geteuid() != 0) GTEST_SKIP() << "needs root to open as another user; covered above";
+  ScratchDirectory dir;
+  MakeUnreadableFiles(dir);
   pid_t child = ::fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(2);
-    DiskDirectory directory(dir.Path());
-    bool rightOnes = directory.OpenForReading("ORB02.DAT") == nullptr &&
-                     directory.OpenForReading("ORB03.DAT") == nullptr &&
-                     directory.OpenForReading("ORB04.DAT") != nullptr;
-    ::_exit(rightOnes ? 0 : 1);
+    ::_exit(UnreadableFilesStop(dir) ? 0 : 1);
   }
   int wait = 0;
   ASSERT_EQ(::waitpid(child, &wait, 0), child);
   ASSERT_TRUE(WIFEXITED(wait));
   ASSERT_NE(WEXITSTATUS(wait), 2) << "cannot become the user nobody";
-  EXPECT_EQ(WEXITSTATUS(wait), 0) << "an unreadable file was opened, or a readable one not";
+  EXPECT_EQ(WEXITSTATUS(wait), 0) << "an unreadable file was not the error stop, or a readable "
+                                     "one did not open";
 }
 
 TEST(DiskDirectoryTest, TheReplacedReportKeepsItsPermissionBits) {

@@ -240,6 +240,7 @@ class FailingFile : public InputFile {
     return got;
   }
   const std::string& Name() const override { return file_->Name(); }
+  FileStamp Stamp() override { return file_->Stamp(); }
 
  private:
   std::unique_ptr<InputFile> file_;

@@ -490,5 +490,51 @@ TEST(ProcessTest, AFileSizeLimitIsAnErrorStopThatKeepsTheEarlierReport) {
   EXPECT_EQ(dir.Listing(), listing);
 }
 
+// The game rewriting a game file as players take their turns: each turn
+// empties the file and writes it anew in two parts, a few turns at a time,
+// then the game rests for a little longer than the settling time. Runs made
+// meanwhile wait for the file to settle, so every one reads the whole file.
+TEST(ProcessTest, RunsBesideAGameRewritingItsFileReadTheWholeFile) {
+  ScratchDirectory dir;
+  CopySampleGame(dir);
+  const std::string reference = ReferenceReport(dir);
+  const std::string game = dir.ReadFile("ORB07.DAT");
+  const std::string path = dir.PathOf("ORB07.DAT");
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    for (int rest = 0; rest < 2; ++rest) {
+      for (int turn = 0; turn < 3; ++turn) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC);
+        if (fd < 0) ::_exit(1);
+        ::usleep(20000);
+        const size_t half = game.size() / 2;
+        if (::write(fd, game.data(), half) != static_cast<ssize_t>(half)) ::_exit(1);
+        ::usleep(20000);
+        const ssize_t rest_of_it = static_cast<ssize_t>(game.size() - half);
+        if (::write(fd, game.data() + half, game.size() - half) != rest_of_it) ::_exit(1);
+        ::close(fd);
+        ::usleep(60000);
+      }
+      ::usleep(2200000);
+    }
+    ::_exit(0);
+  }
+  int runs = 0;
+  int writerStatus = 0;
+  for (bool writing = true; writing; ++runs) {
+    writing = ::waitpid(writer, &writerStatus, WNOHANG) == 0;
+    SCOPED_TRACE("run " + std::to_string(runs + 1));
+    const ProcessResult run = RunProgram(dir.Path(), {"QUIET"});
+    ASSERT_EQ(run.exitStatus, 0) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    EXPECT_EQ(WithoutTime(dir.ReadFile("OF-STATS")), reference);
+  }
+  ASSERT_TRUE(WIFEXITED(writerStatus));
+  EXPECT_EQ(WEXITSTATUS(writerStatus), 0) << "the writer failed";
+  EXPECT_GE(runs, 3);
+  RecordProperty("runs", runs);
+}
+
 }  // namespace
 }  // namespace ofstats

@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include "common/system_directory.h"
 #include "games/game_file_reader.h"
 #include "support/fake_clock.h"
+#include "support/fake_system_files.h"
 #include "support/game_file_builder.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
@@ -14,6 +16,7 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::FakeSystemFiles;
 using testing::GameFileBuilder;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
@@ -199,6 +202,36 @@ TEST(RunTest, ErrorStopEndsTheProgressLineAndKeepsTheReport) {
             "holds 123 lines.\n");
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier report");
   EXPECT_EQ(dir.Listing(), "OF-STATS\nORB.EXE\nORB02.DAT\nORB04.DAT\n");
+}
+
+// ORB.EXE, a game file or the winners file that exists but cannot be
+// opened (the user may not, too many files are open, the disk fails) does
+// not count as missing: the run is the error stop that names it, and the
+// earlier report and the folder stay as they were, whether the report's
+// temporary file existed at the time (the winners file) or not yet.
+TEST(RunTest, AFileThatCannotBeOpenedIsAnErrorStopThatLeavesNothingBehind) {
+  const Failure failures[] = {{FailureKind::Permission, "Permission denied"},
+                              {FailureKind::TooManyOpenFiles, "Too many open files"},
+                              {FailureKind::InputOutput, "Input/output error"}};
+  for (const std::string name : {"ORB.EXE", "ORB07.DAT", "WINNERS.ORB"}) {
+    for (const Failure& failure : failures) {
+      SCOPED_TRACE(name + ": " + failure.Why);
+      FakeSystemFiles files;
+      files.Entries["games/ORB.EXE"] = {FileKind::Regular, "", {}};
+      files.Entries["games/ORB07.DAT"] = {FileKind::Regular, ActiveGameFile("Zorro"), {}};
+      files.Entries["games/WINNERS.ORB"] = {FileKind::Regular, "1\r\nZorro\r\n", {}};
+      files.Entries["games/OF-STATS"] = {FileKind::Regular, "old", {}};
+      const auto before = files.Entries;
+      files.Unopenable["games/" + name] = failure;
+      SystemDirectory directory(files, "games");
+      RunRecord run = testing::RunWhole(directory, {"QUIET"});
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Errors,
+                "══> Error: The file " + name + " cannot be opened (" + failure.Why + ").\n");
+      ASSERT_EQ(files.Entries.size(), before.size());
+      for (const auto& [path, entry] : before) EXPECT_EQ(files.Entries.at(path).Bytes, entry.Bytes);
+    }
+  }
 }
 
 }  // namespace

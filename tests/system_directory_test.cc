@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/error_stop.h"
 #include "support/fake_system_files.h"
 #include "support/file_content.h"
 
@@ -65,18 +66,102 @@ TEST_P(SystemDirectoryTest, AnEntryThatIsNoRegularFileCountsAsMissing) {
   }
 }
 
-TEST_P(SystemDirectoryTest, AFileThatCannotBeOpenedCountsAsMissing) {
-  Add("orb02.dat");
-  for (int call = 1; call <= 2; ++call) {
-    files_.FailAt(FileCall::OpenForReading, call, {FailureKind::SharingViolation, "Held"});
+// What an opening that fails is, for every kind of failure: only a missing
+// file counts as missing; any other is an error stop naming the entry on
+// disk (FileHeldOpen when another program holds it, which may pass).
+TEST_P(SystemDirectoryTest, AFileThatExistsButCannotBeOpenedIsAnErrorStopNamingIt) {
+  struct Case {
+    Failure Why;
+    bool HeldOpen;
+  };
+  const Case cases[] = {
+      {{FailureKind::Permission, "Permission denied"}, false},
+      {{FailureKind::PermissionOrHeldOpen, "Access is denied"}, false},
+      {{FailureKind::TooManyOpenFiles, "Too many open files"}, false},
+      {{FailureKind::InputOutput, "Input/output error"}, false},
+      {{FailureKind::Other, "Stale file handle"}, false},
+      {{FailureKind::SharingViolation, "The file is in use"}, true},
+  };
+  for (const std::string name : {"ORB02.DAT", "orb02.dat"}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + ": " + c.Why.Why);
+      files_.Entries.clear();
+      Add(name);
+      files_.Unopenable["games/" + name] = c.Why;
+      const std::string message = "The file " + name + " cannot be opened (" + c.Why.Why + ").";
+      try {
+        Opened();
+        ADD_FAILURE() << "opened, or counted as missing";
+      } catch (const FileHeldOpen& held) {
+        EXPECT_TRUE(c.HeldOpen);
+        EXPECT_EQ(held.what(), message);
+      } catch (const ErrorStop& stop) {
+        EXPECT_FALSE(c.HeldOpen);
+        EXPECT_EQ(stop.what(), message);
+      }
+    }
   }
-  EXPECT_EQ(Opened(), "");
 }
 
-TEST_P(SystemDirectoryTest, AFolderThatCannotBeListedFindsNoOtherCase) {
-  Add("orb02.dat");
-  files_.FailAt(FileCall::List, 1, {FailureKind::InputOutput, "EIO"});
-  EXPECT_EQ(Opened(), "");
+// However many names are missing, the folder is listed once.
+TEST_P(SystemDirectoryTest, ListsTheFolderAtMostOnce) {
+  Add("orb07.dat");
+  SystemDirectory directory(files_, "games");
+  for (int game = 1; game <= 50; ++game) {
+    const std::string name = (game < 10 ? "ORB0" : "ORB") + std::to_string(game) + ".DAT";
+    EXPECT_EQ(directory.OpenForReading(name) != nullptr, game == 7) << name;
+  }
+  EXPECT_EQ(files_.Calls(FileCall::List), 1);
+}
+
+// A folder that cannot be listed: one that finds names in any case is
+// asked for the exact name; on one that does not, another case cannot be
+// found, and only a missing folder or one that may be passed but not read
+// leaves the name missing.
+TEST_P(SystemDirectoryTest, AFolderThatCannotBeListedStillOpensTheExactName) {
+  const bool anyCase = GetParam();
+  struct Case {
+    Failure Why;
+    bool CaseSensitiveStops;
+  };
+  const Case cases[] = {
+      {{FailureKind::Missing, "No such file or directory"}, false},
+      {{FailureKind::Permission, "Permission denied"}, false},
+      {{FailureKind::PermissionOrHeldOpen, "Access is denied"}, false},
+      {{FailureKind::InputOutput, "Input/output error"}, true},
+      {{FailureKind::TooManyOpenFiles, "Too many open files"}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why.Why);
+    FakeSystemFiles files;
+    files.AnyCase = anyCase;
+    files.Entries["games/ORB02.DAT"] = {FileKind::Regular, "exact", {}};
+    files.Entries["games/orb03.dat"] = {FileKind::Regular, "other case", {}};
+    files.FailAt(FileCall::List, 1, c.Why);
+    SystemDirectory directory(files, "games");
+    std::unique_ptr<InputFile> exact = directory.OpenForReading("ORB02.DAT");
+    ASSERT_NE(exact, nullptr);
+    EXPECT_EQ(exact->Name(), "ORB02.DAT");
+    EXPECT_EQ(Content(*exact), "exact");
+    if (anyCase) {
+      // The folder finds the name in any case; its name on disk is unknown.
+      std::unique_ptr<InputFile> other = directory.OpenForReading("ORB03.DAT");
+      ASSERT_NE(other, nullptr);
+      EXPECT_EQ(Content(*other), "other case");
+      EXPECT_EQ(directory.OpenForReading("ORB04.DAT"), nullptr);
+    } else if (c.CaseSensitiveStops) {
+      try {
+        directory.OpenForReading("ORB03.DAT");
+        ADD_FAILURE() << "no error stop";
+      } catch (const ErrorStop& stop) {
+        EXPECT_EQ(stop.what(),
+                  "The file ORB03.DAT cannot be looked for, as the folder cannot be listed (" +
+                      c.Why.Why + ").");
+      }
+    } else {
+      EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+    }
+  }
 }
 
 TEST(SystemDirectoryListingTest, ACaseSensitiveFolderIsListedOnlyWhenTheExactNameIsMissing) {
@@ -86,15 +171,15 @@ TEST(SystemDirectoryListingTest, ACaseSensitiveFolderIsListedOnlyWhenTheExactNam
   EXPECT_NE(directory.OpenForReading("ORB02.DAT"), nullptr);
   EXPECT_EQ(files.Calls(FileCall::List), 0);
   // An exact name that exists but cannot be opened is not looked for in
-  // other cases.
+  // other cases: it is the error stop.
   files.Entries["games/orb03.dat"] = {FileKind::Regular, "game", {}};
   files.FailAt(FileCall::OpenForReading, 2, {FailureKind::Permission, "Denied"});
   files.Entries["games/ORB03.DAT"] = {FileKind::Regular, "game", {}};
-  EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+  EXPECT_THROW(directory.OpenForReading("ORB03.DAT"), ErrorStop);
   EXPECT_EQ(files.Calls(FileCall::List), 0);
 }
 
-TEST(SystemDirectoryListingTest, AnAnyCaseFolderGivesTheNameOnDiskAndIsAskedWhenUnlisted) {
+TEST(SystemDirectoryListingTest, AnAnyCaseFolderGivesTheNameOnDisk) {
   FakeSystemFiles files;
   files.AnyCase = true;
   files.Entries["games/orb02.dat"] = {FileKind::Regular, "game", {}};
@@ -102,13 +187,6 @@ TEST(SystemDirectoryListingTest, AnAnyCaseFolderGivesTheNameOnDiskAndIsAskedWhen
   std::unique_ptr<InputFile> file = directory.OpenForReading("ORB02.DAT");
   ASSERT_NE(file, nullptr);
   EXPECT_EQ(file->Name(), "orb02.dat");
-  // A folder that may be passed but not listed is asked for the exact name,
-  // which the folder finds in any case.
-  files.FailAt(FileCall::List, 2, {FailureKind::PermissionOrHeldOpen, "Access is denied"});
-  file = directory.OpenForReading("ORB02.DAT");
-  ASSERT_NE(file, nullptr);
-  EXPECT_EQ(file->Name(), "ORB02.DAT");
-  EXPECT_EQ(Content(*file), "game");
 }
 
 }  // namespace

@@ -6,22 +6,32 @@
 
 #include <string>
 
+#include "common/console.h"
 #include "common/error_stop.h"
+#include "common/progress.h"
+#include "common/settled_reading.h"
 #include "platform/disk_directory.h"
 #include "platform/windows/guarded_file.h"
+#include "support/fake_clock.h"
 #include "support/file_content.h"
 #include "support/scratch_directory.h"
+#include "support/string_sink.h"
 #include "support/windows_held_file.h"
 
 namespace ofstats {
 namespace {
 
 using testing::Content;
+using testing::FakeClock;
 using testing::HeldFile;
 using testing::ScratchDirectory;
+using testing::StringSink;
 using testing::Wide;
 
-TEST(WindowsDiskDirectoryTest, AFileHeldWithoutSharingCountsAsMissing) {
+// A file that the game holds open without sharing it is tried again while
+// the run's budget for waiting lasts (on a fake clock here), then is the
+// error stop naming the file on disk: it never counts as missing.
+TEST(WindowsDiskDirectoryTest, AFileHeldWithoutSharingIsAnErrorStopAfterTheWaiting) {
   ScratchDirectory dir;
   dir.WriteFile("ORB02.DAT", "held");
   dir.WriteFile("orb03.dat", "held");
@@ -29,9 +39,23 @@ TEST(WindowsDiskDirectoryTest, AFileHeldWithoutSharingCountsAsMissing) {
   HeldFile game03(dir.PathOf("orb03.dat"), GENERIC_WRITE, 0);
   ASSERT_TRUE(game02.IsOpen());
   ASSERT_TRUE(game03.IsOpen());
-  DiskDirectory directory(dir.Path());
-  EXPECT_EQ(directory.OpenForReading("ORB02.DAT"), nullptr);
-  EXPECT_EQ(directory.OpenForReading("ORB03.DAT"), nullptr);
+  DiskDirectory disk(dir.Path());
+  for (const std::string name : {"ORB02.DAT", "orb03.dat"}) {
+    SCOPED_TRACE(name);
+    FakeClock clock(6, 15, 2026, 43200);
+    StringSink sink;
+    Console console(sink);
+    Progress progress(console, clock, true);
+    SettlingDirectory directory(disk, clock, progress);
+    try {
+      directory.OpenForReading(name == "ORB02.DAT" ? name : "ORB03.DAT");
+      ADD_FAILURE() << "opened, or counted as missing";
+    } catch (const FileHeldOpen& stop) {
+      const std::string message = stop.what();
+      EXPECT_EQ(message.rfind("The file " + name + " cannot be opened (", 0), 0U) << message;
+    }
+    EXPECT_NEAR(clock.Slept(), kWaitBudgetSeconds, 1e-6);
+  }
 }
 
 TEST(WindowsDiskDirectoryTest, AFileTheGameWritesWhileSharingItIsRead) {

@@ -47,6 +47,7 @@ class WinnersOnlyDirectory : public Directory {
     explicit Borrowed(MemoryFile& file) : file_(file) {}
     size_t Read(char* buffer, size_t size) override { return file_.Read(buffer, size); }
     const std::string& Name() const override { return file_.Name(); }
+    FileStamp Stamp() override { return file_.Stamp(); }
 
    private:
     MemoryFile& file_;

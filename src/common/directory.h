@@ -5,16 +5,30 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 
+#include "common/error_stop.h"
+
 namespace ofstats {
+
+// What tells whether a file has changed: its size and modification time.
+struct FileStamp {
+  uint64_t Size = 0;
+  int64_t ModifiedNanoseconds = 0;  // since 1970-01-01 UTC
+  bool operator==(const FileStamp&) const = default;
+};
 
 // A file opened for reading.
 class InputFile {
  public:
   virtual ~InputFile() = default;
+  // The file's size and modification time as they stand now, as another
+  // program may be changing them while the file is open.
+  virtual FileStamp Stamp() = 0;
   // Reads up to `size` bytes into `buffer` and returns how many; 0 at the end
   // of the file. Throws ErrorStop when the file cannot be read, saying why
   // without naming the file (the reader adds the name and the line).
@@ -42,15 +56,38 @@ class ReportOutput {
   virtual void Commit() = 0;
 };
 
+// Thrown by Directory::OpenForReading when another program holds the file
+// open without sharing it, which may pass; the words name the file.
+class FileHeldOpen : public ErrorStop {
+ public:
+  using ErrorStop::ErrorStop;
+};
+
+// What reads a file: throws ErrorStop when the file is no good.
+using FileReading = std::function<void(InputFile&)>;
+
 class Directory {
  public:
   virtual ~Directory() = default;
   // Opens the file called `upperName` (an upper-case name) for reading:
   // the entry of exactly that name when there is one, otherwise the first
   // entry (in byte order of the names) whose name matches it in any letter
-  // case. Returns null when there is none, when it is not a regular file or
-  // when it cannot be opened: such a file counts as missing.
+  // case. Returns null when there is none or when it is not a regular file:
+  // only such a file counts as missing. Throws ErrorStop, naming the file
+  // and the system's reason, when it exists but cannot be opened (as
+  // FileHeldOpen when another program holds it).
   virtual std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) = 0;
+  // Opens the file `upperName` as OpenForReading does and reads it with
+  // `read`. Returns false, without calling `read`, when it is missing.
+  // Here it is read once as it is; a directory whose files may be changing
+  // while they are read (common/settled_reading.h) may wait and call `read`
+  // again, which must then start afresh.
+  virtual bool ReadFile(const std::string& upperName, const FileReading& read) {
+    std::unique_ptr<InputFile> file = OpenForReading(upperName);
+    if (!file) return false;
+    read(*file);
+    return true;
+  }
   // Starts replacing the report called `name`, or the file at the path
   // `name` (relative to the directory, or absolute). Throws ErrorStop when it
   // cannot be replaced (it is a directory, it is not writable, its folder is

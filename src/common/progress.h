@@ -31,12 +31,17 @@ class Progress {
   // Shows `item` as ShowItem does, then waits until the clock's hh:mm:ss
   // text changes: one item per clock second.
   void ShowPacedItem(std::string_view item);
+  // Shows the phase mark and `notice` on a line of its own (the open line
+  // ended first); the phase's next item goes on a new line indented under
+  // the first item, as a wrapped one does.
+  void ShowNotice(std::string_view notice);
 
  private:
   Console& console_;
   Clock& clock_;
   bool quiet_;
   size_t messageLength_ = 0;  // of the current phase's message, phase mark included
+  bool indentNext_ = false;   // whether the next item starts its line, after a notice
 };
 
 }  // namespace ofstats

@@ -4,41 +4,72 @@
 #include <utility>
 #include <vector>
 
+#include "common/error_stop.h"
 #include "common/report_replacement.h"
 #include "common/same_ignoring_case.h"
 
 namespace ofstats {
 
+namespace {
+
+// A folder that the user may pass but not read: names in it can be asked
+// for, but not found in another case.
+bool MayBePassedUnlisted(const Failure& failure) {
+  return failure.Kind == FailureKind::Permission ||
+         failure.Kind == FailureKind::PermissionOrHeldOpen;
+}
+
+}  // namespace
+
 SystemDirectory::SystemDirectory(SystemFiles& files, std::string root)
     : files_(files), root_(std::move(root)) {}
 
+std::unique_ptr<InputFile> SystemDirectory::FileOf(Result<OpenedFile>& opened,
+                                                   const std::string& name) {
+  if (opened.Ok()) {
+    if (opened.Value().Status.Kind != FileKind::Regular) return nullptr;
+    return std::move(opened.Value().File);
+  }
+  const Failure& failure = opened.Error();
+  if (failure.Kind == FailureKind::Missing) return nullptr;
+  const std::string message = "The file " + name + " cannot be opened (" + failure.Why + ").";
+  if (failure.Kind == FailureKind::SharingViolation) throw FileHeldOpen(message);
+  throw ErrorStop(message);
+}
+
 std::unique_ptr<InputFile> SystemDirectory::OpenEntry(const std::string& name) {
   Result<OpenedFile> opened = files_.OpenForReading(files_.PathIn(root_, name), name);
-  if (!opened.Ok() || opened.Value().Status.Kind != FileKind::Regular) return nullptr;
-  return std::move(opened.Value().File);
+  return FileOf(opened, name);
+}
+
+const Result<std::vector<DirectoryEntry>>& SystemDirectory::Listing() {
+  if (!listing_) listing_.emplace(files_.List(root_));
+  return *listing_;
 }
 
 std::unique_ptr<InputFile> SystemDirectory::OpenForReading(const std::string& upperName) {
   if (!files_.FindsNamesInAnyCase()) {
     Result<OpenedFile> exact = files_.OpenForReading(files_.PathIn(root_, upperName), upperName);
-    if (exact.Ok()) {
-      if (exact.Value().Status.Kind != FileKind::Regular) return nullptr;
-      return std::move(exact.Value().File);
-    }
-    if (exact.Error().Kind != FailureKind::Missing) return nullptr;
+    if (exact.Ok() || exact.Error().Kind != FailureKind::Missing) return FileOf(exact, upperName);
   }
-  Result<std::vector<DirectoryEntry>> listing = files_.List(root_);
+  const Result<std::vector<DirectoryEntry>>& listing = Listing();
   if (!listing.Ok()) {
-    const bool passable = listing.Error().Kind == FailureKind::Permission ||
-                          listing.Error().Kind == FailureKind::PermissionOrHeldOpen;
-    return files_.FindsNamesInAnyCase() && passable ? OpenEntry(upperName) : nullptr;
+    // A folder that finds names in any case still tells whether the name
+    // is there; one that does not has already been asked for it.
+    if (files_.FindsNamesInAnyCase()) return OpenEntry(upperName);
+    const Failure& failure = listing.Error();
+    if (failure.Kind == FailureKind::Missing || MayBePassedUnlisted(failure)) return nullptr;
+    throw ErrorStop("The file " + upperName + " cannot be looked for, as the folder cannot be " +
+                    "listed (" + failure.Why + ").");
   }
-  std::vector<std::string> names;
-  names.reserve(listing.Value().size());
-  for (const DirectoryEntry& entry : listing.Value()) names.push_back(entry.Name);
-  const std::optional<size_t> chosen = ChooseEntry(names, upperName);
-  if (!chosen || listing.Value()[*chosen].IsDirectory) return nullptr;
-  return OpenEntry(names[*chosen]);
+  const std::vector<DirectoryEntry>& entries = listing_->Value();
+  if (names_.size() != entries.size()) {
+    names_.reserve(entries.size());
+    for (const DirectoryEntry& entry : entries) names_.push_back(entry.Name);
+  }
+  const std::optional<size_t> chosen = ChooseEntry(names_, upperName);
+  if (!chosen || entries[*chosen].IsDirectory) return nullptr;
+  return OpenEntry(names_[*chosen]);
 }
 
 namespace {

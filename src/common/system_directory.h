@@ -2,7 +2,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "common/directory.h"
 #include "common/system_files.h"
@@ -19,20 +21,34 @@ class SystemDirectory : public Directory {
   // case the exact name is opened at once, and only when it is missing is
   // the folder listed; on one that does not, the listing comes first, so
   // that the file's name is the one on disk (and a folder that may be
-  // passed but not listed is still asked for the exact name). An entry that
-  // is no regular file, or that cannot be opened, counts as missing.
+  // passed but not listed is still asked for the exact name). The folder is
+  // listed at most once in the directory's life: a run's files do not come
+  // and go under other names while it reads them. An entry that is no
+  // regular file counts as missing; one that cannot be opened is an error
+  // stop that names it and gives the system's reason. When the folder
+  // cannot be listed, a folder that finds names in any case is asked for
+  // the exact name; on one that does not, the name (already missing in its
+  // exact case) counts as missing when the folder is missing or the user
+  // may pass it but not read it, and is an error stop otherwise (a failing
+  // disk, too many open files), since another case could not be ruled out.
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 
   // Replaces the report as common/report_replacement.h says.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
  private:
-  // Opens the entry `name`: null when it cannot be opened or is no regular
-  // file.
+  // Opens the entry `name`: null when it is missing or no regular file.
   std::unique_ptr<InputFile> OpenEntry(const std::string& name);
+  // The file that opening `name` gave: null when it is missing or no
+  // regular file; throws the error stop when it cannot be opened.
+  static std::unique_ptr<InputFile> FileOf(Result<OpenedFile>& opened, const std::string& name);
+  // The folder's listing, or why it cannot be had: read on first use.
+  const Result<std::vector<DirectoryEntry>>& Listing();
 
   SystemFiles& files_;
   std::string root_;
+  std::optional<Result<std::vector<DirectoryEntry>>> listing_;
+  std::vector<std::string> names_;  // of the listing's entries, for ChooseEntry
 };
 
 }  // namespace ofstats

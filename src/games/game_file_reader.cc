@@ -178,12 +178,20 @@ GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress) {
   TodayDayNumberCache todayCache;
   progress.Start(kProgressMessage);
   for (int gameNumber = 1; gameNumber <= kGameCount; ++gameNumber) {
-    std::unique_ptr<InputFile> file = directory.OpenForReading(GameFileName(gameNumber));
-    if (!file) continue;
-    progress.ShowItem(std::to_string(gameNumber));
-    GameStateAndSlots& game = table.Games.emplace_back();
-    game.GameNumber = gameNumber;
-    ReadGameFile(*file, clock, todayCache, table.Rows[gameNumber], game.Slots, game.StateCode);
+    GameStateAndSlots game;
+    GameRow row;
+    bool shown = false;
+    const bool found = directory.ReadFile(GameFileName(gameNumber), [&](InputFile& file) {
+      if (!shown) progress.ShowItem(std::to_string(gameNumber));
+      shown = true;
+      // A file read again (it was changing) starts afresh.
+      game = GameStateAndSlots{gameNumber, {}, {}};
+      row = GameRow{};
+      ReadGameFile(file, clock, todayCache, row, game.Slots, game.StateCode);
+    });
+    if (!found) continue;
+    table.Rows[gameNumber] = std::move(row);
+    table.Games.push_back(std::move(game));
   }
   return table;
 }

@@ -49,7 +49,10 @@ inline constexpr size_t kLongestGameFileLine = 4096;
 // Reads every game file that exists, in game-number order: its row of the
 // table and its record (state code and slots), one file open at a time.
 // Shows the reading progress, each game's number as its file opens; the
-// progress line is left open. Throws ErrorStop as ReadGameFile does.
+// progress line is left open. Each file is read through
+// Directory::ReadFile, so a directory that waits for changing files may
+// have it read again. Throws ErrorStop as ReadGameFile does, and when a
+// file cannot be opened.
 GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress);
 
 }  // namespace ofstats

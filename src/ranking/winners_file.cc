@@ -1,5 +1,6 @@
 #include "ranking/winners_file.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 
@@ -84,16 +85,29 @@ float WinnersFile::LookUpRank(const std::string& name) {
 void WinnersFile::ReadFile() {
   read_ = true;
   if (left_ == 0) return;
-  std::unique_ptr<InputFile> file = directory_.OpenForReading(kWinnersFileName);
-  if (!file) return;
-  try {
-    Scan(*file);
-  } catch (const ErrorStop& failure) {
-    throw ErrorStop(file->Name() + ", line " + std::to_string(lines_ + 1) + ": " + failure.what());
-  }
+  directory_.ReadFile(kWinnersFileName, [this](InputFile& file) {
+    StartScan();
+    try {
+      Scan(file);
+    } catch (const ErrorStop& failure) {
+      throw ErrorStop(file.Name() + ", line " + std::to_string(lines_ + 1) + ": " + failure.what());
+    }
+  });
   buffer_.reset();
   carried_ = std::string();
   heldNumber_ = std::string();
+}
+
+void WinnersFile::StartScan() {
+  std::fill(ranks_.begin(), ranks_.end(), 0.0F);
+  std::fill(found_.begin(), found_.end(), false);
+  left_ = ranks_.size();
+  lines_ = 0;
+  numberInBuffer_ = false;
+  inLine_ = false;
+  heldNumber_.clear();
+  carried_.clear();
+  carriedLength_ = 0;
 }
 
 void WinnersFile::MatchNameLine(std::string_view text) {

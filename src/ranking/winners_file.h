@@ -28,18 +28,22 @@ class WinnersFile {
 
   // The number of the first pair whose name line equals `name` as a whole
   // text (same length, same case, blanks included); `name` is one of the
-  // names given. 0 when the file is missing or cannot be opened, when no pair
+  // names given. 0 when the file is missing, when no pair
   // names the player or when `name` was not given; a last number line
   // without a name line ends the list without a match. The first lookup
-  // reads the file, once, for every name given, up to the point where each
-  // has been found. Throws ErrorStop, naming the file and the line, when
-  // the file opened but cannot be read.
+  // reads the file (through Directory::ReadFile, which may read it again
+  // when it was changing) for every name given, up to the point where each
+  // has been found. Throws ErrorStop, naming the file, when it exists but
+  // cannot be opened, and naming the line too when it opened but cannot be
+  // read.
   float LookUpRank(const std::string& name);
 
  private:
   struct Candidates;
 
   void ReadFile();
+  // Forgets what a scan of a file that then changed found.
+  void StartScan();
   void Scan(InputFile& file);
   // Takes the lines of the bytes read from `start` (a number line's start)
   // up to the last carriage return of `walk`. Returns where the unended line

@@ -8,6 +8,7 @@
 #include "common/download_notice.h"
 #include "common/error_stop.h"
 #include "common/progress.h"
+#include "common/settled_reading.h"
 #include "common/version.h"
 #include "games/game_file_reader.h"
 #include "ranking/player_ranking.h"
@@ -102,16 +103,14 @@ void ShowCompletion(Console& console) {
   console.WriteLine(box::kDoubleBottomLeft + Repeat(box::kDouble, 77) + box::kDoubleBottomRight);
 }
 
-// The pipeline: reads the games, derives their standings and roster, ranks
-// the players, writes the report (and the web page and the data when they
-// are asked for) and puts them in place: the report's lock is taken first,
+// The pipeline: reads the games from `directory` (the game directory, its
+// files read once settled), derives their standings and roster, ranks the
+// players, writes the report (and the web page and the data when they are
+// asked for) and puts them in place: the report's lock is taken first,
 // every file is written and made durable before any is put in place, and an
 // error stop before then leaves every earlier file as it was.
-void ProduceReport(const RunOptions& options, const CommandLine& line,
-                   RunEnvironment& environment) {
-  Directory& directory = environment.GameDirectory;
-  Progress progress(environment.Output, environment.SystemTime, options.Quiet);
-
+void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnvironment& environment,
+                   Directory& directory, Progress& progress) {
   GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
   PlayerRoster roster;
   for (const GameStateAndSlots& game : table.Games) {
@@ -192,11 +191,15 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
       ShowBanner(environment.Output);
       if (options.Detailed) ShowKeywordEcho(environment.Output, words);
     }
-    if (!environment.GameDirectory.OpenForReading("ORB.EXE")) {
+    Progress progress(environment.Output, environment.SystemTime, options.Quiet);
+    SettlingDirectory directory(environment.GameDirectory, environment.SystemTime, progress);
+    // Only a missing ORB.EXE is the refusal; one that cannot be opened is
+    // an error stop.
+    if (!directory.OpenForReading("ORB.EXE")) {
       ShowGameDirectoryError(environment.Errors);
       return 0;
     }
-    ProduceReport(options, line, environment);
+    ProduceReport(options, line, environment, directory, progress);
     if (!options.Quiet) ShowCompletion(environment.Output);
     return 0;
   } catch (const ErrorStop& stop) {

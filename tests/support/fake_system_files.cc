@@ -144,10 +144,17 @@ Result<OpenedFile> FakeSystemFiles::OpenForReading(const std::string& path,
     }
   }
   if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
+  if (auto unopenable = Unopenable.find(found->first); unopenable != Unopenable.end()) {
+    return unopenable->second;
+  }
+  const Entry& entry = found->second;
   FileStatus status;
-  status.Kind = found->second.Kind;
-  status.Size = found->second.Bytes.size();
-  return OpenedFile{std::make_unique<MemoryFile>(name, BorrowedBytes{found->second.Bytes}), status};
+  status.Kind = entry.Kind;
+  status.Size = entry.Bytes.size();
+  status.ModifiedNanoseconds = entry.ModifiedNanoseconds;
+  auto file = std::make_unique<MemoryFile>(name, BorrowedBytes{entry.Bytes});
+  file->SetStamps([&entry] { return FileStamp{entry.Bytes.size(), entry.ModifiedNanoseconds}; });
+  return OpenedFile{std::move(file), status};
 }
 
 Result<std::string> FakeSystemFiles::ResolveLinks(const std::string& path) {
@@ -163,6 +170,7 @@ Result<FileStatus> FakeSystemFiles::Stat(const std::string& path) {
   if (found == Entries.end()) return status;
   status.Kind = found->second.Kind;
   status.Size = found->second.Bytes.size();
+  status.ModifiedNanoseconds = found->second.ModifiedNanoseconds;
   status.Ownership = found->second.Ownership;
   return status;
 }

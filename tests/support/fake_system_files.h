@@ -3,6 +3,7 @@
 // disk, the same on every system.
 #pragma once
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -38,6 +39,7 @@ class FakeSystemFiles : public SystemFiles {
     FileKind Kind = FileKind::Regular;
     std::string Bytes;
     FileOwnership Ownership;
+    int64_t ModifiedNanoseconds = 0;
   };
   // What stands at each path. Links are not kept here: Links maps a path to
   // the one it finally names.
@@ -48,6 +50,8 @@ class FakeSystemFiles : public SystemFiles {
   std::map<std::string, EntryKind> EntryKinds;
   // The folder that relative paths start from, as FullPath tells it.
   std::string WorkingFolder = "/srv/orbis";
+  // Paths that exist but whose every opening fails so.
+  std::map<std::string, Failure> Unopenable;
   // The ownership a newly created file gets.
   FileOwnership NewFileOwnership{1000, 1000, 0644};
   // Whether opening a name finds it in any letter case, as on Windows.
@@ -68,8 +72,9 @@ class FakeSystemFiles : public SystemFiles {
   std::string PathIn(const std::string& folder, const std::string& name) const override;
   // The entries whose path is the folder's, "/" and a name, in byte order.
   Result<std::vector<DirectoryEntry>> List(const std::string& folder) override;
-  // A file that reads the entry's bytes; with AnyCase, of the entry that
-  // matches the path in any case.
+  // A file that reads the entry's bytes, stamped with its size and time as
+  // they stand when asked; with AnyCase, of the entry that matches the path
+  // in any case.
   Result<OpenedFile> OpenForReading(const std::string& path, const std::string& name) override;
   Result<std::string> ResolveLinks(const std::string& path) override;
   Result<FileStatus> Stat(const std::string& path) override;

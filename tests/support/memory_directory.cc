@@ -51,13 +51,18 @@ class CommittingReport : public ReportOutput {
 }  // namespace
 
 std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& upperName) {
+  if (BeforeOpening) BeforeOpening(upperName);
   std::vector<std::string> names;
   names.reserve(Files.size());
   for (const auto& [name, bytes] : Files) names.push_back(name);
   const std::optional<size_t> chosen = ChooseEntry(names, upperName);
   if (!chosen) return nullptr;
   auto& [name, bytes] = *std::next(Files.begin(), static_cast<std::ptrdiff_t>(*chosen));
-  return std::make_unique<MemoryFile>(name, BorrowedBytes{bytes}, ReadPieces);
+  ++Openings[name];
+  auto file = std::make_unique<MemoryFile>(name, BorrowedBytes{bytes}, ReadPieces);
+  if (Stamps) file->SetStamps([this, name = name] { return Stamps(name); });
+  if (WhileReading) file->SetFirstRead([this, name = name] { WhileReading(name); });
+  return file;
 }
 
 std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string& name) {

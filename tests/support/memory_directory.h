@@ -1,6 +1,7 @@
 // A game directory in memory, with the disk's any-case lookup.
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -20,6 +21,18 @@ class MemoryDirectory : public Directory {
   // The most bytes each read of a file opened hands out, cycled, so that
   // lines run over the edges of reads; none: as many as a read asks for.
   std::vector<size_t> ReadPieces;
+  // Called with a file's name before each opening of it, so that a test
+  // may change the file between openings, as a writer does (never while a
+  // file of it is open).
+  std::function<void(const std::string& name)> BeforeOpening;
+  // The stamp of the file `name` whenever a file opened asks; none: the
+  // size of its bytes and a modification time of 0.
+  std::function<FileStamp(const std::string& name)> Stamps;
+  // Called with a file's name as the first read of each file opened
+  // begins, so that a test may change its stamp (not its bytes) meanwhile.
+  std::function<void(const std::string& name)> WhileReading;
+  // How often each file was opened.
+  std::map<std::string, int> Openings;
   // The bytes of the last report put in place (Commit), and whether one was.
   std::string Report;
   bool ReportCommitted = false;

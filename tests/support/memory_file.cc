@@ -23,6 +23,7 @@ MemoryFile::MemoryFile(std::string name, BorrowedBytes bytes, std::vector<size_t
       failAfter_(failAfter) {}
 
 size_t MemoryFile::Read(char* buffer, size_t size) {
+  if (reads_ == 0 && firstRead_) firstRead_();
   if (offset_ >= failAfter_) throw ErrorStop("the disk cannot be read.");
   size_t n = std::min(size, bytes_.size() - offset_);
   if (!pieces_.empty()) n = std::min(n, std::max<size_t>(pieces_[reads_ % pieces_.size()], 1));

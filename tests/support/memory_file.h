@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +35,12 @@ class MemoryFile : public InputFile {
 
   size_t Read(char* buffer, size_t size) override;
   const std::string& Name() const override { return name_; }
+  // The stamp `stamps` gives, when set; otherwise the size of the bytes and
+  // a modification time of 0 (1970: a file long settled).
+  FileStamp Stamp() override { return stamps_ ? stamps_() : FileStamp{bytes_.size(), 0}; }
+  void SetStamps(std::function<FileStamp()> stamps) { stamps_ = std::move(stamps); }
+  // Calls `hook` as the first read begins: a writer at work meanwhile.
+  void SetFirstRead(std::function<void()> hook) { firstRead_ = std::move(hook); }
   // How many reads have been made.
   size_t Reads() const { return reads_; }
 
@@ -45,6 +52,8 @@ class MemoryFile : public InputFile {
   size_t failAfter_;
   size_t offset_ = 0;
   size_t reads_ = 0;
+  std::function<FileStamp()> stamps_;
+  std::function<void()> firstRead_;
 };
 
 }  // namespace ofstats::testing

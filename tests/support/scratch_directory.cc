@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -54,9 +55,18 @@ ScratchDirectory::~ScratchDirectory() {
 }
 
 void ScratchDirectory::WriteFile(const std::string& name, const std::string& bytes) const {
-  std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
-  out << bytes;
-  if (!out) throw std::runtime_error("cannot write " + name);
+  {
+    std::ofstream out(PathOf(name), std::ios::binary | std::ios::trunc);
+    out << bytes;
+    if (!out) throw std::runtime_error("cannot write " + name);
+  }
+  // Dated an hour back, as files stand that the game wrote long ago: a run
+  // waits for a file written within the last seconds.
+  namespace fs = std::filesystem;
+  std::error_code failed;
+  fs::last_write_time(PathOf(name), fs::file_time_type::clock::now() - std::chrono::hours(1),
+                      failed);
+  if (failed) throw std::runtime_error("cannot date " + name);
 }
 
 std::string ScratchDirectory::ReadFile(const std::string& name) const {

@@ -47,6 +47,10 @@ mode_t NewFileMode() {
   return 0666 & ~mask;
 }
 
+int64_t ModifiedNanoseconds(const struct stat& info) {
+  return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+}
+
 class DiskInputFile : public InputFile {
  public:
   DiskInputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
@@ -63,6 +67,12 @@ class DiskInputFile : public InputFile {
     }
   }
   const std::string& Name() const override { return name_; }
+  // A file that cannot be asked tells a time of 0, which waits for nothing.
+  FileStamp Stamp() override {
+    struct stat info {};
+    if (::fstat(fd_, &info) != 0) return {};
+    return {static_cast<uint64_t>(info.st_size), ModifiedNanoseconds(info)};
+  }
 
  private:
   int fd_;
@@ -75,8 +85,7 @@ FileStatus StatusOf(const struct stat& info) {
                 : S_ISDIR(info.st_mode) ? FileKind::Directory
                                         : FileKind::Other;
   status.Size = static_cast<uint64_t>(info.st_size);
-  status.ModifiedNanoseconds =
-      static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+  status.ModifiedNanoseconds = ModifiedNanoseconds(info);
   status.Ownership = {static_cast<int64_t>(info.st_uid), static_cast<int64_t>(info.st_gid),
                       static_cast<uint32_t>(info.st_mode & 07777)};
   return status;

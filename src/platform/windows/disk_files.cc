@@ -41,6 +41,16 @@ FailureKind KindOf(DWORD error) {
 Failure Failed(DWORD error) { return Failure{KindOf(error), SystemErrorText(error)}; }
 Failure LastFailure() { return Failed(::GetLastError()); }
 
+// File times count 100 ns from 1601; 11644473600 s lie between 1601 and 1970.
+int64_t NanosecondsSince1970(FILETIME time) {
+  const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+  return (static_cast<int64_t>(ticks) - 116444736000000000) * 100;
+}
+
+uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+}
+
 class DiskInputFile : public InputFile {
  public:
   DiskInputFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
@@ -59,17 +69,17 @@ class DiskInputFile : public InputFile {
     return got;
   }
   const std::string& Name() const override { return name_; }
+  // A file that cannot be asked tells a time of 0, which waits for nothing.
+  FileStamp Stamp() override {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle_, &info)) return {};
+    return {SizeOf(info), NanosecondsSince1970(info.ftLastWriteTime)};
+  }
 
  private:
   HANDLE handle_;
   std::string name_;
 };
-
-// File times count 100 ns from 1601; 11644473600 s lie between 1601 and 1970.
-int64_t NanosecondsSince1970(FILETIME time) {
-  const uint64_t ticks = (static_cast<uint64_t>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
-  return (static_cast<int64_t>(ticks) - 116444736000000000) * 100;
-}
 
 class WindowsLockedFile : public LockedFile {
  public:
@@ -169,7 +179,7 @@ class WindowsFiles : public SystemFiles {
     status.Kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
                   : ::GetFileType(handle) != FILE_TYPE_DISK               ? FileKind::Other
                                                                           : FileKind::Regular;
-    status.Size = (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    status.Size = SizeOf(info);
     status.ModifiedNanoseconds = NanosecondsSince1970(info.ftLastWriteTime);
     status.Ownership.Bits = info.dwFileAttributes;
     return opened;
