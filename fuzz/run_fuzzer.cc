@@ -6,7 +6,11 @@
 //
 // Whatever the input, the run either ends with status 0 and a complete report
 // in place, or with status 1, one error message and the earlier report as it
-// was; no temporary file is left behind and the console stays silent. The
+// was, or (a word the command line refuses) with status 2, the usage on
+// standard error and nothing touched; no temporary file is left behind and
+// the console stays silent. The options that name a folder or a file to
+// write (--directory, -C, --html, --json) are left out of the word: they
+// would rightly reach outside the scratch directory. The
 // same run without QUIET, its progress shown, must end the same way and write
 // the same report.
 #include <cstdint>
@@ -28,6 +32,14 @@ const char* const kFileNames[] = {"ORB01.DAT", "ORB17.DAT", "ORB50.DAT", "WINNER
 [[noreturn]] void Finding(const std::string& what, const std::string& detail) {
   std::fprintf(stderr, "%s\n%s\n", what.c_str(), detail.c_str());
   std::abort();
+}
+
+// Whether `word` is (or begins) an option that names a folder or a file.
+bool NamesAPlace(std::string_view word) {
+  for (std::string_view option : {"--directory", "--html", "--json", "-C"}) {
+    if (word.substr(0, option.size()) == option) return true;
+  }
+  return false;
 }
 
 struct Run {
@@ -63,6 +75,12 @@ Run RunAndCheck(const std::vector<std::string>& arguments, const std::string& li
       Finding("the error stop did not write one message line:", run.Errors);
     }
     if (report != kEarlierReport) Finding("an error stop changed the earlier report", report);
+  } else if (status == 2) {
+    if (run.Errors.compare(0, 10, "of-stats: ") != 0) {
+      Finding("a refused command line did not say why:", run.Errors);
+    }
+    if (!run.Output.empty()) Finding("a refused command line wrote to the console:", run.Output);
+    if (report != kEarlierReport) Finding("a refused command line changed the report", report);
   } else {
     Finding("unexpected exit status", std::to_string(status));
   }
@@ -89,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < parts.size(); ++i) {
     if (i < 4) {
       scratch.WriteFile(kFileNames[i], parts[i]);
-    } else {
+    } else if (!NamesAPlace(parts[i])) {
       arguments.emplace_back(parts[i]);
     }
   }
