@@ -1,4 +1,5 @@
-// The of-stats command: one run in the current directory.
+// The of-stats command: one run in the game directory, the current one or
+// the one --directory enters.
 #include <cstdlib>
 #include <string>
 #include <vector>
