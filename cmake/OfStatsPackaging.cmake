@@ -1,5 +1,6 @@
 # Packages made with CPack from a configured build tree (`cpack` in it, or
-# `cmake --workflow --preset release|release-aarch64|release-armhf|windows`):
+# `cmake --workflow --preset release|release-aarch64|release-armhf`, or
+# `cpack --preset windows` after `tools/test-cross windows`):
 #   Linux:   a Debian package: /usr/bin/of-stats, its manual page, and in
 #            /usr/share/doc/of-stats the changelog and the copyright file
 #   Windows: a ZIP holding of-stats.exe, README.txt for Windows users and the
