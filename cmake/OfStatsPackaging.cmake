@@ -1,45 +1,102 @@
 # Packages made with CPack from a configured build tree (`cpack` in it, or
-# `cpack --preset release|aarch64|windows`):
-#   Linux:   a Debian package, /usr/bin/of-stats and its manual page
-#   Windows: a ZIP holding of-stats.exe, README.md and the manual as text
-# The install rules themselves are in the top-level CMakeLists.txt.
+# `cmake --workflow --preset release|release-aarch64|release-armhf`, or
+# `cpack --preset windows` after `tools/test-cross windows`):
+#   Linux:   a Debian package: /usr/bin/of-stats, its manual page, and in
+#            /usr/share/doc/of-stats the changelog and the copyright file
+#   Windows: a ZIP holding of-stats.exe, README.txt for Windows users and the
+#            manual as text, both with CR LF line ends
+# The program's own install rule is in the top-level CMakeLists.txt; the
+# files around it are made and installed here.
+
+# doc/changelog is in Debian's format. Its newest entry names the version,
+# which must be the project's, and who made it: the packages' contact.
+file(STRINGS ${PROJECT_SOURCE_DIR}/doc/changelog _of_stats_changelog)
+list(GET _of_stats_changelog 0 _of_stats_newest)
+if(NOT _of_stats_newest MATCHES "^of-stats \\(${PROJECT_VERSION}\\) ")
+  message(FATAL_ERROR "doc/changelog: the newest entry is not version ${PROJECT_VERSION}")
+endif()
+list(FILTER _of_stats_changelog INCLUDE REGEX "^ -- ")
+list(GET _of_stats_changelog 0 _of_stats_newest)
+string(REGEX REPLACE "^ -- ([^<]+ <[^>]+>)  .*$" "\\1" OF_STATS_CONTACT "${_of_stats_newest}")
+
 set(CPACK_PACKAGE_NAME of-stats)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "The OF-STATS authors")
-set(CPACK_PACKAGE_CONTACT "The OF-STATS authors")
+set(CPACK_PACKAGE_CONTACT "${OF_STATS_CONTACT}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "Status report generator for Orbis Feud game directories")
 set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
+set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # The manual as plain text, made from the manual page (build/of-stats.1) when the program is
-  # built (-P-cbou: no colour, bold or underline escapes in the text).
+  # The manual as plain text, made from the manual page (build/of-stats.1)
+  # when the program is built, and README.txt from doc/windows-readme.txt,
+  # both with CR LF line ends (cmake/OfStatsTextFile.cmake).
   find_program(OF_STATS_GROFF groff)
   if(OF_STATS_GROFF)
     add_custom_command(
       OUTPUT ${CMAKE_BINARY_DIR}/of-stats.txt
-      COMMAND ${OF_STATS_GROFF} -man -Tutf8 -P-cbou ${CMAKE_BINARY_DIR}/of-stats.1
-              > ${CMAKE_BINARY_DIR}/of-stats.txt
-      DEPENDS ${CMAKE_BINARY_DIR}/of-stats.1
+      COMMAND ${CMAKE_COMMAND} -DGROFF=${OF_STATS_GROFF} -DMANUAL=${CMAKE_BINARY_DIR}/of-stats.1
+              -DOUT=${CMAKE_BINARY_DIR}/of-stats.txt -P ${CMAKE_CURRENT_LIST_DIR}/OfStatsTextFile.cmake
+      DEPENDS ${CMAKE_BINARY_DIR}/of-stats.1 ${CMAKE_CURRENT_LIST_DIR}/OfStatsTextFile.cmake
       COMMENT "Writing the manual page as text"
       VERBATIM)
-    add_custom_target(of-stats-manual-text ALL DEPENDS ${CMAKE_BINARY_DIR}/of-stats.txt)
-    install(FILES ${CMAKE_BINARY_DIR}/of-stats.txt DESTINATION .)
+    set(_of_stats_manual_text ${CMAKE_BINARY_DIR}/of-stats.txt)
   else()
     message(WARNING "groff not found (Debian: groff-base): the ZIP will lack of-stats.txt")
   endif()
-  install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION .)
+  add_custom_command(
+    OUTPUT ${CMAKE_BINARY_DIR}/README.txt
+    COMMAND ${CMAKE_COMMAND} -DIN=${PROJECT_SOURCE_DIR}/doc/windows-readme.txt
+            -DOUT=${CMAKE_BINARY_DIR}/README.txt -P ${CMAKE_CURRENT_LIST_DIR}/OfStatsTextFile.cmake
+    DEPENDS ${PROJECT_SOURCE_DIR}/doc/windows-readme.txt ${CMAKE_CURRENT_LIST_DIR}/OfStatsTextFile.cmake
+    COMMENT "Writing README.txt for Windows"
+    VERBATIM)
+  add_custom_target(of-stats-windows-texts ALL
+                    DEPENDS ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text})
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text} DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
   set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 else()
+  # What Debian asks of a package's files: the manual page and the changelog
+  # compressed (gzip -9n: best, and without the time or name, so that a
+  # rebuild gives the same bytes), and a copyright file in Debian's
+  # machine-readable format, made from LICENSE.
+  find_program(OF_STATS_GZIP gzip REQUIRED)
+  foreach(_of_stats_file IN ITEMS ${CMAKE_BINARY_DIR}/of-stats.1 ${PROJECT_SOURCE_DIR}/doc/changelog)
+    get_filename_component(_of_stats_name ${_of_stats_file} NAME)
+    add_custom_command(
+      OUTPUT ${CMAKE_BINARY_DIR}/gz/${_of_stats_name}.gz
+      COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/gz
+      COMMAND ${OF_STATS_GZIP} -9n -c ${_of_stats_file} > ${CMAKE_BINARY_DIR}/gz/${_of_stats_name}.gz
+      DEPENDS ${_of_stats_file}
+      COMMENT "Compressing ${_of_stats_name}"
+      VERBATIM)
+  endforeach()
+  add_custom_target(of-stats-compressed-docs ALL
+                    DEPENDS ${CMAKE_BINARY_DIR}/gz/of-stats.1.gz ${CMAKE_BINARY_DIR}/gz/changelog.gz)
+  install(FILES ${CMAKE_BINARY_DIR}/gz/of-stats.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+  install(FILES ${CMAKE_BINARY_DIR}/gz/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+  file(READ ${PROJECT_SOURCE_DIR}/LICENSE _of_stats_license)
+  string(REGEX MATCH "\nCopyright \\(c\\) ([^\n]*)\n" _of_stats_match "${_of_stats_license}")
+  set(OF_STATS_COPYRIGHT "${CMAKE_MATCH_1}")
+  # The licence's text below its copyright line, each line indented by one
+  # blank and an empty line written as " .".
+  string(REGEX REPLACE "^.*\nCopyright [^\n]*\n" "" _of_stats_license "${_of_stats_license}")
+  string(STRIP "${_of_stats_license}" _of_stats_license)
+  string(REGEX REPLACE "\n\n" "\n.\n" _of_stats_license "${_of_stats_license}")
+  string(REGEX REPLACE "\n" "\n " OF_STATS_LICENSE_TEXT " ${_of_stats_license}")
+  configure_file(${PROJECT_SOURCE_DIR}/doc/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
+  install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
   set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The OF-STATS authors")
-  set(CPACK_DEBIAN_PACKAGE_SECTION games)
+  set(CPACK_DEBIAN_PACKAGE_SECTION utils)
   set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
   # The long description; CPack puts the summary line above it.
   set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
@@ -49,6 +106,8 @@ else()
   # Debian's name for the target's architecture, not the build machine's.
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(aarch64|arm64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE arm64)
+  elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(arm|armv7.*|armhf)$")
+    set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE armhf)
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
   endif()
