@@ -74,8 +74,9 @@ class WinnersFile {
   bool read_ = false;
 
   // The scan's state. Lines are counted from 0: even ones are number lines,
-  // odd ones name lines.
-  size_t lines_ = 0;
+  // odd ones name lines; 64 bits wide on every target, so that a 32-bit
+  // build names the right line of a file of more than 2^32 lines.
+  uint64_t lines_ = 0;
   std::unique_ptr<char[]> buffer_;
   std::string_view number_;  // the number line, where it stands in the buffer
   std::string heldNumber_;   // or its number text, kept across a refill
