@@ -13,9 +13,17 @@ import subprocess
 import sys
 import tempfile
 
+SYSTEM_PYTHON = "/usr/bin/python3"
+
 try:
     import jsonschema
 except ImportError:
+    # Debian's python3-jsonschema belongs to the system's Python; CMake may
+    # have found another one first (a pyenv or venv on the PATH).
+    if os.path.exists(SYSTEM_PYTHON) and os.path.realpath(sys.executable) != os.path.realpath(
+            SYSTEM_PYTHON) and subprocess.run([SYSTEM_PYTHON, "-c", "import jsonschema"],
+                                              capture_output=True).returncode == 0:
+        os.execv(SYSTEM_PYTHON, [SYSTEM_PYTHON] + sys.argv)
     print("python3-jsonschema is missing: skipped")
     sys.exit(1 if os.environ.get("OF_STATS_REQUIRE_TOOLS") else 77)
 
