@@ -112,6 +112,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {FailureKind::Permission, "Denied"},
                     "The directory /srv/orbis/games cannot be written (Denied), so the report "
                     "OF-STATS cannot be replaced; nothing is written."},
+        FailureCase{"FolderMissing",
+                    FileCall::CheckFolderWritable,
+                    1,
+                    {FailureKind::Missing, "No such file or directory"},
+                    "The directory /srv/orbis/games does not exist, so the report OF-STATS "
+                    "cannot be replaced; nothing is written."},
         FailureCase{"LockHeldElsewhere",
                     FileCall::CreateAndLock,
                     1,

@@ -177,8 +177,8 @@ TEST_F(ReportSafetyTest, ALinkIntoAMissingFolderStopsTheRunNamingTheFolder) {
   const std::string listing = dir_.Listing();
   ExpectErrorStop(Run(), listing,
                   "The directory " + dir_.PathOf("gone") +
-                      " cannot be written (No such file or directory), so the report OF-STATS "
-                      "cannot be replaced; nothing is written.");
+                      " does not exist, so the report OF-STATS cannot be replaced; nothing is "
+                      "written.");
   EXPECT_FALSE(dir_.Exists("gone"));
 }
 

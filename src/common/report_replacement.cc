@@ -132,9 +132,15 @@ void CheckReport(SystemFiles& files, const std::string& name, const std::string&
 [[noreturn]] void FolderCannotBeWritten(SystemFiles& files, const std::string& name,
                                         const std::string& folder, const Failure& failure) {
   Result<std::string> full = files.FullPath(folder);
-  throw ErrorStop("The directory " + (full.Ok() ? full.Value() : Shown(folder)) +
-                  " cannot be written (" + failure.Why + "), so the report " + name +
-                  " cannot be replaced; nothing is written.");
+  const std::string shown = full.Ok() ? full.Value() : Shown(folder);
+  // A folder that is not there (a mistyped --html or --json path) is said
+  // to be missing rather than unwritable.
+  if (failure.Kind == FailureKind::Missing) {
+    throw ErrorStop("The directory " + shown + " does not exist, so the report " + name +
+                    " cannot be replaced; nothing is written.");
+  }
+  throw ErrorStop("The directory " + shown + " cannot be written (" + failure.Why +
+                  "), so the report " + name + " cannot be replaced; nothing is written.");
 }
 
 // What an entry that is no file is, in words; null for a regular file or
