@@ -353,6 +353,34 @@ INSTANTIATE_TEST_SUITE_P(
                       KillCase{"QuitDuringGames", SIGQUIT, kGamesPhase, "PLAYERS"}),
     [](const ::testing::TestParamInfo<KillCase>& testInfo) { return testInfo.param.Title; });
 
+// With the web page and the data asked for, the run holds three temporary
+// files while it paces its progress; a termination request removes all
+// three, and the earlier report, page and data stay as they were.
+TEST(ProcessTest, ATerminatedRunRemovesTheTemporaryFilesOfThePageAndTheData) {
+  ScratchDirectory dir;
+  MakeTinyGame(dir);
+  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile("page.html", "an earlier page");
+  dir.WriteFile("data.json", "an earlier data file");
+  const std::string listing = dir.Listing();
+
+  RunningProgram program = StartProgram(dir.Path(), {"--html", "page.html", "--json", "data.json"});
+  ASSERT_GT(program.Pid, 0);
+  ASSERT_TRUE(ReadUntilItemAfter(program, kGamesPhase)) << program.Shown;
+  for (const char* lock : {"OF-STATS.lock", "page.html.lock", "data.json.lock"}) {
+    EXPECT_TRUE(dir.Exists(lock)) << lock << " is not being written";
+  }
+  ASSERT_EQ(::kill(program.Pid, SIGTERM), 0);
+  const int status = WaitFor(program.Pid);
+  ReadToTheEnd(program);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself: " << program.Shown;
+  EXPECT_EQ(WTERMSIG(status), SIGTERM);
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.ReadFile("page.html"), "an earlier page");
+  EXPECT_EQ(dir.ReadFile("data.json"), "an earlier data file");
+  EXPECT_EQ(dir.Listing(), listing);
+}
+
 // The sample game with a winners file that takes each run a while to read:
 // many pairs that name no player stand before the sample's own, which give
 // the same ranks.
