@@ -207,7 +207,7 @@ TEST(PublishedOutputsTest, APageInAMissingFolderIsAnErrorStopNamingIt) {
   dir.WriteFile("OF-STATS", "earlier");
   RunRecord run = RunWholeOnDisk(dir.Path(), {"quiet", "--html", "nowhere/page.html"});
   EXPECT_EQ(run.Status, 1);
-  EXPECT_NE(run.Errors.find("/nowhere does not exist, so"), std::string::npos) << run.Errors;
+  EXPECT_NE(run.Errors.find("nowhere does not exist, so"), std::string::npos) << run.Errors;
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier");
   EXPECT_EQ(dir.Listing().find(".lock"), std::string::npos) << dir.Listing();
 }

@@ -130,6 +130,12 @@ INSTANTIATE_TEST_SUITE_P(
                     {FailureKind::Other, "Is a directory"},
                     "The lock file games/OF-STATS.lock cannot be made (Is a directory), so the "
                     "report OF-STATS cannot be replaced; nothing is written."},
+        FailureCase{"LockWithoutItsFolder",
+                    FileCall::CreateAndLock,
+                    1,
+                    {FailureKind::Missing, "Path not found"},
+                    "The directory /srv/orbis/games does not exist, so the report OF-STATS "
+                    "cannot be replaced; nothing is written."},
         // Refused where no lock file stands: the folder takes no entry.
         FailureCase{"LockRefusedInTheFolder",
                     FileCall::CreateAndLock,

@@ -185,6 +185,9 @@ std::unique_ptr<LockedFile> TakeLock(SystemFiles& files, const std::string& name
         throw ErrorStop("The report " + name + " cannot be replaced now: " + Shown(lock) +
                         " is held by another run of OF-STATS; nothing is written.");
       }
+      // A lock that cannot be created for want of its folder: the folder is
+      // gone (where the system could not tell so before).
+      if (failure.Kind == FailureKind::Missing) FolderCannotBeWritten(files, name, folder, failure);
       // Refused where no lock file stands: the folder takes no new entry.
       if (failure.Kind == FailureKind::Permission ||
           failure.Kind == FailureKind::PermissionOrHeldOpen) {
