@@ -43,7 +43,13 @@ std::unique_ptr<InputFile> SystemDirectory::OpenEntry(const std::string& name) {
 }
 
 const Result<std::vector<DirectoryEntry>>& SystemDirectory::Listing() {
-  if (!listing_) listing_.emplace(files_.List(root_));
+  if (!listing_) {
+    listing_.emplace(files_.List(root_));
+    if (listing_->Ok()) {
+      names_.reserve(listing_->Value().size());
+      for (const DirectoryEntry& entry : listing_->Value()) names_.push_back(entry.Name);
+    }
+  }
   return *listing_;
 }
 
@@ -62,13 +68,8 @@ std::unique_ptr<InputFile> SystemDirectory::OpenForReading(const std::string& up
     throw ErrorStop("The file " + upperName + " cannot be looked for, as the folder cannot be " +
                     "listed (" + failure.Why + ").");
   }
-  const std::vector<DirectoryEntry>& entries = listing_->Value();
-  if (names_.size() != entries.size()) {
-    names_.reserve(entries.size());
-    for (const DirectoryEntry& entry : entries) names_.push_back(entry.Name);
-  }
   const std::optional<size_t> chosen = ChooseEntry(names_, upperName);
-  if (!chosen || entries[*chosen].IsDirectory) return nullptr;
+  if (!chosen || listing_->Value()[*chosen].IsDirectory) return nullptr;
   return OpenEntry(names_[*chosen]);
 }
 

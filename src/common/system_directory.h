@@ -42,7 +42,8 @@ class SystemDirectory : public Directory {
   // The file that opening `name` gave: null when it is missing or no
   // regular file; throws the error stop when it cannot be opened.
   static std::unique_ptr<InputFile> FileOf(Result<OpenedFile>& opened, const std::string& name);
-  // The folder's listing, or why it cannot be had: read on first use.
+  // The folder's listing, or why it cannot be had: read on first use,
+  // when `names_` takes its entries' names.
   const Result<std::vector<DirectoryEntry>>& Listing();
 
   SystemFiles& files_;
