@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats::fuzzing {
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "common/settled_reading.h"
+#include "files/settled_reading.h"
 #include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-#include "common/system_files.h"
+#include "files/system_files.h"
 #include "platform/disk_files.h"
 #include "support/scratch_directory.h"
 

@@ -3,7 +3,7 @@
 // report keeps its bytes and no file is left; the checks before anything is
 // written, the lock's taking over, the flushes, the owner and mode and the
 // order of the commit.
-#include "common/report_replacement.h"
+#include "files/report_replacement.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/system_directory.h"
+#include "files/system_directory.h"
 #include "games/game_file_reader.h"
 #include "support/fake_clock.h"
 #include "support/fake_system_files.h"

@@ -1,4 +1,4 @@
-#include "common/same_ignoring_case.h"
+#include "files/same_ignoring_case.h"
 
 #include <gtest/gtest.h>
 

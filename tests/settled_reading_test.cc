@@ -3,7 +3,7 @@
 // again, one held open by another program is waited for, and all waiting of
 // a run stays within its budget. The clock is a fake one, so nothing here
 // sleeps.
-#include "common/settled_reading.h"
+#include "files/settled_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@
 
 #include "common/console.h"
 #include "common/error_stop.h"
-#include "common/system_directory.h"
+#include "files/system_directory.h"
 #include "games/game_file_reader.h"
 #include "ranking/winners_file.h"
 #include "support/fake_clock.h"

@@ -1,7 +1,7 @@
 // Which entry a file name opens in the game directory, against the layer in
 // memory: on a folder that tells names apart by case and on one that does
 // not, with listings and openings that fail.
-#include "common/system_directory.h"
+#include "files/system_directory.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "common/console.h"
 #include "common/error_stop.h"
 #include "common/progress.h"
-#include "common/settled_reading.h"
+#include "files/settled_reading.h"
 #include "platform/disk_directory.h"
 #include "platform/windows/guarded_file.h"
 #include "support/fake_clock.h"

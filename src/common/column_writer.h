@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/directory.h"
+#include "common/byte_sink.h"
 
 namespace ofstats {
 
@@ -24,7 +24,7 @@ std::string AsInReport(std::string_view text);
 
 class ColumnWriter {
  public:
-  explicit ColumnWriter(ReportOutput& output) : output_(output) {}
+  explicit ColumnWriter(ByteSink& output) : output_(output) {}
 
   // Writes text on the current line, each control byte in it as "?"; a
   // carriage return or line feed in it is text too and ends no line.
@@ -39,7 +39,7 @@ class ColumnWriter {
   void ColumnStop(size_t column);
 
  private:
-  ReportOutput& output_;
+  ByteSink& output_;
   size_t onLine_ = 0;
 };
 

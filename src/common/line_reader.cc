@@ -16,7 +16,7 @@ std::string TooLongText(size_t limit) {
 LineTooLong::LineTooLong(size_t limit, bool holdsLineFeed)
     : ErrorStop(TooLongText(limit)), Limit(limit), HoldsLineFeed(holdsLineFeed) {}
 
-LineReader::LineReader(InputFile& file, size_t longestLine)
+LineReader::LineReader(ByteSource& file, size_t longestLine)
     : file_(file), longestLine_(longestLine), buffer_(new char[kBufferSize]) {}
 
 bool LineReader::Fill() {

@@ -10,7 +10,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/directory.h"
+#include "common/byte_source.h"
 #include "common/error_stop.h"
 
 namespace ofstats {
@@ -28,7 +28,7 @@ class LineReader {
  public:
   // Lines up to `longestLine` characters are read; a longer one throws
   // LineTooLong.
-  explicit LineReader(InputFile& file, size_t longestLine = std::string::npos);
+  explicit LineReader(ByteSource& file, size_t longestLine = std::string::npos);
 
   // Reads the next line's text (without its line end) into `line`. Returns
   // false, with `line` empty, at the end of the file. Throws ErrorStop when
@@ -52,7 +52,7 @@ class LineReader {
   // limit.
   void Check(bool pieceHoldsLineFeed, size_t lineLength);
 
-  InputFile& file_;
+  ByteSource& file_;
   size_t longestLine_;
   std::unique_ptr<char[]> buffer_;  // the bytes read; [begin_, end_) not yet taken
   size_t begin_ = 0;

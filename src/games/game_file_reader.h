@@ -5,8 +5,8 @@
 
 #include "calendar/day_number.h"
 #include "common/clock.h"
-#include "common/directory.h"
 #include "common/progress.h"
+#include "files/directory.h"
 #include "games/game_records.h"
 
 namespace ofstats {

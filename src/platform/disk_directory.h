@@ -4,14 +4,14 @@
 #include <memory>
 #include <string>
 
-#include "common/directory.h"
-#include "common/system_directory.h"
-#include "common/system_files.h"
+#include "files/directory.h"
+#include "files/system_directory.h"
+#include "files/system_files.h"
 #include "platform/disk_files.h"
 
 namespace ofstats {
 
-// The directory as common/system_directory.h finds its files and replaces
+// The directory as files/system_directory.h finds its files and replaces
 // its report, on the system's files. While the report's temporary file
 // exists, an interrupt or termination request (a console control event on
 // Windows) removes it before the program ends.

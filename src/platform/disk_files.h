@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "common/system_files.h"
+#include "files/system_files.h"
 
 namespace ofstats {
 

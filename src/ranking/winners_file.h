@@ -9,7 +9,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "common/directory.h"
+#include "files/directory.h"
 #include "ranking/line_end_search.h"
 #include "ranking/name_tail_filter.h"
 

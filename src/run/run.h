@@ -7,7 +7,7 @@
 
 #include "common/clock.h"
 #include "common/console.h"
-#include "common/directory.h"
+#include "files/directory.h"
 #include "ranking/line_end_search.h"
 
 namespace ofstats {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "common/same_ignoring_case.h"
+#include "files/same_ignoring_case.h"
 #include "support/memory_file.h"
 
 namespace ofstats::testing {

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "common/system_files.h"
+#include "files/system_files.h"
 
 namespace ofstats::testing {
 

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats::testing {
 

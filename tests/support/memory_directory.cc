@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
-#include "common/same_ignoring_case.h"
+#include "files/same_ignoring_case.h"
 #include "support/memory_file.h"
 
 namespace ofstats::testing {

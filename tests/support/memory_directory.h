@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats::testing {
 

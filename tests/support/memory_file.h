@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats::testing {
 

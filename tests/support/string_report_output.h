@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats::testing {
 

@@ -7,7 +7,7 @@
 
 #include "common/clock.h"
 #include "common/console_sink.h"
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats::testing {
 

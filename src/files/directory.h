@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/byte_sink.h"
+#include "common/byte_source.h"
 #include "common/error_stop.h"
 
 namespace ofstats {
@@ -22,17 +24,12 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-// A file opened for reading.
-class InputFile {
+// A file opened for reading; Read (ByteSource) gives its bytes.
+class InputFile : public ByteSource {
  public:
-  virtual ~InputFile() = default;
   // The file's size and modification time as they stand now, as another
   // program may be changing them while the file is open.
   virtual FileStamp Stamp() = 0;
-  // Reads up to `size` bytes into `buffer` and returns how many; 0 at the end
-  // of the file. Throws ErrorStop when the file cannot be read, saying why
-  // without naming the file (the reader adds the name and the line).
-  virtual size_t Read(char* buffer, size_t size) = 0;
   // The file's name as it stands on disk.
   virtual const std::string& Name() const = 0;
 };
@@ -40,12 +37,9 @@ class InputFile {
 // The new report (or another file the run replaces whole: the web page, the
 // data) while it is being written. Until Commit it is invisible under its
 // name; destroying it without Commit removes every trace of it, so an
-// earlier file is left as it was.
-class ReportOutput {
+// earlier file is left as it was. Write (ByteSink) appends its bytes.
+class ReportOutput : public ByteSink {
  public:
-  virtual ~ReportOutput() = default;
-  // Appends bytes. Throws ErrorStop when they cannot be written.
-  virtual void Write(std::string_view bytes) = 0;
   // Makes the written bytes durable beside the report without putting them
   // in place yet, so that several files can be made ready before any is
   // put in place. Throws ErrorStop on failure, and then the earlier report
@@ -80,7 +74,7 @@ class Directory {
   // Opens the file `upperName` as OpenForReading does and reads it with
   // `read`. Returns false, without calling `read`, when it is missing.
   // Here it is read once as it is; a directory whose files may be changing
-  // while they are read (common/settled_reading.h) may wait and call `read`
+  // while they are read (files/settled_reading.h) may wait and call `read`
   // again, which must then start afresh.
   virtual bool ReadFile(const std::string& upperName, const FileReading& read) {
     std::unique_ptr<InputFile> file = OpenForReading(upperName);

@@ -1,4 +1,4 @@
-#include "common/report_replacement.h"
+#include "files/report_replacement.h"
 
 #include <string_view>
 #include <utility>

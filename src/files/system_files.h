@@ -3,7 +3,7 @@
 // own words and an error kind, without composing a message. What the calls
 // mean for the run (which entry a name opens, the checks before the report
 // is replaced, the order, the words shown) is decided above this layer
-// (common/system_directory.h, common/report_replacement.h); each system
+// (files/system_directory.h, files/report_replacement.h); each system
 // implements it in src/platform, and tests hand in a fake.
 #pragma once
 
@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "common/directory.h"
+#include "files/directory.h"
 
 namespace ofstats {
 

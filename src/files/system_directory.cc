@@ -1,12 +1,12 @@
-#include "common/system_directory.h"
+#include "files/system_directory.h"
 
 #include <optional>
 #include <utility>
 #include <vector>
 
 #include "common/error_stop.h"
-#include "common/report_replacement.h"
-#include "common/same_ignoring_case.h"
+#include "files/report_replacement.h"
+#include "files/same_ignoring_case.h"
 
 namespace ofstats {
 

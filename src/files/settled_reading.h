@@ -18,8 +18,8 @@
 #include <string>
 
 #include "common/clock.h"
-#include "common/directory.h"
 #include "common/progress.h"
+#include "files/directory.h"
 
 namespace ofstats {
 

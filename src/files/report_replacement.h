@@ -19,8 +19,8 @@
 #include <memory>
 #include <string>
 
-#include "common/directory.h"
-#include "common/system_files.h"
+#include "files/directory.h"
+#include "files/system_files.h"
 
 namespace ofstats {
 

@@ -1,4 +1,4 @@
-#include "common/settled_reading.h"
+#include "files/settled_reading.h"
 
 #include <algorithm>
 #include <limits>

@@ -5,9 +5,9 @@
 #include "common/cp437.h"
 #include "common/download_notice.h"
 #include "common/version.h"
+#include "publish/published_report.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
-#include "report/published_report.h"
 
 namespace ofstats {
 

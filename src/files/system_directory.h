@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "common/directory.h"
-#include "common/system_files.h"
+#include "files/directory.h"
+#include "files/system_files.h"
 
 namespace ofstats {
 
@@ -33,7 +33,7 @@ class SystemDirectory : public Directory {
   // disk, too many open files), since another case could not be ruled out.
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 
-  // Replaces the report as common/report_replacement.h says.
+  // Replaces the report as files/report_replacement.h says.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
  private:
