@@ -263,6 +263,10 @@ class FailingFileDirectory : public Directory {
     ++reportsCreated;
     return disk_.CreateReport(name);
   }
+  std::unique_ptr<OutputSet> StartOutputs() override {
+    ++reportsCreated;
+    return disk_.StartOutputs();
+  }
   int reportsCreated = 0;
 
  private:
