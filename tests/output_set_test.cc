@@ -255,6 +255,28 @@ TEST_F(OutputSetTest, AWriteFailureOfAnyOutputSaysThatEveryFileIsLeft) {
   EXPECT_EQ(Contents(), before);
 }
 
+TEST_F(OutputSetTest, AnOutputNamedAsAnotherOnesEarlierVersionIsRefused) {
+  for (bool pageFirst : {false, true}) {
+    SCOPED_TRACE(pageFirst ? "the page first" : "the report first");
+    FakeSystemFiles files;
+    std::unique_ptr<OutputSet> outputs =
+        StartOutputSet(files, [](const std::string& name) { return "games/" + name; });
+    try {
+      if (pageFirst) outputs->Add(kWebPageOutput, "OF-STATS.earlier");
+      outputs->Add(kReportOutput, "OF-STATS");
+      if (!pageFirst) outputs->Add(kWebPageOutput, "OF-STATS.earlier");
+      ADD_FAILURE() << "no error stop";
+    } catch (const ErrorStop& stop) {
+      EXPECT_EQ(std::string(stop.what()),
+                "The web page OF-STATS.earlier cannot be replaced: games/OF-STATS.earlier is "
+                "where the report OF-STATS is kept while the files are put in place; nothing is "
+                "written.");
+    }
+    outputs.reset();
+    EXPECT_TRUE(files.Entries.empty());
+  }
+}
+
 struct KindCase {
   const OutputKind& Kind;
   std::string Name;

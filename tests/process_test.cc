@@ -426,6 +426,12 @@ pid_t StartSlowedRenames(const std::string& workDir, int delayMicroseconds,
         ::chdir(workDir.c_str()) != 0) {
       ::_exit(126);
     }
+    // The leak checker of a sanitized build cannot work under a tracer and
+    // would fail the run at its end.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(sanitizer == nullptr ? "" : sanitizer) + ":detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
     ::execv(pointers[0], pointers.data());
     ::_exit(127);
   }

@@ -24,7 +24,20 @@ class TogetherOutputs : public OutputSet {
       : files_(files), pathOf_(std::move(pathOf)) {}
 
   ReportOutput& Add(const OutputKind& kind, const std::string& name) override {
-    outputs_.push_back(StartReplacement(files_, kind, name, pathOf_(name)));
+    std::unique_ptr<FileReplacement> added = StartReplacement(files_, kind, name, pathOf_(name));
+    // The name another output's earlier version is kept under while the
+    // files are put in place is no output's own.
+    for (const std::unique_ptr<FileReplacement>& output : outputs_) {
+      const bool addedIsEarlier = added->Target() == Earlier(*output);
+      if (addedIsEarlier || Earlier(*added) == output->Target()) {
+        const FileReplacement& kept = addedIsEarlier ? *output : *added;
+        const FileReplacement& other = addedIsEarlier ? *added : *output;
+        throw ErrorStop(Named(other) + " cannot be replaced: " + ShownPath(Earlier(kept)) +
+                        " is where " + Named(kept, false) +
+                        " is kept while the files are put in place; nothing is written.");
+      }
+    }
+    outputs_.push_back(std::move(added));
     if (outputs_.size() > 1) {
       for (const std::unique_ptr<FileReplacement>& output : outputs_)
         output->SayLeft(kEveryFileLeft);
