@@ -3,7 +3,8 @@
 // own words and an error kind, without composing a message. What the calls
 // mean for the run (which entry a name opens, the checks before the report
 // is replaced, the order, the words shown) is decided above this layer
-// (files/system_directory.h, files/report_replacement.h); each system
+// (files/system_directory.h, files/report_replacement.h,
+// files/output_set.h); each system
 // implements it in src/platform, and tests hand in a fake.
 #pragma once
 
