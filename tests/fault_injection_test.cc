@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,6 +54,8 @@ struct Injection {
   int InterruptWriteCall = 0;  // this write call is interrupted before it writes
   int FsyncErrno = 0;
   int RenameErrno = 0;
+  int RenameCalls = 0;
+  int FailRenameCall = 0;  // this rename fails with EIO (1 = the first)
 };
 Injection gInjection;
 
@@ -80,6 +83,10 @@ int InjectedFsync(int fd) {
 }
 
 int InjectedRename(const char* from, const char* to) {
+  if (++gInjection.RenameCalls == gInjection.FailRenameCall) {
+    errno = EIO;
+    return -1;
+  }
   if (gInjection.RenameErrno != 0) {
     errno = gInjection.RenameErrno;
     return -1;
@@ -207,6 +214,41 @@ INSTANTIATE_TEST_SUITE_P(
                                   "earlier report is left as it was."}),
     [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });
 
+// The report, the page and the data put in place together: a rename that
+// fails after others succeeded puts those back, whether the files were
+// there before or are made by the run, and no file is left.
+TEST_F(FaultInjectionTest, ARenameThatFailsInTheStepPutsBackEveryFileOnDisk) {
+  struct StepCase {
+    bool Earlier;  // whether the page and the data were there before
+    int FailingRename;
+    const char* Words;
+  };
+  const std::vector<StepCase> cases = {
+      {true, 2, "The web page page.html cannot be put in place (Input/output error)"},
+      {true, 3, "The data data.json cannot be put in place (Input/output error)"},
+      {false, 3, "The data data.json cannot be put in place (Input/output error)"},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE("rename " + std::to_string(c.FailingRename) + (c.Earlier ? "" : ", first files"));
+    std::remove(dir_.PathOf("page.html").c_str());
+    std::remove(dir_.PathOf("data.json").c_str());
+    if (c.Earlier) {
+      dir_.WriteFile("page.html", "an earlier page");
+      dir_.WriteFile("data.json", "an earlier data file");
+    }
+    listing_ = dir_.Listing();
+    gInjection = Injection{};
+    gInjection.FailRenameCall = c.FailingRename;
+    const RunRecord outcome = RunInjected({"QUIET", "--html", "page.html", "--json", "data.json"});
+    ExpectErrorStop(outcome, std::string(c.Words) + "; every file is left as it was.\n");
+    EXPECT_GT(gInjection.RenameCalls, c.FailingRename) << "nothing was put back";
+    if (c.Earlier) {
+      EXPECT_EQ(dir_.ReadFile("page.html"), "an earlier page");
+      EXPECT_EQ(dir_.ReadFile("data.json"), "an earlier data file");
+    }
+  }
+}
+
 TEST_F(FaultInjectionTest, AFaultAfterTheProgressEndsItsLineFirst) {
   gInjection = FailingWrite(1, ENOSPC);
   RunRecord outcome = RunInjected({});
@@ -262,6 +304,10 @@ class FailingFileDirectory : public Directory {
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override {
     ++reportsCreated;
     return disk_.CreateReport(name);
+  }
+  std::unique_ptr<OutputSet> StartOutputs() override {
+    ++reportsCreated;
+    return disk_.StartOutputs();
   }
   int reportsCreated = 0;
 

@@ -9,11 +9,18 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <random>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/game_file_builder.h"
@@ -379,6 +386,202 @@ TEST(ProcessTest, ATerminatedRunRemovesTheTemporaryFilesOfThePageAndTheData) {
   EXPECT_EQ(dir.ReadFile("page.html"), "an earlier page");
   EXPECT_EQ(dir.ReadFile("data.json"), "an earlier data file");
   EXPECT_EQ(dir.Listing(), listing);
+}
+
+// The runs below have their renames slowed by strace's delay injection, so
+// that a signal can be sent while the outputs are being put in place.
+const char* const kStrace = "/usr/bin/strace";
+const std::vector<std::string> kThreeOutputs = {"QUIET", "--html", "page.html", "--json",
+                                                "data.json"};
+
+// Skips the test when the renames cannot be slowed here: under an emulator,
+// or without strace (a failure instead when OF_STATS_REQUIRE_TOOLS is set).
+#define SKIP_UNLESS_RENAMES_CAN_BE_SLOWED()                                           \
+  do {                                                                                \
+    if (!std::string(OF_STATS_LAUNCHER).empty()) GTEST_SKIP() << "under an emulator"; \
+    if (::access(kStrace, X_OK) != 0) {                                               \
+      if (std::getenv("OF_STATS_REQUIRE_TOOLS") != nullptr) FAIL() << "no strace";    \
+      GTEST_SKIP() << "strace is missing";                                            \
+    }                                                                                 \
+  } while (false)
+
+// Starts the program with `arguments` in `workDir`, every rename held for
+// `delayMicroseconds` as it begins. strace runs as the program's
+// grandchild (-D), so the process started is the program itself.
+pid_t StartSlowedRenames(const std::string& workDir, int delayMicroseconds,
+                         const std::vector<std::string>& arguments) {
+  const std::string renames = "rename,renameat,renameat2";
+  std::vector<std::string> argv = {
+      kStrace, "-D",
+      "-o",    "/dev/null",
+      "-e",    "trace=" + renames,
+      "-e",    "inject=" + renames + ":delay_enter=" + std::to_string(delayMicroseconds),
+      "--",    OF_STATS_BINARY};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  std::vector<char*> pointers = ArgumentPointers(argv);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    int none = ::open("/dev/null", O_RDWR);
+    if (none < 0 || ::dup2(none, 0) < 0 || ::dup2(none, 1) < 0 || ::dup2(none, 2) < 0 ||
+        ::chdir(workDir.c_str()) != 0) {
+      ::_exit(126);
+    }
+    // The leak checker of a sanitized build cannot work under a tracer and
+    // would fail the run at its end.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    const std::string options =
+        std::string(sanitizer == nullptr ? "" : sanitizer) + ":detect_leaks=0";
+    ::setenv("ASAN_OPTIONS", options.c_str(), 1);
+    ::execv(pointers[0], pointers.data());
+    ::_exit(127);
+  }
+  return child;
+}
+
+// A game directory whose every output names the run that made it: the
+// player "Mark<n>" of ORB02.DAT, with earlier outputs in place.
+class OutputsOfOneRunTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.WriteFile("ORB.EXE", "");
+    dir_.WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
+    MarkRun(0);
+    const ProcessResult first = RunProgram(dir_.Path(), kThreeOutputs);
+    ASSERT_EQ(first.exitStatus, 0) << first.errors;
+    listing_ = dir_.Listing();
+  }
+
+  void MarkRun(int run) {
+    dir_.WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Mark" + std::to_string(run)}));
+  }
+
+  // The run that made each output: the report, the page, the data.
+  std::vector<std::string> Marks() const {
+    std::vector<std::string> marks;
+    const std::regex mark("Mark[0-9]+");
+    for (const char* name : {"OF-STATS", "page.html", "data.json"}) {
+      const std::string bytes = dir_.ReadFile(name);
+      std::smatch found;
+      marks.push_back(std::regex_search(bytes, found, mark) ? found.str() : "none");
+    }
+    return marks;
+  }
+
+  static std::vector<std::string> AllOf(int run) {
+    return std::vector<std::string>(3, "Mark" + std::to_string(run));
+  }
+
+  ScratchDirectory dir_;
+  std::string listing_;  // the game files and the three outputs, no other
+};
+
+struct StepSignalCase {
+  const char* Title;
+  int Signal;
+};
+
+void PrintTo(const StepSignalCase& c, std::ostream* out) { *out << c.Title; }
+
+class SignalInTheStepTest : public OutputsOfOneRunTest,
+                            public ::testing::WithParamInterface<StepSignalCase> {};
+
+// The signal comes once the first earlier version is kept beside its file,
+// while the renames, each slowed by 300 ms, are under way: the step ends,
+// then the signal ends the run, every output of the new run and no file
+// left. A SIGKILL there can leave outputs of two runs; the next run puts
+// them in step.
+TEST_P(SignalInTheStepTest, EndsTheRunOnlyOnceEveryOutputIsInPlace) {
+  SKIP_UNLESS_RENAMES_CAN_BE_SLOWED();
+  const int signal = GetParam().Signal;
+  MarkRun(1);
+  const pid_t program = StartSlowedRenames(dir_.Path(), 300000, kThreeOutputs);
+  ASSERT_GT(program, 0);
+  bool inTheStep = false;
+  for (int look = 0; look < 20000 && !inTheStep; ++look) {
+    inTheStep = dir_.Exists("OF-STATS.earlier");
+    if (!inTheStep) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  ASSERT_TRUE(inTheStep) << "the step was not seen";
+  ASSERT_EQ(::kill(program, signal), 0);
+  const int status = WaitFor(program);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself";
+  EXPECT_EQ(WTERMSIG(status), signal);
+  if (signal == SIGKILL) {
+    const ProcessResult next = RunProgram(dir_.Path(), kThreeOutputs);
+    EXPECT_EQ(next.exitStatus, 0) << next.errors;
+  }
+  EXPECT_EQ(Marks(), AllOf(1));
+  EXPECT_EQ(dir_.Listing(), listing_);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, SignalInTheStepTest,
+    ::testing::Values(StepSignalCase{"Termination", SIGTERM}, StepSignalCase{"Interrupt", SIGINT},
+                      StepSignalCase{"HangUp", SIGHUP}, StepSignalCase{"Kill", SIGKILL}),
+    [](const ::testing::TestParamInfo<StepSignalCase>& testInfo) { return testInfo.param.Title; });
+
+// Runs whose renames are slowed by 20 ms, each sent SIGTERM, SIGINT or
+// SIGKILL at a random moment of its last milliseconds. Whatever the moment,
+// a run that ends by itself put its outputs in place, and after TERM or INT
+// the report, the page and the data are those of one run, the earlier or
+// the new, and no temporary file or earlier version is left. After a KILL
+// the next run puts them in step.
+TEST_F(OutputsOfOneRunTest, RandomSignalsInTheLastMillisecondsLeaveTheOutputsOfOneRun) {
+  SKIP_UNLESS_RENAMES_CAN_BE_SLOWED();
+  constexpr int kDelay = 20000;
+  // How long a whole run takes here, slowed.
+  MarkRun(1);
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t measured = StartSlowedRenames(dir_.Path(), kDelay, kThreeOutputs);
+  ASSERT_GT(measured, 0);
+  const int measuredStatus = WaitFor(measured);
+  ASSERT_TRUE(WIFEXITED(measuredStatus) && WEXITSTATUS(measuredStatus) == 0);
+  const long long whole = std::chrono::duration_cast<std::chrono::microseconds>(
+                              std::chrono::steady_clock::now() - start)
+                              .count();
+  ASSERT_EQ(Marks(), AllOf(1));
+
+  std::mt19937 random(20261225);
+  const int signals[] = {SIGTERM, SIGINT, SIGKILL};
+  std::map<std::string, int> outcomes;
+  int standing = 1;  // the run whose outputs are in place
+  for (int run = 2; run < 38; ++run) {
+    SCOPED_TRACE("run " + std::to_string(run));
+    const int signal = signals[run % 3];
+    // From 100 ms before the measured end to a little after it.
+    const long long at = std::uniform_int_distribution<long long>(std::max(0LL, whole - 100000),
+                                                                  whole + 5000)(random);
+    MarkRun(run);
+    const pid_t program = StartSlowedRenames(dir_.Path(), kDelay, kThreeOutputs);
+    ASSERT_GT(program, 0);
+    std::this_thread::sleep_for(std::chrono::microseconds(at));
+    ::kill(program, signal);
+    const int status = WaitFor(program);
+    const std::vector<std::string> marks = Marks();
+    if (WIFEXITED(status)) {
+      EXPECT_EQ(WEXITSTATUS(status), 0);
+      EXPECT_EQ(marks, AllOf(run));
+      standing = run;
+      ++outcomes["ended by itself"];
+    } else if (signal != SIGKILL) {
+      ASSERT_TRUE(WIFSIGNALED(status));
+      EXPECT_EQ(WTERMSIG(status), signal);
+      EXPECT_TRUE(marks == AllOf(run) || marks == AllOf(standing))
+          << marks[0] << " " << marks[1] << " " << marks[2];
+      EXPECT_EQ(dir_.Listing(), listing_);
+      ++outcomes[marks == AllOf(run) ? "ended after the step" : "ended before the step"];
+      if (marks == AllOf(run)) standing = run;
+    } else {
+      if (marks != AllOf(run) && marks != AllOf(standing)) ++outcomes["killed between renames"];
+      const ProcessResult next = RunProgram(dir_.Path(), kThreeOutputs);
+      EXPECT_EQ(next.exitStatus, 0) << next.errors;
+      EXPECT_EQ(Marks(), AllOf(run));
+      EXPECT_EQ(dir_.Listing(), listing_);
+      standing = run;
+      ++outcomes["killed"];
+    }
+  }
+  for (const auto& [outcome, count] : outcomes) RecordProperty(outcome, count);
 }
 
 // The sample game with a winners file that takes each run a while to read:

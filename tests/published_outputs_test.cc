@@ -112,9 +112,9 @@ TEST(PublishedOutputsTest, WithoutTheOptionsNothingElseIsWritten) {
 
 TEST(PublishedOutputsTest, AFailureBeforeThePutInPlaceLeavesEveryEarlierFile) {
   const std::vector<std::string> steps = {
-      "create OF-STATS",   "create page.html",  "create data.json",
-      "write page.html",   "write data.json",   "prepare OF-STATS",
-      "prepare page.html", "prepare data.json", "commit OF-STATS"};
+      "create OF-STATS", "create page.html", "create data.json",  "write page.html",
+      "write data.json", "prepare OF-STATS", "prepare page.html", "prepare data.json",
+      "commit OF-STATS", "commit page.html", "commit data.json"};
   for (const std::string& step : steps) {
     SCOPED_TRACE(step);
     MemoryDirectory dir = HostileDirectory();

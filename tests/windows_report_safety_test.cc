@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -46,8 +47,14 @@ struct Injection {
   DWORD ShortWrite = 0;             // write at most this many bytes per call (0: all)
   DWORD FlushError = 0;
   DWORD ReplaceError = 0;
+  int ReplaceCalls = 0;
+  int FailReplaceCall = 0;       // this rename fails, access denied (1 = the first)
+  std::string HoldAtFirstFlush;  // opened without delete sharing by the first flush
 };
 Injection gInjection;
+// What the first flush opened: another program that holds the file from
+// then on, as a web server or a browser may.
+std::unique_ptr<HeldFile> gHeldAtFlush;
 
 BOOL WINAPI InjectedWrite(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written,
                           LPOVERLAPPED overlapped) {
@@ -63,6 +70,10 @@ BOOL WINAPI InjectedWrite(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD writt
 }
 
 BOOL WINAPI InjectedFlush(HANDLE file) {
+  if (!gInjection.HoldAtFirstFlush.empty() && !gHeldAtFlush) {
+    gHeldAtFlush = std::make_unique<HeldFile>(gInjection.HoldAtFirstFlush, GENERIC_READ,
+                                              FILE_SHARE_READ, OPEN_EXISTING);
+  }
   if (gInjection.FlushError != 0) {
     ::SetLastError(gInjection.FlushError);
     return FALSE;
@@ -71,6 +82,10 @@ BOOL WINAPI InjectedFlush(HANDLE file) {
 }
 
 BOOL WINAPI InjectedReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
+  if (++gInjection.ReplaceCalls == gInjection.FailReplaceCall) {
+    ::SetLastError(ERROR_ACCESS_DENIED);
+    return FALSE;
+  }
   if (gInjection.ReplaceError != 0) {
     ::SetLastError(gInjection.ReplaceError);
     return FALSE;
@@ -283,6 +298,64 @@ INSTANTIATE_TEST_SUITE_P(
         ReportFault{"ReplaceSharingViolation", FailingReplace(ERROR_SHARING_VIOLATION),
                     "OF-STATS cannot be put in place ("}),
     [](const ::testing::TestParamInfo<ReportFault>& testInfo) { return testInfo.param.Name; });
+
+// The report, the page and the data are put in place together.
+class WindowsOutputSetTest : public WindowsReportSafetyTest {
+ protected:
+  void SetUp() override {
+    WindowsReportSafetyTest::SetUp();
+    WriteEarlierReport();
+    dir_.WriteFile("page.html", "an earlier page");
+    dir_.WriteFile("data.json", "an earlier data file");
+    listing_ = dir_.Listing();
+  }
+  void TearDown() override { gHeldAtFlush.reset(); }
+
+  RunRecord RunAll() {
+    return RunInjected({"QUIET", "--html", "page.html", "--json", "data.json"});
+  }
+
+  void ExpectEveryFileAsItWas(const RunRecord& outcome, const std::string& words) {
+    ExpectErrorStop(outcome, listing_, words);
+    EXPECT_EQ(dir_.ReadFile("page.html"), "an earlier page");
+    EXPECT_EQ(dir_.ReadFile("data.json"), "an earlier data file");
+  }
+
+  std::string listing_;
+};
+
+// A page that a program opens without sharing its deletion once the run
+// has begun: found before anything moves, and nothing is replaced.
+TEST_F(WindowsOutputSetTest, APageHeldOpenAtTheEndReplacesNothing) {
+  gInjection.HoldAtFirstFlush = dir_.PathOf("page.html");
+  const RunRecord outcome = RunAll();
+  ASSERT_TRUE(gHeldAtFlush && gHeldAtFlush->IsOpen());
+  ExpectEveryFileAsItWas(outcome, "The web page page.html is in use by another program (");
+  EXPECT_NE(outcome.Errors.find("); every file is left as it was.\n"), std::string::npos)
+      << outcome.Errors;
+  EXPECT_EQ(gInjection.ReplaceCalls, 0);
+}
+
+TEST_F(WindowsOutputSetTest, ARenameThatFailsPutsBackThoseInPlace) {
+  for (int failing : {2, 3}) {
+    SCOPED_TRACE("rename " + std::to_string(failing));
+    gInjection = Injection{};
+    gInjection.FailReplaceCall = failing;
+    const RunRecord outcome = RunAll();
+    ExpectEveryFileAsItWas(outcome, " cannot be put in place (");
+    EXPECT_NE(outcome.Errors.find("); every file is left as it was.\n"), std::string::npos)
+        << outcome.Errors;
+    EXPECT_GT(gInjection.ReplaceCalls, failing) << "nothing was put back";
+  }
+}
+
+TEST_F(WindowsOutputSetTest, AWholeRunReplacesAllThreeAndLeavesNoOtherFile) {
+  const RunRecord outcome = RunAll();
+  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
+  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
+  EXPECT_EQ(dir_.ReadFile("page.html").rfind("<!DOCTYPE html>", 0), 0u);
+  EXPECT_EQ(dir_.Listing(), listing_);
+}
 
 TEST_F(WindowsReportSafetyTest, ShortWritesStillGiveTheWholeReport) {
   WriteEarlierReport();

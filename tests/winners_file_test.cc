@@ -38,6 +38,7 @@ class WinnersOnlyDirectory : public Directory {
     return std::unique_ptr<InputFile>(new Borrowed(*file_));
   }
   std::unique_ptr<ReportOutput> CreateReport(const std::string&) override { return nullptr; }
+  std::unique_ptr<OutputSet> StartOutputs() override { return nullptr; }
   int opened = 0;
 
  private:

@@ -14,6 +14,7 @@
 #include "common/byte_sink.h"
 #include "common/byte_source.h"
 #include "common/error_stop.h"
+#include "files/output_kind.h"
 
 namespace ofstats {
 
@@ -48,6 +49,24 @@ class ReportOutput : public ByteSink {
   // Makes the written bytes the report, whole. Throws ErrorStop on failure,
   // and then the earlier report stays.
   virtual void Commit() = 0;
+};
+
+// The files one run replaces (the report, and the web page and the data
+// when they are asked for): each written beside its target, and all put in
+// place in one step, or none of them.
+class OutputSet {
+ public:
+  virtual ~OutputSet() = default;
+  // Starts replacing the file at the path `name` (relative to the
+  // directory, or absolute), of the kind `kind`, as Directory::CreateReport
+  // does. The output lives as long as the set; destroying the set before
+  // PutInPlaceTogether removes every trace of its outputs. Throws ErrorStop
+  // when it cannot be replaced; nothing is written then.
+  virtual ReportOutput& Add(const OutputKind& kind, const std::string& name) = 0;
+  // Makes every output durable beside its target, then puts them all in
+  // place in one step. Throws ErrorStop when one cannot be: then every file
+  // stands as it was before the run, as the message says.
+  virtual void PutInPlaceTogether() = 0;
 };
 
 // Thrown by Directory::OpenForReading when another program holds the file
@@ -87,6 +106,8 @@ class Directory {
   // cannot be replaced (it is a directory, it is not writable, its folder is
   // missing, no temporary file can be made beside it).
   virtual std::unique_ptr<ReportOutput> CreateReport(const std::string& name) = 0;
+  // Starts the outputs of a run, which are then put in place together.
+  virtual std::unique_ptr<OutputSet> StartOutputs() = 0;
 };
 
 }  // namespace ofstats

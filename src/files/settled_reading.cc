@@ -61,6 +61,8 @@ std::unique_ptr<ReportOutput> SettlingDirectory::CreateReport(const std::string&
   return files_.CreateReport(name);
 }
 
+std::unique_ptr<OutputSet> SettlingDirectory::StartOutputs() { return files_.StartOutputs(); }
+
 FileStamp SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChanging) {
   FileStamp stamp = file.Stamp();
   int64_t now = clock_.UtcNanoseconds();

@@ -52,6 +52,7 @@ class SettlingDirectory : public Directory {
   // When the budget is spent, the last reading stands.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
+  std::unique_ptr<OutputSet> StartOutputs() override;
 
   // The seconds waited so far.
   double Waited() const { return waited_; }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "files/output_set.h"
 #include "files/report_replacement.h"
 #include "files/same_ignoring_case.h"
 
@@ -86,9 +87,16 @@ bool IsAbsolutePath(const std::string& path) {
 
 }  // namespace
 
+std::string SystemDirectory::OutputPath(const std::string& name) const {
+  return IsAbsolutePath(name) ? name : files_.PathIn(root_, name);
+}
+
 std::unique_ptr<ReportOutput> SystemDirectory::CreateReport(const std::string& name) {
-  const std::string path = IsAbsolutePath(name) ? name : files_.PathIn(root_, name);
-  return StartReportReplacement(files_, name, path);
+  return StartReportReplacement(files_, name, OutputPath(name));
+}
+
+std::unique_ptr<OutputSet> SystemDirectory::StartOutputs() {
+  return StartOutputSet(files_, [this](const std::string& name) { return OutputPath(name); });
 }
 
 }  // namespace ofstats

@@ -35,12 +35,16 @@ class SystemDirectory : public Directory {
 
   // Replaces the report as files/report_replacement.h says.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
+  // Puts the outputs in place together as files/output_set.h says.
+  std::unique_ptr<OutputSet> StartOutputs() override;
 
  private:
   // Opens the entry `name`: null when it is missing or no regular file.
   std::unique_ptr<InputFile> OpenEntry(const std::string& name);
   // The file that opening `name` gave: null when it is missing or no
   // regular file; throws the error stop when it cannot be opened.
+  // The path of the output `name`: absolute, or in the directory.
+  std::string OutputPath(const std::string& name) const;
   static std::unique_ptr<InputFile> FileOf(Result<OpenedFile>& opened, const std::string& name);
   // The folder's listing, or why it cannot be had: read on first use,
   // when `names_` takes its entries' names.

@@ -3,7 +3,8 @@
 // own words and an error kind, without composing a message. What the calls
 // mean for the run (which entry a name opens, the checks before the report
 // is replaced, the order, the words shown) is decided above this layer
-// (files/system_directory.h, files/report_replacement.h); each system
+// (files/system_directory.h, files/report_replacement.h,
+// files/output_set.h); each system
 // implements it in src/platform, and tests hand in a fake.
 #pragma once
 
@@ -105,6 +106,20 @@ class LockedFile {
   virtual Result<Done> PutInPlace(const std::string& target) = 0;
 };
 
+// While it lives, the signals that end the program (on Windows the console
+// control events) are held back; one that came meanwhile ends the program
+// as soon as it is destroyed, as it would have.
+class HeldEndings {
+ public:
+  virtual ~HeldEndings() = default;
+};
+
+// How KeepBeside kept a file.
+enum class KeptAs {
+  SecondName,  // a second name of the same file; the first still names it
+  MovedAside,  // renamed: its first name names nothing now
+};
+
 // How an attempt to take the lock file ended, when the system allowed it.
 enum class LockOutcome {
   Taken,             // `File` is open, locked and registered
@@ -167,6 +182,17 @@ class SystemFiles {
   // another process holds fails as HeldElsewhere; a symbolic link of that
   // name fails or is NotAFileOfItsOwn, and is left as it is.
   virtual Result<LockAttempt> CreateAndLock(const std::string& path) = 0;
+  // Holds back the program's end by a signal or a console event until the
+  // returned object is destroyed.
+  virtual std::unique_ptr<HeldEndings> HoldEndings() = 0;
+  // Keeps the existing file `path` also under `beside`, which must not
+  // exist: as a second name of the same file (a hard link), or where the
+  // system makes none there, by renaming it to `beside`.
+  virtual Result<KeptAs> KeepBeside(const std::string& path, const std::string& beside) = 0;
+  // Renames `from` to `to`, replacing what `to` names.
+  virtual Result<Done> Rename(const std::string& from, const std::string& to) = 0;
+  // Removes the entry `path`; one that is missing is no failure.
+  virtual Result<Done> Remove(const std::string& path) = 0;
 };
 
 }  // namespace ofstats

@@ -20,4 +20,6 @@ std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& nam
   return directory_.CreateReport(name);
 }
 
+std::unique_ptr<OutputSet> DiskDirectory::StartOutputs() { return directory_.StartOutputs(); }
+
 }  // namespace ofstats

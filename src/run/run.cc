@@ -107,8 +107,9 @@ void ShowCompletion(Console& console) {
 // files read once settled), derives their standings and roster, ranks the
 // players, writes the report (and the web page and the data when they are
 // asked for) and puts them in place: the report's lock is taken first,
-// every file is written and made durable before any is put in place, and an
-// error stop before then leaves every earlier file as it was.
+// every file is written and made durable before any is put in place, all
+// are put in place in one step, and an error stop leaves every earlier file
+// as it was.
 void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnvironment& environment,
                    Directory& directory, Progress& progress) {
   GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
@@ -118,14 +119,10 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
     RecordGame(game, options, roster);
   }
 
-  std::vector<std::unique_ptr<ReportOutput>> outputs;
-  outputs.push_back(directory.CreateReport(kReportName));
-  ReportOutput* page = nullptr;
-  ReportOutput* data = nullptr;
-  if (!line.WebPage.empty())
-    page = outputs.emplace_back(directory.CreateReport(line.WebPage)).get();
-  if (!line.Data.empty()) data = outputs.emplace_back(directory.CreateReport(line.Data)).get();
-  ColumnWriter writer(*outputs.front());
+  const std::unique_ptr<OutputSet> outputs = directory.StartOutputs();
+  ColumnWriter writer(outputs->Add(kReportOutput, kReportName));
+  ReportOutput* page = line.WebPage.empty() ? nullptr : &outputs->Add(kWebPageOutput, line.WebPage);
+  ReportOutput* data = line.Data.empty() ? nullptr : &outputs->Add(kDataOutput, line.Data);
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
   const PlayerTableOrder ranking =
@@ -134,8 +131,7 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   const ReportContents contents{table, roster, ranking.RankOrder, generated};
   if (page != nullptr) page->Write(WebPage(contents));
   if (data != nullptr) data->Write(ReportData(contents));
-  for (const std::unique_ptr<ReportOutput>& output : outputs) output->Prepare();
-  for (const std::unique_ptr<ReportOutput>& output : outputs) output->Commit();
+  outputs->PutInPlaceTogether();
 }
 
 // The command line is wrong: what is wrong, then the usage, on standard

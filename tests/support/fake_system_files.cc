@@ -62,6 +62,17 @@ class FakeLockedFile : public LockedFile {
   bool held_ = true;
 };
 
+class FakeHeldEndings : public HeldEndings {
+ public:
+  explicit FakeHeldEndings(FakeSystemFiles& files) : files_(files) {}
+  ~FakeHeldEndings() override { files_.Called(FileCall::ReleaseEndings); }
+  FakeHeldEndings(const FakeHeldEndings&) = delete;
+  FakeHeldEndings& operator=(const FakeHeldEndings&) = delete;
+
+ private:
+  FakeSystemFiles& files_;
+};
+
 }  // namespace
 
 const char* NameOf(FileCall which) {
@@ -96,6 +107,16 @@ const char* NameOf(FileCall which) {
       return "PutInPlace";
     case FileCall::Remove:
       return "Remove";
+    case FileCall::HoldEndings:
+      return "HoldEndings";
+    case FileCall::ReleaseEndings:
+      return "ReleaseEndings";
+    case FileCall::KeepBeside:
+      return "KeepBeside";
+    case FileCall::Rename:
+      return "Rename";
+    case FileCall::RemoveFile:
+      return "RemoveFile";
   }
   return "?";
 }
@@ -225,6 +246,38 @@ Result<LockAttempt> FakeSystemFiles::CreateAndLock(const std::string& path) {
   Entry& lock = Entries[path];  // a stale one is taken over as it is
   lock.Kind = FileKind::Regular;
   return LockAttempt{LockOutcome::Taken, std::make_unique<FakeLockedFile>(*this, path)};
+}
+
+std::unique_ptr<HeldEndings> FakeSystemFiles::HoldEndings() {
+  Called(FileCall::HoldEndings);
+  return std::make_unique<FakeHeldEndings>(*this);
+}
+
+Result<KeptAs> FakeSystemFiles::KeepBeside(const std::string& path, const std::string& beside) {
+  if (const Failure* failure = Called(FileCall::KeepBeside, path + " " + beside)) return *failure;
+  auto found = Entries.find(path);
+  if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
+  if (Entries.count(beside) != 0) return Failure{FailureKind::Other, "File exists"};
+  Entries[beside] = found->second;
+  if (!KeepsByMoving) return KeptAs::SecondName;
+  Entries.erase(path);
+  return KeptAs::MovedAside;
+}
+
+Result<Done> FakeSystemFiles::Rename(const std::string& from, const std::string& to) {
+  if (const Failure* failure = Called(FileCall::Rename, from + " " + to)) return *failure;
+  auto found = Entries.find(from);
+  if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
+  Entry moved = found->second;
+  Entries.erase(found);
+  Entries[to] = std::move(moved);
+  return Done{};
+}
+
+Result<Done> FakeSystemFiles::Remove(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::RemoveFile, path)) return *failure;
+  Entries.erase(path);
+  return Done{};
 }
 
 }  // namespace ofstats::testing

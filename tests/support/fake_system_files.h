@@ -31,6 +31,11 @@ enum class FileCall {
   TakeOwnership,
   PutInPlace,
   Remove,
+  HoldEndings,
+  ReleaseEndings,
+  KeepBeside,
+  Rename,
+  RemoveFile,
 };
 
 class FakeSystemFiles : public SystemFiles {
@@ -58,6 +63,9 @@ class FakeSystemFiles : public SystemFiles {
   bool AnyCase = false;
   // What CreateAndLock gives before it takes the lock: one outcome per call.
   std::vector<LockOutcome> LockOutcomesFirst;
+  // Whether KeepBeside moves the file aside, as where the system makes no
+  // second name; otherwise it makes one.
+  bool KeepsByMoving = false;
   // Each write takes at most this many bytes (0: all).
   size_t WriteLimit = 0;
   // Every call in order, as "Write" or "Stat games/OF-STATS".
@@ -85,6 +93,12 @@ class FakeSystemFiles : public SystemFiles {
   Result<std::string> FullPath(const std::string& folder) override;
   Result<EntryKind> EntryKindAt(const std::string& path) override;
   Result<LockAttempt> CreateAndLock(const std::string& path) override;
+  // Logged as "HoldEndings", and "ReleaseEndings" when it ends.
+  std::unique_ptr<HeldEndings> HoldEndings() override;
+  Result<KeptAs> KeepBeside(const std::string& path, const std::string& beside) override;
+  Result<Done> Rename(const std::string& from, const std::string& to) override;
+  // Logged as "RemoveFile PATH".
+  Result<Done> Remove(const std::string& path) override;
 
   // Used by the fake's locked file: the failure set for this call of
   // `which`, if any, after counting and logging it.

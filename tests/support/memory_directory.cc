@@ -48,7 +48,37 @@ class CommittingReport : public ReportOutput {
   std::string text_;
 };
 
+class MemoryOutputSet : public OutputSet {
+ public:
+  explicit MemoryOutputSet(MemoryDirectory& directory) : directory_(directory) {}
+  ReportOutput& Add(const OutputKind&, const std::string& name) override {
+    return *outputs_.emplace_back(directory_.CreateReport(name));
+  }
+  void PutInPlaceTogether() override {
+    for (const std::unique_ptr<ReportOutput>& output : outputs_) output->Prepare();
+    const std::string report = directory_.Report;
+    const bool committed = directory_.ReportCommitted;
+    const std::map<std::string, std::string> replaced = directory_.Replaced;
+    try {
+      for (const std::unique_ptr<ReportOutput>& output : outputs_) output->Commit();
+    } catch (const ErrorStop&) {
+      directory_.Report = report;
+      directory_.ReportCommitted = committed;
+      directory_.Replaced = replaced;
+      throw;
+    }
+  }
+
+ private:
+  MemoryDirectory& directory_;
+  std::vector<std::unique_ptr<ReportOutput>> outputs_;
+};
+
 }  // namespace
+
+std::unique_ptr<OutputSet> MemoryDirectory::StartOutputs() {
+  return std::make_unique<MemoryOutputSet>(*this);
+}
 
 std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& upperName) {
   if (BeforeOpening) BeforeOpening(upperName);

@@ -53,6 +53,10 @@ class MemoryDirectory : public Directory {
   // An output kept in memory; on Commit its bytes become Report (for
   // "OF-STATS") or its entry of Replaced.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
+  // Outputs as CreateReport makes them; put in place together, each
+  // prepared first and then committed, and when one fails to commit, those
+  // committed before it are put back as they were.
+  std::unique_ptr<OutputSet> StartOutputs() override;
 };
 
 }  // namespace ofstats::testing

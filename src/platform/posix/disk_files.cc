@@ -150,6 +150,17 @@ class PosixLockedFile : public LockedFile {
   mode_t newFileMode_;
 };
 
+class PosixHeldEndings : public HeldEndings {
+  HeldEndingSignals held_;
+};
+
+// The errors of a file system that makes no second name for a file (FAT,
+// some network file systems) or refuses it for this file (a file of
+// another user where links to it are protected).
+bool MakesNoLinkHere(int error) {
+  return error == EPERM || error == EOPNOTSUPP || error == EMLINK || error == ENOSYS;
+}
+
 class PosixFiles : public SystemFiles {
  public:
   explicit PosixFiles(const ReportSystemCalls& calls) : calls_(calls) {}
@@ -270,6 +281,27 @@ class PosixFiles : public SystemFiles {
         break;
     }
     return LastFailure();
+  }
+
+  std::unique_ptr<HeldEndings> HoldEndings() override {
+    return std::make_unique<PosixHeldEndings>();
+  }
+
+  Result<KeptAs> KeepBeside(const std::string& path, const std::string& beside) override {
+    if (::link(path.c_str(), beside.c_str()) == 0) return KeptAs::SecondName;
+    if (!MakesNoLinkHere(errno)) return LastFailure();
+    if (calls_.rename(path.c_str(), beside.c_str()) != 0) return LastFailure();
+    return KeptAs::MovedAside;
+  }
+
+  Result<Done> Rename(const std::string& from, const std::string& to) override {
+    if (calls_.rename(from.c_str(), to.c_str()) != 0) return LastFailure();
+    return Done{};
+  }
+
+  Result<Done> Remove(const std::string& path) override {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) return LastFailure();
+    return Done{};
   }
 
  private:

@@ -56,21 +56,7 @@ void RemoveAndReraise(int signal) {
   ::raise(signal);
 }
 
-class BlockedSignals {
- public:
-  BlockedSignals() {
-    sigset_t set;
-    sigemptyset(&set);
-    for (int s : kSignals) sigaddset(&set, s);
-    ::sigprocmask(SIG_BLOCK, &set, &old_);
-  }
-  ~BlockedSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
-  BlockedSignals(const BlockedSignals&) = delete;
-  BlockedSignals& operator=(const BlockedSignals&) = delete;
-
- private:
-  sigset_t old_;
-};
+using BlockedSignals = HeldEndingSignals;
 
 // Called with the signals blocked.
 void Register(Registration& file, const char* path, int fd) {
@@ -142,6 +128,15 @@ GuardedFileResult TryOnce(const char* path, int* fd) {
 }
 
 }  // namespace
+
+HeldEndingSignals::HeldEndingSignals() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int s : kSignals) sigaddset(&set, s);
+  ::sigprocmask(SIG_BLOCK, &set, &old_);
+}
+
+HeldEndingSignals::~HeldEndingSignals() { ::sigprocmask(SIG_SETMASK, &old_, nullptr); }
 
 GuardedFileResult TakeGuardedFile(const char* path, int* fd) {
   *fd = -1;

@@ -12,9 +12,25 @@
 // most kMostGuardedFiles at a time).
 #pragma once
 
+#include <signal.h>
+
 #include <cstddef>
 
 namespace ofstats {
+
+// While it lives, the interrupt and termination requests that a guarded
+// file is removed on are held back; one that came meanwhile is delivered
+// when it ends, and ends the program as it would have.
+class HeldEndingSignals {
+ public:
+  HeldEndingSignals();
+  ~HeldEndingSignals();
+  HeldEndingSignals(const HeldEndingSignals&) = delete;
+  HeldEndingSignals& operator=(const HeldEndingSignals&) = delete;
+
+ private:
+  sigset_t old_;
+};
 
 // How many files may be registered at once: the report, the web page, the
 // data.

@@ -137,6 +137,10 @@ class WindowsLockedFile : public LockedFile {
   bool inPlace_ = false;
 };
 
+class WindowsHeldEndings : public HeldEndings {
+  HeldControlEvents held_;
+};
+
 class WindowsFiles : public SystemFiles {
  public:
   explicit WindowsFiles(const ReportSystemCalls& calls) : calls_(calls) {}
@@ -314,6 +318,35 @@ class WindowsFiles : public SystemFiles {
     }
     return LockAttempt{LockOutcome::Taken,
                        std::make_unique<WindowsLockedFile>(calls_, std::move(wide), handle)};
+  }
+
+  std::unique_ptr<HeldEndings> HoldEndings() override {
+    return std::make_unique<WindowsHeldEndings>();
+  }
+
+  // A second name where the file system makes one (NTFS); otherwise the
+  // file is moved aside.
+  Result<KeptAs> KeepBeside(const std::string& path, const std::string& beside) override {
+    const std::wstring from = WideFromUtf8(path);
+    const std::wstring to = WideFromUtf8(beside);
+    if (::CreateHardLinkW(to.c_str(), from.c_str(), nullptr)) return KeptAs::SecondName;
+    if (!calls_.replace(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH)) return LastFailure();
+    return KeptAs::MovedAside;
+  }
+
+  Result<Done> Rename(const std::string& from, const std::string& to) override {
+    if (!calls_.replace(WideFromUtf8(from).c_str(), WideFromUtf8(to).c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      return LastFailure();
+    }
+    return Done{};
+  }
+
+  Result<Done> Remove(const std::string& path) override {
+    if (::DeleteFileW(WideFromUtf8(path).c_str())) return Done{};
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) return Done{};
+    return Failed(error);
   }
 
  private:

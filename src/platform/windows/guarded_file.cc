@@ -7,6 +7,9 @@ namespace {
 // The guarded files. The control handler runs on a thread of its own, so
 // the lock keeps it from acting while a file is opened, renamed or removed.
 SRWLOCK gLock = SRWLOCK_INIT;
+// Held while the outputs are put in place together; a control event takes
+// it before gLock, so that it waits for the whole step.
+SRWLOCK gEndingLock = SRWLOCK_INIT;
 HANDLE gHandles[kMostGuardedFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
                                       INVALID_HANDLE_VALUE};
 // Never freed: the handler may need them at exit.
@@ -55,8 +58,9 @@ void RemoveAllWhileHeld() {
 constexpr DWORD kExitStatus = STATUS_CONTROL_C_EXIT;
 
 BOOL WINAPI ControlHandler(DWORD) {
-  // The lock stays taken: the process ends here, and no other thread may
+  // The locks stay taken: the process ends here, and no other thread may
   // put the file in place after it is gone.
+  ::AcquireSRWLockExclusive(&gEndingLock);
   ::AcquireSRWLockExclusive(&gLock);
   RemoveAllWhileHeld();
   ::ExitProcess(kExitStatus);
@@ -97,7 +101,12 @@ void RemoveGuardedFile(HANDLE handle) {
   if (handle != INVALID_HANDLE_VALUE) RemoveWhileHeld(PlaceOf(handle));
 }
 
+HeldControlEvents::HeldControlEvents() { ::AcquireSRWLockExclusive(&gEndingLock); }
+
+HeldControlEvents::~HeldControlEvents() { ::ReleaseSRWLockExclusive(&gEndingLock); }
+
 DWORD HandleControlEvent(DWORD) {
+  HeldControlEvents ending;
   Held held;
   RemoveAllWhileHeld();
   return kExitStatus;

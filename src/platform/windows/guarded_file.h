@@ -40,6 +40,16 @@ bool PutGuardedFileInPlace(HANDLE handle, const std::function<bool()>& putInPlac
 // it is not guarded.
 void RemoveGuardedFile(HANDLE handle);
 
+// While it lives, a console control event waits: once it ends, the event
+// removes what is still guarded and ends the program, as it would have.
+class HeldControlEvents {
+ public:
+  HeldControlEvents();
+  ~HeldControlEvents();
+  HeldControlEvents(const HeldControlEvents&) = delete;
+  HeldControlEvents& operator=(const HeldControlEvents&) = delete;
+};
+
 // What a console control event does: removes the guarded file (if there is
 // one) and returns the exit status the program ends with. The handler that
 // PrepareProcess installs ends the process with it at once.
