@@ -36,6 +36,9 @@ class SystemDirectory : public Directory {
   // Replaces the report as files/report_replacement.h says.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
+  // Refuses the outputs as files/output_names.h says.
+  std::string RefusedOutput(std::span<const RequestedOutput> outputs) override;
+
  private:
   // Opens the entry `name`: null when it is missing or no regular file.
   std::unique_ptr<InputFile> OpenEntry(const std::string& name);

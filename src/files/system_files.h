@@ -130,6 +130,15 @@ struct OpenedFile {
   FileStatus Status;
 };
 
+// Which file an entry is, whatever path names it: POSIX's device and inode
+// number, Windows' volume serial number and file index. Two paths of one
+// identity name one file (through a link, a hard link or another spelling).
+struct FileIdentity {
+  uint64_t Volume = 0;
+  uint64_t Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class SystemFiles {
  public:
   virtual ~SystemFiles() = default;
@@ -167,6 +176,9 @@ class SystemFiles {
   // another process holds fails as HeldElsewhere; a symbolic link of that
   // name fails or is NotAFileOfItsOwn, and is left as it is.
   virtual Result<LockAttempt> CreateAndLock(const std::string& path) = 0;
+  // The identity of the file or folder `path` (links followed). A path that
+  // names nothing fails as Missing.
+  virtual Result<FileIdentity> IdentityOf(const std::string& path) = 0;
 };
 
 }  // namespace ofstats

@@ -20,4 +20,8 @@ std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& nam
   return directory_.CreateReport(name);
 }
 
+std::string DiskDirectory::RefusedOutput(std::span<const RequestedOutput> outputs) {
+  return directory_.RefusedOutput(outputs);
+}
+
 }  // namespace ofstats

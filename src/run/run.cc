@@ -165,9 +165,6 @@ void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
 int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment) {
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.Problem.empty()) return RefuseCommandLine(environment, line.Problem);
-  if (!line.WebPage.empty() && line.WebPage == line.Data) {
-    return RefuseCommandLine(environment, "The web page and the data cannot be one file.");
-  }
   const std::string commandText = CommandText(line.Words);
   try {
     if (commandText == "--help") {
@@ -184,6 +181,10 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
         throw ErrorStop("The directory " + line.Directory + " cannot be entered (" + why + ").");
       }
     }
+    // No output may be a file of the game or another output, whatever it is
+    // called: refused before anything is read.
+    const std::string refused = environment.GameDirectory.RefusedOutput(RequestedOutputs(line));
+    if (!refused.empty()) return RefuseCommandLine(environment, refused);
     environment.Output.Clear();
     const CommandWords words = SplitCommandText(commandText);
     const RunOptions options = OptionsFromWords(words);
