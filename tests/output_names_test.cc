@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "files/system_directory.h"
 #include "support/fake_system_files.h"
 
 namespace ofstats {
@@ -19,6 +20,12 @@ const RequestedOutput kPage{"--html", "web page", "page.html"};
 
 RequestedOutput Page(const std::string& file) { return {"--html", "web page", file}; }
 RequestedOutput Data(const std::string& file) { return {"--json", "data", file}; }
+
+// What the game directory "games" of `files` refuses of `outputs`.
+std::string Refused(FakeSystemFiles& files, const std::vector<RequestedOutput>& outputs) {
+  SystemDirectory directory(files, "games");
+  return directory.RefusedOutput(outputs);
+}
 
 // The game directory "games" (/srv/orbis/games) with the game's files of a
 // running game and an earlier report.
@@ -168,15 +175,26 @@ TEST(OutputNamesTest, AnOutputIsNoFileOfTheGameNorAnotherOutputUnderAnySpelling)
     files.AnyCase = c.anyCase;
     MakeGame(files);
     c.prepare(files);
-    EXPECT_EQ(RefusedOutput(files, "games", c.outputs), c.refused);
+    EXPECT_EQ(Refused(files, c.outputs), c.refused);
   }
 }
 
 TEST(OutputNamesTest, NoOutputAsksNothingOfTheSystem) {
   FakeSystemFiles files;
   MakeGame(files);
-  EXPECT_EQ(RefusedOutput(files, "games", {}), "");
+  EXPECT_EQ(Refused(files, {}), "");
   EXPECT_TRUE(files.Log.empty());
+}
+
+TEST(OutputNamesTest, TheFolderIsListedOnceForTheOutputsAndTheReading) {
+  FakeSystemFiles files;
+  MakeGame(files);
+  files.Entries["games/orb12.dat"] = {FileKind::Regular, "game", {}};
+  SystemDirectory directory(files, "games");
+  EXPECT_EQ(directory.RefusedOutput(std::vector<RequestedOutput>{kPage}), "");
+  EXPECT_NE(directory.OpenForReading("ORB12.DAT"), nullptr);
+  EXPECT_EQ(directory.OpenForReading("ORB13.DAT"), nullptr);
+  EXPECT_EQ(files.Calls(FileCall::List), 1);
 }
 
 TEST(OutputNamesTest, AnOutputThatCannotBeLookedAtIsAnErrorStopNamingIt) {
@@ -186,7 +204,7 @@ TEST(OutputNamesTest, AnOutputThatCannotBeLookedAtIsAnErrorStopNamingIt) {
     MakeGame(files);
     files.FailAt(call, 1, {FailureKind::Permission, "Permission denied"});
     try {
-      RefusedOutput(files, "games", std::vector<RequestedOutput>{Page("/root/page.html")});
+      Refused(files, std::vector<RequestedOutput>{Page("/root/page.html")});
       ADD_FAILURE() << "no error stop";
     } catch (const ErrorStop& stop) {
       EXPECT_STREQ(stop.what(),
@@ -203,12 +221,12 @@ TEST(OutputNamesTest, AGameFileThatCannotBeLookedAtIsComparedByItsName) {
   // directory's; the next is the first game file's.
   files.FailAt(FileCall::IdentityOf, 4, {FailureKind::Other, "Input/output error"});
   const std::vector<RequestedOutput> outputs{Page("page.html"), Data("orb.exe")};
-  EXPECT_EQ(RefusedOutput(files, "games", outputs),
+  EXPECT_EQ(Refused(files, outputs),
             "The data cannot be the game's file ORB.EXE (--json orb.exe).");
   FakeSystemFiles again;
   MakeGame(again);
   again.FailAt(FileCall::IdentityOf, 4, {FailureKind::Other, "Input/output error"});
-  EXPECT_EQ(RefusedOutput(again, "games", std::vector<RequestedOutput>{kPage}), "");
+  EXPECT_EQ(Refused(again, std::vector<RequestedOutput>{kPage}), "");
 }
 
 TEST(OutputNamesTest, AFolderThatCannotBeListedStillHasItsGameFilesOfTheExactName) {
@@ -216,9 +234,8 @@ TEST(OutputNamesTest, AFolderThatCannotBeListedStillHasItsGameFilesOfTheExactNam
   MakeGame(files);
   files.FailAt(FileCall::List, 1, {FailureKind::Permission, "Permission denied"});
   files.HardLinks["/var/www/index.html"] = "games/WINNERS.ORB";
-  EXPECT_EQ(
-      RefusedOutput(files, "games", std::vector<RequestedOutput>{Page("/var/www/index.html")}),
-      "The web page cannot be the game's file WINNERS.ORB (--html /var/www/index.html).");
+  EXPECT_EQ(Refused(files, std::vector<RequestedOutput>{Page("/var/www/index.html")}),
+            "The web page cannot be the game's file WINNERS.ORB (--html /var/www/index.html).");
 }
 
 TEST(OutputNamesTest, AnOutputIsTakenFromTheGameDirectoryUnlessItStartsAtARoot) {

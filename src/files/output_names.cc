@@ -140,6 +140,7 @@ struct GamePlaces {
 };
 
 std::vector<GamePlaces> PlacesOfTheGame(SystemFiles& files, const std::string& root,
+                                        const std::vector<std::string>* listing,
                                         const std::vector<GameFile>& gameFiles, Places& places) {
   const std::optional<FileIdentity> rootIdentity =
       places.FolderIdentity(root, "The game directory", false);
@@ -147,17 +148,16 @@ std::vector<GamePlaces> PlacesOfTheGame(SystemFiles& files, const std::string& r
   for (const GameFile& file : gameFiles) {
     game.push_back({&file, {Place{{}, rootIdentity, file.Name}}});
   }
-  Result<std::vector<DirectoryEntry>> listing = files.List(root);
   for (GamePlaces& each : game) {
-    if (!listing.Ok()) {
+    if (listing == nullptr) {
       // The exact name at least; a folder that finds names in any case
       // finds the others too.
       each.At.push_back(places.Of(files.PathIn(root, each.File->Name), "", true));
       continue;
     }
-    for (const DirectoryEntry& entry : listing.Value()) {
-      if (SameIgnoringCase(entry.Name, each.File->Name)) {
-        each.At.push_back(places.Of(files.PathIn(root, entry.Name), "", true));
+    for (const std::string& name : *listing) {
+      if (SameIgnoringCase(name, each.File->Name)) {
+        each.At.push_back(places.Of(files.PathIn(root, name), "", true));
       }
     }
   }
@@ -182,8 +182,8 @@ std::string OutputPath(const SystemFiles& files, const std::string& root, const 
 }
 
 std::string RefusedOutput(SystemFiles& files, const std::string& root,
+                          const std::vector<std::string>* listing,
                           std::span<const RequestedOutput> outputs) {
-  if (outputs.empty()) return {};
   Places places(files);
   std::vector<Place> targets;
   std::vector<Place> locks;
@@ -193,7 +193,7 @@ std::string RefusedOutput(SystemFiles& files, const std::string& root,
     locks.push_back(Place{{}, target.Folder, target.Name + ".lock"});
   }
   const std::vector<GameFile> gameFiles = GameFiles();
-  const std::vector<GamePlaces> game = PlacesOfTheGame(files, root, gameFiles, places);
+  const std::vector<GamePlaces> game = PlacesOfTheGame(files, root, listing, gameFiles, places);
   const bool anyCase = files.FindsNamesInAnyCase();
   for (size_t i = 0; i < outputs.size(); ++i) {
     for (const GamePlaces& file : game) {

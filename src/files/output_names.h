@@ -18,6 +18,7 @@
 
 #include <span>
 #include <string>
+#include <vector>
 
 #include "files/directory.h"
 #include "files/system_files.h"
@@ -29,7 +30,10 @@ namespace ofstats {
 // otherwise `file` in the folder `root`.
 std::string OutputPath(const SystemFiles& files, const std::string& root, const std::string& file);
 
-// Why `outputs` may not be written in the game directory `root`: one
+// Why `outputs` may not be written in the game directory `root`, whose
+// entries' names `listing` holds (null when it cannot be listed: then the
+// game's files are looked for under their exact names), so that the folder
+// is listed once for the run: one
 // sentence naming the output, the file it would be and the option with its
 // FILE ("The data cannot be the game's file WINNERS.ORB (--json
 // ./winners.orb)."); empty when they may be written. Throws ErrorStop when
@@ -37,6 +41,7 @@ std::string OutputPath(const SystemFiles& files, const std::string& root, const 
 // folder, which the replacement refuses later). A game's file whose
 // identity cannot be told is compared by its name alone.
 std::string RefusedOutput(SystemFiles& files, const std::string& root,
+                          const std::vector<std::string>* listing,
                           std::span<const RequestedOutput> outputs);
 
 }  // namespace ofstats

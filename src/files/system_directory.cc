@@ -79,7 +79,8 @@ std::unique_ptr<ReportOutput> SystemDirectory::CreateReport(const std::string& n
 }
 
 std::string SystemDirectory::RefusedOutput(std::span<const RequestedOutput> outputs) {
-  return ofstats::RefusedOutput(files_, root_, outputs);
+  if (outputs.empty()) return {};
+  return ofstats::RefusedOutput(files_, root_, Listing().Ok() ? &names_ : nullptr, outputs);
 }
 
 }  // namespace ofstats

@@ -36,7 +36,8 @@ class SystemDirectory : public Directory {
   // Replaces the report as files/report_replacement.h says.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
-  // Refuses the outputs as files/output_names.h says.
+  // Refuses the outputs as files/output_names.h says, on the folder's
+  // listing, which is read here then (once in the directory's life).
   std::string RefusedOutput(std::span<const RequestedOutput> outputs) override;
 
  private:
