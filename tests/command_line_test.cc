@@ -117,7 +117,62 @@ TEST(CommandLineTest, TakesTheOptionsOutOfTheArguments) {
        "",
        "",
        "d",
-       "The option --html needs a value."},
+       "The option --html needs a value, and --json is none: a value that begins with \"-\" is "
+       "given after \"=\" (--html=--json)."},
+      {"a value that begins with a dash",
+       {"--html", "-C", "games"},
+       {},
+       "games",
+       "",
+       "",
+       "The option --html needs a value, and -C is none: a value that begins with \"-\" is given "
+       "after \"=\" (--html=-C)."},
+      {"the folder of -C begins with a dash",
+       {"-C", "-x"},
+       {"-x"},
+       "",
+       "",
+       "",
+       "The option --directory needs a value, and -x is none: a value that begins with \"-\" is "
+       "given after \"=\" (--directory=-x)."},
+      {"a lone dash is no value",
+       {"--json", "-"},
+       {"-"},
+       "",
+       "",
+       "",
+       "The option --json needs a value, and - is none: a value that begins with \"-\" is given "
+       "after \"=\" (--json=-)."},
+      {"a value that begins with a dash, after =",
+       {"--html=-x.html", "--directory=-games", "--json=--d"},
+       {},
+       "-games",
+       "-x.html",
+       "--d",
+       ""},
+      {"-C=DIR",
+       {"-C=/srv/orb", "quiet"},
+       {"quiet"},
+       "",
+       "",
+       "",
+       "Unknown option -C=/srv/orb: -C takes its value as the next word (-C /srv/orb)."},
+      {"-CDIR",
+       {"-Cgames"},
+       {},
+       "",
+       "",
+       "",
+       "Unknown option -Cgames: -C takes its value as the next word (-C games)."},
+      {"-C=", {"-C="}, {}, "", "", "", "Unknown option -C=: -C takes its value as the next word."},
+      {"-C with a folder after -C=",
+       {"-C=a", "-C", "b"},
+       {},
+       "b",
+       "",
+       "",
+       "Unknown option -C=a: -C takes its value as the next word (-C a)."},
+      {"lower-case -c is a word", {"-cgames"}, {"-cgames"}, "", "", "", ""},
       {"empty value", {"--json="}, {}, "", "", "", "The option --json needs a value."},
       {"-C without its folder", {"-C"}, {}, "", "", "", "The option --directory needs a value."},
       {"given twice",
@@ -159,6 +214,26 @@ TEST(CommandLineTest, JoinedArgumentsGiveTheKeywordsOfOneTypedText) {
   options = OptionsFromWords(SplitCommandText(CommandText({"", "detailed"})));
   EXPECT_TRUE(options.Detailed);
   EXPECT_FALSE(options.Quiet);
+}
+
+}  // namespace
+}  // namespace ofstats
+
+namespace ofstats {
+namespace {
+
+TEST(CommandLineTest, TheOutputsAreEveryOutputOptionGivenInTheOrderOfTheOptions) {
+  const CommandLine line =
+      ParseCommandLine({"--json", "d.json", "-C", "games", "quiet", "--html=p.html"});
+  const std::vector<RequestedOutput> outputs = RequestedOutputs(line);
+  ASSERT_EQ(outputs.size(), 2u);
+  EXPECT_EQ(outputs[0].Option, "--html");
+  EXPECT_EQ(outputs[0].What, "web page");
+  EXPECT_EQ(outputs[0].File, "p.html");
+  EXPECT_EQ(outputs[1].Option, "--json");
+  EXPECT_EQ(outputs[1].What, "data");
+  EXPECT_EQ(outputs[1].File, "d.json");
+  EXPECT_TRUE(RequestedOutputs(ParseCommandLine({"-C", "games", "detailed"})).empty());
 }
 
 }  // namespace

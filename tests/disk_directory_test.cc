@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error_stop.h"
@@ -237,6 +238,97 @@ TEST(DiskDirectoryTest, AFirstReportGetsTheModeOfANewFile) {
   struct stat info {};
   ASSERT_EQ(::stat(dir.PathOf("OF-STATS").c_str(), &info), 0);
   EXPECT_EQ(info.st_mode & 07777, 0640u);
+}
+
+struct OutputOnDiskCase {
+  const char* label;
+  // Made in the scratch folder, which holds the game directory "game", the
+  // web site's "www" and "store": ln -s (target, name) or ln (target, name).
+  std::vector<std::pair<std::string, std::string>> symbolicLinks;
+  std::vector<std::pair<std::string, std::string>> hardLinks;
+  std::vector<RequestedOutput> outputs;  // "<root>" stands for the scratch folder
+  std::string refused;
+};
+
+TEST(DiskDirectoryTest, AnOutputIsNoGameFileNorAnotherOutputThroughAnyLink) {
+  const std::vector<OutputOnDiskCase> cases = {
+      {"a page on the web site", {}, {}, {{"--html", "web page", "<root>/www/page.html"}}, ""},
+      {"a link of the page's name to the game's program",
+       {{"../game/ORB.EXE", "www/page.html"}},
+       {},
+       {{"--html", "web page", "<root>/www/page.html"}},
+       "The web page cannot be the game's file ORB.EXE (--html <root>/www/page.html)."},
+      {"a link of the page's name to a game file not made yet",
+       {{"ORB37.DAT", "game/page.html"}},
+       {},
+       {{"--html", "web page", "page.html"}},
+       "The web page cannot be the game's file ORB37.DAT (--html page.html)."},
+      {"a hard link of the winners file",
+       {},
+       {{"game/WINNERS.ORB", "www/data.json"}},
+       {{"--json", "data", "<root>/www/data.json"}},
+       "The data cannot be the game's file WINNERS.ORB (--json <root>/www/data.json)."},
+      {"a link of a folder to the game directory",
+       {{"../game", "www/orb"}},
+       {},
+       {{"--json", "data", "<root>/www/orb/winners.orb"}},
+       "The data cannot be the game's file WINNERS.ORB (--json <root>/www/orb/winners.orb)."},
+      {"a link of a folder, to a game file not made yet",
+       {{"../game", "www/orb"}},
+       {},
+       {{"--html", "web page", "<root>/www/orb/ORB20.DAT"}},
+       "The web page cannot be the game's file ORB20.DAT (--html <root>/www/orb/ORB20.DAT)."},
+      {"a game file that is a link elsewhere",
+       {{"../store/orb-program", "game/ORB.EXE"}},
+       {},
+       {{"--html", "web page", "../store/orb-program"}},
+       "The web page cannot be the game's file ORB.EXE (--html ../store/orb-program)."},
+      {"two outputs that are hard links of one file",
+       {},
+       {{"www/index.html", "www/data.json"}},
+       {{"--html", "web page", "<root>/www/index.html"}, {"--json", "data", "../www/data.json"}},
+       "The web page and the data cannot be one file (--html <root>/www/index.html, --json "
+       "../www/data.json)."},
+      {"two outputs through a link of a folder",
+       {{"../www", "game/site"}},
+       {},
+       {{"--html", "web page", "<root>/www/p.html"}, {"--json", "data", "site/p.html"}},
+       "The web page and the data cannot be one file (--html <root>/www/p.html, --json "
+       "site/p.html)."},
+      {"two outputs in two cases",
+       {},
+       {},
+       {{"--html", "web page", "P.html"}, {"--json", "data", "p.html"}},
+       ""},
+  };
+  for (const OutputOnDiskCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDirectory dir;
+    for (const char* folder : {"game", "www", "store"}) {
+      ASSERT_EQ(::mkdir(dir.PathOf(folder).c_str(), 0755), 0);
+    }
+    for (const char* name : {"game/ORB.EXE", "game/ORB07.DAT", "game/WINNERS.ORB",
+                             "store/orb-program", "www/index.html"}) {
+      dir.WriteFile(name, name);
+    }
+    for (const auto& [target, name] : c.symbolicLinks) {
+      ::unlink(dir.PathOf(name).c_str());
+      ASSERT_EQ(::symlink(target.c_str(), dir.PathOf(name).c_str()), 0) << name;
+    }
+    for (const auto& [target, name] : c.hardLinks) {
+      ASSERT_EQ(::link(dir.PathOf(target).c_str(), dir.PathOf(name).c_str()), 0) << name;
+    }
+    auto inRoot = [&dir](std::string text) {
+      for (size_t at; (at = text.find("<root>")) != std::string::npos;) {
+        text.replace(at, 6, dir.Path());
+      }
+      return text;
+    };
+    std::vector<RequestedOutput> outputs = c.outputs;
+    for (RequestedOutput& output : outputs) output.File = inRoot(output.File);
+    DiskDirectory game(dir.PathOf("game"));
+    EXPECT_EQ(game.RefusedOutput(outputs), inRoot(c.refused));
+  }
 }
 
 }  // namespace

@@ -195,6 +195,31 @@ TEST(ProcessTest, OutsideAGameDirectoryTheErrorIsShownAndNoReportMade) {
   EXPECT_EQ(dir.Listing(), "ORB01.DAT\n");
 }
 
+TEST(ProcessTest, AnOutputOverAGameFileInTheEnteredDirectoryIsRefusedAndNothingTouched) {
+  // Started elsewhere: the FILE is taken from the game directory -C enters,
+  // and its other spelling through a link of that directory still names it.
+  ScratchDirectory elsewhere;
+  ScratchDirectory game;
+  CopySampleGame(game);
+  game.WriteFile("OF-STATS", "an earlier report\r\n");
+  ASSERT_EQ(::symlink(game.Path().c_str(), elsewhere.PathOf("orbis").c_str()), 0);
+  const std::string before = game.Listing() + game.ReadFile("WINNERS.ORB");
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{"QUIET", "-C", game.Path(), "--json", "winners.orb"},
+        std::vector<std::string>{"-C", game.Path(),
+                                 "--html=" + elsewhere.PathOf("orbis/ORB.EXE")}}) {
+    SCOPED_TRACE(arguments.back());
+    const ProcessResult run = RunProgram(elsewhere.Path(), arguments);
+    EXPECT_EQ(run.exitStatus, 2);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.rfind("of-stats: The ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find(" cannot be the game's file "), std::string::npos) << run.errors;
+    EXPECT_EQ(game.Listing() + game.ReadFile("WINNERS.ORB"), before);
+    EXPECT_EQ(game.ReadFile("OF-STATS"), "an earlier report\r\n");
+    EXPECT_EQ(elsewhere.Listing(), "orbis\n");
+  }
+}
+
 const std::string kLockName = "OF-STATS.lock";
 // "══> Error: " in UTF-8.
 const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90> Error: ";

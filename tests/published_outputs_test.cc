@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fake_clock.h"
@@ -142,8 +143,24 @@ TEST(PublishedOutputsTest, EveryFileIsWrittenAndMadeReadyBeforeAnyIsPutInPlace) 
 struct RefusedCase {
   const char* label;
   std::vector<std::string> arguments;
-  const char* problem;
+  std::string problem;
 };
+
+// Words that stand for the scratch game directory of a test, filled in by
+// InGame: its folder's name, and the path of a file in it.
+std::string FolderName() { return "<folder>"; }
+std::string GamePath(const std::string& name) { return "<game>/" + name; }
+
+std::string InGame(const ScratchDirectory& dir, std::string word) {
+  for (const auto& [mark, value] :
+       {std::pair<std::string, std::string>{"<folder>",
+                                            dir.Path().substr(dir.Path().find_last_of("/\\") + 1)},
+        std::pair<std::string, std::string>{"<game>", dir.Path()}}) {
+    for (size_t at; (at = word.find(mark)) != std::string::npos;)
+      word.replace(at, mark.size(), value);
+  }
+  return word;
+}
 
 TEST(PublishedOutputsTest, AWrongCommandLineShowsTheUsageAndTouchesNothing) {
   const std::vector<RefusedCase> cases = {
@@ -152,7 +169,13 @@ TEST(PublishedOutputsTest, AWrongCommandLineShowsTheUsageAndTouchesNothing) {
       {"missing value", {"--html"}, "of-stats: The option --html needs a value."},
       {"one file twice",
        {"--html", "x", "--json", "x"},
-       "of-stats: The web page and the data cannot be one file."},
+       "of-stats: The web page and the data cannot be one file (--html x, --json x)."},
+      {"-C joined to its folder",
+       {"quiet", "-C=games"},
+       "of-stats: Unknown option -C=games: -C takes its value as the next word (-C games)."},
+      {"a value that begins with a dash",
+       {"--html", "-C", "games"},
+       "of-stats: The option --html needs a value, and -C is none"},
   };
   for (const RefusedCase& c : cases) {
     SCOPED_TRACE(c.label);
@@ -167,6 +190,91 @@ TEST(PublishedOutputsTest, AWrongCommandLineShowsTheUsageAndTouchesNothing) {
     EXPECT_NE(run.Errors.find("--directory DIR"), std::string::npos);
     EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier");
   }
+}
+
+// The game's files on disk, as a test leaves them to be compared.
+std::string Contents(const ScratchDirectory& dir) {
+  std::string all = dir.Listing();
+  for (const char* name : {"ORB.EXE", "orb07.dat", "WINNERS.ORB", "OF-STATS"}) {
+    all += std::string(name) + ": " + dir.ReadFile(name) + "\n";
+  }
+  return all;
+}
+
+TEST(PublishedOutputsTest, AnOutputThatIsAGameFileOrAnotherOutputIsRefusedOnDisk) {
+  const std::vector<RefusedCase> cases = {
+      {"the winners file",
+       {"QUIET", "--json", "WINNERS.ORB"},
+       "The data cannot be the game's file WINNERS.ORB (--json WINNERS.ORB)."},
+      {"a game file in another case",
+       {"--html", "ORB07.DAT", "quiet"},
+       "The web page cannot be the game's file ORB07.DAT (--html ORB07.DAT)."},
+      {"the program in lower case",
+       {"--html=orb.exe"},
+       "The web page cannot be the game's file ORB.EXE (--html orb.exe)."},
+      {"a game file not made yet",
+       {"--json", "orb37.dat"},
+       "The data cannot be the game's file ORB37.DAT (--json orb37.dat)."},
+      {"the report",
+       {"--html", "OF-STATS"},
+       "The web page cannot be the report OF-STATS (--html OF-STATS)."},
+      {"the report's lock",
+       {"--json", "of-stats.lock"},
+       "The data cannot be the report's lock OF-STATS.lock (--json of-stats.lock)."},
+      {"through ./",
+       {"--html", "./WINNERS.ORB"},
+       "The web page cannot be the game's file WINNERS.ORB (--html ./WINNERS.ORB)."},
+      {"through ../ and the folder's name",
+       {"--html", "../" + FolderName() + "/ORB.EXE"},
+       "The web page cannot be the game's file ORB.EXE (--html ../"},
+      {"through the absolute path",
+       {"--json", GamePath("WINNERS.ORB")},
+       "The data cannot be the game's file WINNERS.ORB (--json "},
+      {"one file under two spellings",
+       {"--html", "x.html", "--json", "./x.html"},
+       "The web page and the data cannot be one file (--html x.html, --json ./x.html)."},
+      {"one existing file under two spellings",
+       {"--html", "old.html", "--json", GamePath("old.html")},
+       "The web page and the data cannot be one file (--html old.html, --json "},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    ScratchDirectory dir;
+    dir.WriteFile("ORB.EXE", "game");
+    dir.WriteFile("orb07.dat", GameOf({"Zorro"}));
+    dir.WriteFile("WINNERS.ORB", "1\r\nZorro\r\n");
+    dir.WriteFile("OF-STATS", "earlier");
+    dir.WriteFile("old.html", "old page");
+    const std::string before = Contents(dir) + dir.ReadFile("old.html");
+    std::vector<std::string> arguments = c.arguments;
+    for (std::string& word : arguments) word = InGame(dir, word);
+    FakeClock clock(12, 23, 2026, 50000);
+    RunRecord run = RunWholeOnDisk(dir.Path(), arguments, clock, true);
+    EXPECT_EQ(run.Status, 2);
+    EXPECT_EQ(run.Output, "");
+    EXPECT_EQ(run.Errors.rfind("of-stats: " + InGame(dir, c.problem), 0), 0u) << run.Errors;
+    EXPECT_NE(run.Errors.find("Usage: of-stats"), std::string::npos);
+    EXPECT_EQ(Contents(dir) + dir.ReadFile("old.html"), before);
+  }
+}
+
+TEST(PublishedOutputsTest, TwoOutputsInTwoCasesAreOneFileWhereTheSystemFindsNamesInAnyCase) {
+  ScratchDirectory dir;
+  dir.WriteFile("ORB.EXE", "");
+  RunRecord run =
+      RunWholeOnDisk(dir.Path(), {"quiet", "--html", "Page.html", "--json", "page.HTML"});
+#ifdef _WIN32
+  EXPECT_EQ(run.Status, 2);
+  EXPECT_EQ(run.Errors.rfind("of-stats: The web page and the data cannot be one file (--html "
+                             "Page.html, --json page.HTML).\n",
+                             0),
+            0u)
+      << run.Errors;
+  EXPECT_EQ(dir.Listing(), "ORB.EXE\n");
+#else
+  EXPECT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(dir.Listing(), "OF-STATS\nORB.EXE\nPage.html\npage.HTML\n");
+#endif
 }
 
 TEST(PublishedOutputsTest, TheShortHelpWordsShowTheUsage) {

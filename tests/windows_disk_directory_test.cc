@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "common/console.h"
 #include "common/error_stop.h"
@@ -127,6 +128,46 @@ TEST(WindowsDiskDirectoryTest, AControlEventWithoutAReportLeavesTheDirectoryAlon
   EXPECT_EQ(HandleControlEvent(CTRL_C_EVENT), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
   EXPECT_EQ(dir.Listing(), "OF-STATS\n");
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
+}
+
+// The game directory "game" and the web site's folder "www" in `dir`.
+void MakeGameAndSite(const ScratchDirectory& dir) {
+  ASSERT_TRUE(::CreateDirectoryW(Wide(dir.PathOf("game")).c_str(), nullptr));
+  ASSERT_TRUE(::CreateDirectoryW(Wide(dir.PathOf("www")).c_str(), nullptr));
+  dir.WriteFile("game/ORB.EXE", "");
+  dir.WriteFile("game/WINNERS.ORB", "1\r\nZorro\r\n");
+}
+
+TEST(WindowsDiskDirectoryTest, AnOutputThatIsAHardLinkOfAGameFileIsRefused) {
+  ScratchDirectory dir;
+  MakeGameAndSite(dir);
+  ASSERT_TRUE(::CreateHardLinkW(Wide(dir.PathOf("www/data.json")).c_str(),
+                                Wide(dir.PathOf("game/WINNERS.ORB")).c_str(), nullptr));
+  DiskDirectory game(dir.PathOf("game"));
+  const std::string data = dir.PathOf("www/data.json");
+  EXPECT_EQ(game.RefusedOutput(std::vector<RequestedOutput>{{"--json", "data", data}}),
+            "The data cannot be the game's file WINNERS.ORB (--json " + data + ").");
+  // Files of their own, existing or not, are other files.
+  dir.WriteFile("www/index.html", "");
+  EXPECT_EQ(
+      game.RefusedOutput(std::vector<RequestedOutput>{
+          {"--html", "web page", dir.PathOf("www/index.html")}, {"--json", "data", "Data.json"}}),
+      "");
+}
+
+// (Wine's CreateSymbolicLinkW makes no link, so links are tested on POSIX.)
+TEST(WindowsDiskDirectoryTest, AnOutputUnderAnotherSpellingOfItsFolderIsRefused) {
+  ScratchDirectory dir;
+  MakeGameAndSite(dir);
+  DiskDirectory game(dir.PathOf("game"));
+  const std::string program = dir.PathOf("WWW\\..\\GAME\\orb.exe");
+  EXPECT_EQ(game.RefusedOutput(std::vector<RequestedOutput>{{"--html", "web page", program}}),
+            "The web page cannot be the game's file ORB.EXE (--html " + program + ").");
+  const std::string page = dir.PathOf("www/page.html");
+  EXPECT_EQ(game.RefusedOutput(std::vector<RequestedOutput>{
+                {"--html", "web page", page}, {"--json", "data", "..\\www\\PAGE.html"}}),
+            "The web page and the data cannot be one file (--html " + page +
+                ", --json ..\\www\\PAGE.html).");
 }
 
 }  // namespace

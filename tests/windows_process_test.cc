@@ -45,7 +45,11 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
   }
   const std::wstring program = fs::path(OF_STATS_BINARY).make_preferred().wstring();
   std::wstring commandLine = L"\"" + program + L"\"";
-  for (const std::string& argument : arguments) commandLine += L" " + fs::path(argument).wstring();
+  // Each argument is UTF-8; one with a blank is quoted.
+  for (const std::string& argument : arguments) {
+    const std::wstring wide = fs::path(std::u8string(argument.begin(), argument.end())).wstring();
+    commandLine += argument.find(' ') == std::string::npos ? L" " + wide : L" \"" + wide + L"\"";
+  }
   STARTUPINFOW startup{};
   startup.cb = sizeof startup;
   startup.dwFlags = STARTF_USESTDHANDLES;
@@ -253,6 +257,77 @@ TEST(WindowsProcessTest, RunsStartedTogetherEachWriteTheWholeReportOrAreRefused)
       EXPECT_EQ(lines, reference);
     }
     RecordProperty("refused of " + std::to_string(c.Runs), refused);
+  }
+}
+
+// UTF-8 of "Jeux été" and "pägé.html".
+const std::string kFolderWithAccents = "Jeux \xC3\xA9t\xC3\xA9";
+const std::string kPageWithAccents = "p\xC3\xA4g\xC3\xA9.html";
+
+fs::path Utf8Path(const std::string& utf8) {
+  return fs::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+TEST(WindowsProcessTest, AFolderAndAPageNamedWithAnyCharacterWorkThroughTheirOptions) {
+  ScratchDirectory dir;
+  const fs::path game = fs::path(dir.Path()) / Utf8Path(kFolderWithAccents);
+  ASSERT_TRUE(fs::create_directory(game));
+  const fs::path sample = fs::path(OF_STATS_SOURCE_DIR) / "examples" / "sample-game";
+  for (const auto& entry : fs::directory_iterator(sample)) {
+    fs::copy_file(entry.path(), game / entry.path().filename());
+  }
+  // Started beside the folder, then with its full path from elsewhere.
+  for (const std::string& folder : {kFolderWithAccents, dir.Path() + "\\" + kFolderWithAccents}) {
+    SCOPED_TRACE(folder);
+    ScratchDirectory elsewhere;
+    const std::string start = folder == kFolderWithAccents ? dir.Path() : elsewhere.Path();
+    const ProcessResult run =
+        RunProgram(start, {"QUIET", "-C", folder, "--html", kPageWithAccents});
+    EXPECT_EQ(run.exitStatus, 0u) << run.errors;
+    EXPECT_EQ(run.errors, "");
+    std::ifstream page(game / Utf8Path(kPageWithAccents), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << page.rdbuf();
+    EXPECT_EQ(bytes.str().rfind("<!DOCTYPE html>", 0), 0u);
+    EXPECT_TRUE(fs::exists(game / "OF-STATS"));
+    EXPECT_EQ(elsewhere.Listing(), "");
+    std::vector<std::u8string> names;
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+      names.push_back(entry.path().filename().u8string());
+    }
+    EXPECT_EQ(names.size(), 1u);
+  }
+  // A game's file in another case through the folder's other spelling is
+  // refused, and the refusal names the folder as it was given.
+  const std::string winners = dir.Path() + "\\.\\" + kFolderWithAccents + "\\winners.orb";
+  const ProcessResult refused =
+      RunProgram(dir.Path(), {"-C", kFolderWithAccents, "--json", winners});
+  EXPECT_EQ(refused.exitStatus, 2u);
+  EXPECT_EQ(
+      refused.errors.rfind(
+          "of-stats: The data cannot be the game's file WINNERS.ORB (--json " + winners + ").", 0),
+      0u)
+      << refused.errors;
+}
+
+TEST(WindowsProcessTest, AnOutputOverAGameFileOrAnotherOutputIsRefusedAndNothingTouched) {
+  ScratchDirectory dir;
+  CopySampleGame(dir);
+  const std::string before = dir.Listing() + dir.ReadFile("WINNERS.ORB") + dir.ReadFile("ORB.EXE");
+  const std::vector<std::vector<std::string>> cases = {
+      {"QUIET", "--html", "orb.exe"},
+      {"--json", "Winners.Orb"},
+      {"--html", "ORB37.DAT."},
+      {"--html", "Page.html", "--json", "page.HTML"},
+  };
+  for (const std::vector<std::string>& arguments : cases) {
+    SCOPED_TRACE(arguments.back());
+    const ProcessResult run = RunProgram(dir.Path(), arguments);
+    EXPECT_EQ(run.exitStatus, 2u);
+    EXPECT_EQ(run.output, "");
+    EXPECT_EQ(run.errors.rfind("of-stats: The ", 0), 0u) << run.errors;
+    EXPECT_NE(run.errors.find("Usage: of-stats"), std::string::npos);
+    EXPECT_EQ(dir.Listing() + dir.ReadFile("WINNERS.ORB") + dir.ReadFile("ORB.EXE"), before);
   }
 }
 

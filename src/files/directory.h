@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -79,6 +80,13 @@ class FileHeldOpen : public ErrorStop {
 // What reads a file: throws ErrorStop when the file is no good.
 using FileReading = std::function<void(InputFile&)>;
 
+// A file that the command line asks the run to write besides the report.
+struct RequestedOutput {
+  std::string Option;  // the option that names it, as messages show it: "--html"
+  std::string What;    // what it holds, as messages name it: "web page"
+  std::string File;    // the FILE given: relative to the directory, or absolute
+};
+
 class Directory {
  public:
   virtual ~Directory() = default;
@@ -108,6 +116,16 @@ class Directory {
   virtual std::unique_ptr<ReportOutput> CreateReport(const std::string& name) = 0;
   // Starts the outputs of a run, which are then put in place together.
   virtual std::unique_ptr<OutputSet> StartOutputs() = 0;
+  // Why the files `outputs` may not be written: one sentence naming the
+  // option and its FILE when one names a file of the game, the report or its
+  // lock, or the same file as another output (files/output_names.h); empty
+  // when they may. Throws ErrorStop when that cannot be told. A directory
+  // that is not on the system's files has no other spellings of a file and
+  // checks nothing here.
+  virtual std::string RefusedOutput(std::span<const RequestedOutput> outputs) {
+    (void)outputs;
+    return {};
+  }
 };
 
 }  // namespace ofstats

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "files/output_names.h"
 #include "files/output_set.h"
 #include "files/report_replacement.h"
 #include "files/same_ignoring_case.h"
@@ -74,29 +75,18 @@ std::unique_ptr<InputFile> SystemDirectory::OpenForReading(const std::string& up
   return OpenEntry(names_[*chosen]);
 }
 
-namespace {
-
-// A path from the root of a file system ("/srv/page.html"), of a drive
-// ("C:\\www\\page.html") or a network share ("\\\\host\\share").
-bool IsAbsolutePath(const std::string& path) {
-  if (!path.empty() && (path[0] == '/' || path[0] == '\\')) return true;
-  const bool letter = path.size() >= 3 &&
-                      ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z'));
-  return letter && path[1] == ':' && (path[2] == '/' || path[2] == '\\');
-}
-
-}  // namespace
-
-std::string SystemDirectory::OutputPath(const std::string& name) const {
-  return IsAbsolutePath(name) ? name : files_.PathIn(root_, name);
-}
-
 std::unique_ptr<ReportOutput> SystemDirectory::CreateReport(const std::string& name) {
-  return StartReportReplacement(files_, name, OutputPath(name));
+  return StartReportReplacement(files_, name, OutputPath(files_, root_, name));
 }
 
 std::unique_ptr<OutputSet> SystemDirectory::StartOutputs() {
-  return StartOutputSet(files_, [this](const std::string& name) { return OutputPath(name); });
+  return StartOutputSet(
+      files_, [this](const std::string& name) { return OutputPath(files_, root_, name); });
+}
+
+std::string SystemDirectory::RefusedOutput(std::span<const RequestedOutput> outputs) {
+  if (outputs.empty()) return {};
+  return ofstats::RefusedOutput(files_, root_, Listing().Ok() ? &names_ : nullptr, outputs);
 }
 
 }  // namespace ofstats

@@ -38,13 +38,15 @@ class SystemDirectory : public Directory {
   // Puts the outputs in place together as files/output_set.h says.
   std::unique_ptr<OutputSet> StartOutputs() override;
 
+  // Refuses the outputs as files/output_names.h says, on the folder's
+  // listing, which is read here then (once in the directory's life).
+  std::string RefusedOutput(std::span<const RequestedOutput> outputs) override;
+
  private:
   // Opens the entry `name`: null when it is missing or no regular file.
   std::unique_ptr<InputFile> OpenEntry(const std::string& name);
   // The file that opening `name` gave: null when it is missing or no
   // regular file; throws the error stop when it cannot be opened.
-  // The path of the output `name`: absolute, or in the directory.
-  std::string OutputPath(const std::string& name) const;
   static std::unique_ptr<InputFile> FileOf(Result<OpenedFile>& opened, const std::string& name);
   // The folder's listing, or why it cannot be had: read on first use,
   // when `names_` takes its entries' names.

@@ -145,6 +145,15 @@ struct OpenedFile {
   FileStatus Status;
 };
 
+// Which file an entry is, whatever path names it: POSIX's device and inode
+// number, Windows' volume serial number and file index. Two paths of one
+// identity name one file (through a link, a hard link or another spelling).
+struct FileIdentity {
+  uint64_t Volume = 0;
+  uint64_t Index = 0;
+  bool operator==(const FileIdentity&) const = default;
+};
+
 class SystemFiles {
  public:
   virtual ~SystemFiles() = default;
@@ -193,6 +202,9 @@ class SystemFiles {
   virtual Result<Done> Rename(const std::string& from, const std::string& to) = 0;
   // Removes the entry `path`; one that is missing is no failure.
   virtual Result<Done> Remove(const std::string& path) = 0;
+  // The identity of the file or folder `path` (links followed). A path that
+  // names nothing fails as Missing.
+  virtual Result<FileIdentity> IdentityOf(const std::string& path) = 0;
 };
 
 }  // namespace ofstats

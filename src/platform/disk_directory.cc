@@ -21,5 +21,8 @@ std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& nam
 }
 
 std::unique_ptr<OutputSet> DiskDirectory::StartOutputs() { return directory_.StartOutputs(); }
+std::string DiskDirectory::RefusedOutput(std::span<const RequestedOutput> outputs) {
+  return directory_.RefusedOutput(outputs);
+}
 
 }  // namespace ofstats

@@ -26,6 +26,7 @@ class DiskDirectory : public Directory {
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
   std::unique_ptr<OutputSet> StartOutputs() override;
+  std::string RefusedOutput(std::span<const RequestedOutput> outputs) override;
 
  private:
   std::unique_ptr<SystemFiles> files_;

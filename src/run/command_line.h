@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/run_options.h"
+#include "files/directory.h"
 
 namespace ofstats {
 
@@ -23,9 +24,16 @@ struct CommandLine {
 
 // Takes the options out of the arguments, wherever they stand: each option
 // is followed by its value, as the next argument or after "=" in the same
-// one ("--html=page.html"). A word that begins with "--" and is no option,
-// an option without its value and an option given twice are problems.
+// one ("--html=page.html"); the short -C takes it as the next argument only.
+// These are problems: a word that begins with "--" and is no option, an
+// option without its value, a next argument that begins with "-" (such a
+// value is given after "="), -C joined to its value ("-C=DIR", "-CDIR") and
+// an option given twice.
 CommandLine ParseCommandLine(const std::vector<std::string>& arguments);
+
+// The files the command line asks the run to write besides the report, in
+// the order of the options: each option that names an output and was given.
+std::vector<RequestedOutput> RequestedOutputs(const CommandLine& line);
 
 struct CommandWords {
   std::string FirstWord;   // up to the first blank

@@ -13,7 +13,7 @@
 
 int main(int argc, char** argv) {
   ofstats::PrepareProcess();
-  std::vector<std::string> arguments(argv + (argc > 0 ? 1 : 0), argv + argc);
+  const std::vector<std::string> arguments = ofstats::ProgramArguments(argc, argv);
   ofstats::StandardStream standardOutput(ofstats::StandardStream::Which::Output);
   ofstats::StandardStream standardError(ofstats::StandardStream::Which::Error);
   ofstats::Console console(standardOutput);

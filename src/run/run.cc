@@ -42,8 +42,11 @@ constexpr std::string_view kUsage =
     "  --version            show the version\n"
     "\n"
     "Keywords may be given in any letter case and either order; options may\n"
-    "stand before or after them, their value as the next word or after \"=\".\n"
+    "stand before or after them, their value as the next word or after \"=\"\n"
+    "(-C DIR: the next word only; a value that begins with \"-\": after \"=\").\n"
     "A relative FILE is taken from the game directory; its folder must exist.\n"
+    "No FILE may be a file of the game (ORB.EXE, ORB01.DAT to ORB50.DAT,\n"
+    "WINNERS.ORB, OF-STATS, OF-STATS.lock) or the file of another option.\n"
     "The web page and the data replace their files only when the whole run\n"
     "succeeds, together with the report.\n"
     "Exit status: 0 when done (also outside a game directory), 1 on an error,\n"
@@ -161,9 +164,6 @@ void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
 int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment) {
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.Problem.empty()) return RefuseCommandLine(environment, line.Problem);
-  if (!line.WebPage.empty() && line.WebPage == line.Data) {
-    return RefuseCommandLine(environment, "The web page and the data cannot be one file.");
-  }
   const std::string commandText = CommandText(line.Words);
   try {
     if (commandText == "--help") {
@@ -180,6 +180,10 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
         throw ErrorStop("The directory " + line.Directory + " cannot be entered (" + why + ").");
       }
     }
+    // No output may be a file of the game or another output, whatever it is
+    // called: refused before anything is read.
+    const std::string refused = environment.GameDirectory.RefusedOutput(RequestedOutputs(line));
+    if (!refused.empty()) return RefuseCommandLine(environment, refused);
     environment.Output.Clear();
     const CommandWords words = SplitCommandText(commandText);
     const RunOptions options = OptionsFromWords(words);

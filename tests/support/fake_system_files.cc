@@ -117,6 +117,8 @@ const char* NameOf(FileCall which) {
       return "Rename";
     case FileCall::RemoveFile:
       return "RemoveFile";
+    case FileCall::IdentityOf:
+      return "IdentityOf";
   }
   return "?";
 }
@@ -278,6 +280,70 @@ Result<Done> FakeSystemFiles::Remove(const std::string& path) {
   if (const Failure* failure = Called(FileCall::RemoveFile, path)) return *failure;
   Entries.erase(path);
   return Done{};
+}
+
+std::string FakeSystemFiles::FromRoot(const std::string& path) const {
+  const std::string whole = !path.empty() && path[0] == '/' ? path : WorkingFolder + "/" + path;
+  std::vector<std::string> parts;
+  size_t start = 0;
+  while (start <= whole.size()) {
+    size_t slash = whole.find('/', start);
+    if (slash == std::string::npos) slash = whole.size();
+    const std::string part = whole.substr(start, slash - start);
+    if (part == "..") {
+      if (!parts.empty()) parts.pop_back();
+    } else if (!part.empty() && part != ".") {
+      parts.push_back(part);
+    }
+    start = slash + 1;
+  }
+  std::string joined;
+  for (const std::string& part : parts) joined += "/" + part;
+  return joined.empty() ? "/" : joined;
+}
+
+Result<FileIdentity> FakeSystemFiles::IdentityOf(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::IdentityOf, path)) return *failure;
+  auto same = [this](const std::string& a, const std::string& b) {
+    return AnyCase ? SameIgnoringCase(a, b) : a == b;
+  };
+  auto within = [&same](const std::string& inner, const std::string& outer) {
+    return outer == "/" || (inner.size() > outer.size() && inner[outer.size()] == '/' &&
+                            same(inner.substr(0, outer.size()), outer));
+  };
+  std::string at = FromRoot(path);
+  for (int depth = 0; depth < 40; ++depth) {
+    bool followed = false;
+    for (const auto& [from, to] : Links) {
+      const std::string link = FromRoot(from);
+      if (same(at, link) || within(at, link)) {
+        at = FromRoot(to) + at.substr(link.size());
+        followed = true;
+        break;
+      }
+    }
+    if (!followed) break;
+  }
+  for (const auto& [from, to] : HardLinks) {
+    if (same(at, FromRoot(from))) at = FromRoot(to);
+  }
+  std::string found;
+  for (const auto& [name, entry] : Entries) {
+    const std::string entryPath = FromRoot(name);
+    if (same(entryPath, at)) found = entryPath;
+    if (found.empty() && within(entryPath, at)) found = at;
+  }
+  if (found.empty() && (same(at, FromRoot(WorkingFolder)) || within(FromRoot(WorkingFolder), at))) {
+    found = at;
+  }
+  if (found.empty()) return Failure{FailureKind::Missing, "No such file or directory"};
+  if (AnyCase) {
+    for (char& c : found) {
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    }
+  }
+  const uint64_t index = identities_.emplace(found, identities_.size() + 1).first->second;
+  return FileIdentity{1, index};
 }
 
 }  // namespace ofstats::testing

@@ -36,6 +36,7 @@ enum class FileCall {
   KeepBeside,
   Rename,
   RemoveFile,
+  IdentityOf,
 };
 
 class FakeSystemFiles : public SystemFiles {
@@ -50,6 +51,9 @@ class FakeSystemFiles : public SystemFiles {
   // the one it finally names.
   std::map<std::string, Entry> Entries;
   std::map<std::string, std::string> Links;
+  // Paths that are other names (hard links) of the entry at the path each
+  // maps to, as IdentityOf tells them.
+  std::map<std::string, std::string> HardLinks;
   // What EntryKindAt tells of a path set here; of any other, what Entries
   // and Links hold.
   std::map<std::string, EntryKind> EntryKinds;
@@ -99,13 +103,24 @@ class FakeSystemFiles : public SystemFiles {
   Result<Done> Rename(const std::string& from, const std::string& to) override;
   // Logged as "RemoveFile PATH".
   Result<Done> Remove(const std::string& path) override;
+  // One identity for each entry and folder, whatever spelling of its path
+  // names it: a relative path starts at WorkingFolder, "." and ".." are
+  // followed as written, a link of Links (of a file or of a folder on the
+  // way) and then of HardLinks leads to its entry, and with AnyCase names
+  // match in any case. A folder exists when an entry stands in it (or it is
+  // on the way to WorkingFolder).
+  Result<FileIdentity> IdentityOf(const std::string& path) override;
 
   // Used by the fake's locked file: the failure set for this call of
   // `which`, if any, after counting and logging it.
   const Failure* Called(FileCall which, const std::string& path = {});
 
  private:
+  // The path from the root that `path` spells, "." and ".." followed.
+  std::string FromRoot(const std::string& path) const;
+
   std::map<FileCall, int> calls_;
+  std::map<std::string, uint64_t> identities_;  // given out in order, by path from the root
   std::map<std::pair<FileCall, int>, Failure> failures_;
 };
 

@@ -304,6 +304,12 @@ class PosixFiles : public SystemFiles {
     return Done{};
   }
 
+  Result<FileIdentity> IdentityOf(const std::string& path) override {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0) return LastFailure();
+    return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
+  }
+
  private:
   ReportSystemCalls calls_;
 };

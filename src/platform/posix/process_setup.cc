@@ -15,6 +15,11 @@ void PrepareProcess() {
   ::signal(SIGXFSZ, SIG_IGN);
 }
 
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  if (argc <= 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 std::string EnterDirectory(const std::string& path) {
   if (::chdir(path.c_str()) == 0) return std::string();
   return std::strerror(errno);

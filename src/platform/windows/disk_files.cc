@@ -349,6 +349,22 @@ class WindowsFiles : public SystemFiles {
     return Failed(error);
   }
 
+  // Opened for no access at all, which no other program's sharing refuses;
+  // a folder opens only with backup semantics.
+  Result<FileIdentity> IdentityOf(const std::string& path) override {
+    const HANDLE handle = ::CreateFileW(
+        WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastFailure();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL told = ::GetFileInformationByHandle(handle, &info);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    if (!told) return Failed(error);
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+
  private:
   ReportSystemCalls calls_;
 };

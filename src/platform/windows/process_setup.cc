@@ -1,6 +1,8 @@
 #include "platform/process_setup.h"
 
 #include <windows.h>
+// After windows.h, which it needs.
+#include <shellapi.h>
 
 #include "platform/windows/guarded_file.h"
 #include "platform/windows/system_text.h"
@@ -15,6 +17,20 @@ void PrepareProcess() {
   // temporary file. A closed pipe needs nothing here: Windows has no SIGPIPE,
   // a write to it fails and is an error stop.
   InstallControlHandler();
+}
+
+std::vector<std::string> ProgramArguments(int argc, char** argv) {
+  int count = 0;
+  wchar_t** wide = ::CommandLineToArgvW(::GetCommandLineW(), &count);
+  if (wide == nullptr) {
+    // Only when memory runs out: the narrow arguments are better than none.
+    if (argc <= 1) return {};
+    return std::vector<std::string>(argv + 1, argv + argc);
+  }
+  std::vector<std::string> arguments;
+  for (int i = 1; i < count; ++i) arguments.push_back(Utf8FromWide(wide[i]));
+  ::LocalFree(wide);
+  return arguments;
 }
 
 std::string EnterDirectory(const std::string& path) {
