@@ -76,6 +76,10 @@ TEST(OutputNamesTest, AnOutputIsNoFileOfTheGameNorAnotherOutputUnderAnySpelling)
       {"the report's lock",
        {Data("OF-STATS.LOCK")},
        "The data cannot be the report's lock OF-STATS.lock (--json OF-STATS.LOCK)."},
+      {"the report's earlier version",
+       {Page("OF-STATS.earlier")},
+       "The web page cannot be the report's earlier version OF-STATS.earlier (--html "
+       "OF-STATS.earlier)."},
       {"through ./",
        {Page("./ORB.EXE")},
        "The web page cannot be the game's file ORB.EXE (--html ./ORB.EXE)."},
@@ -168,6 +172,10 @@ TEST(OutputNamesTest, AnOutputIsNoFileOfTheGameNorAnotherOutputUnderAnySpelling)
       {"an output whose lock is another output",
        {Page("./data.json.lock"), Data("data.json")},
        "The web page cannot be the lock of the data (--html ./data.json.lock, --json data.json)."},
+      {"the earlier version of another output",
+       {Page("page.html"), Data("page.html.earlier")},
+       "The data cannot be the earlier version of the web page (--json page.html.earlier, --html "
+       "page.html)."},
   };
   for (const OutputCase& c : cases) {
     SCOPED_TRACE(c.label);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "common/error_stop.h"
+#include "files/output_set.h"
 #include "files/same_ignoring_case.h"
 
 namespace ofstats {
@@ -28,6 +29,8 @@ std::vector<GameFile> GameFiles() {
   game.push_back({"WINNERS.ORB", "the game's file WINNERS.ORB"});
   game.push_back({"OF-STATS", "the report OF-STATS"});
   game.push_back({"OF-STATS.lock", "the report's lock OF-STATS.lock"});
+  game.push_back({EarlierVersionOf("OF-STATS"),
+                  "the report's earlier version " + EarlierVersionOf("OF-STATS")});
   return game;
 }
 
@@ -187,10 +190,12 @@ std::string RefusedOutput(SystemFiles& files, const std::string& root,
   Places places(files);
   std::vector<Place> targets;
   std::vector<Place> locks;
+  std::vector<Place> earlier;
   for (const RequestedOutput& output : outputs) {
     const Place& target = targets.emplace_back(
         places.Of(OutputPath(files, root, output.File), Named(output) + " " + output.File, false));
     locks.push_back(Place{{}, target.Folder, target.Name + ".lock"});
+    earlier.push_back(Place{{}, target.Folder, EarlierVersionOf(target.Name)});
   }
   const std::vector<GameFile> gameFiles = GameFiles();
   const std::vector<GamePlaces> game = PlacesOfTheGame(files, root, listing, gameFiles, places);
@@ -212,6 +217,10 @@ std::string RefusedOutput(SystemFiles& files, const std::string& root,
       if (j != i && SameOutput(targets[i], locks[j], anyCase)) {
         return Named(outputs[i]) + " cannot be the lock of the " + outputs[j].What + " (" +
                AsGiven(outputs[i]) + ", " + AsGiven(outputs[j]) + ").";
+      }
+      if (j != i && SameOutput(targets[i], earlier[j], anyCase)) {
+        return Named(outputs[i]) + " cannot be the earlier version of the " + outputs[j].What +
+               " (" + AsGiven(outputs[i]) + ", " + AsGiven(outputs[j]) + ").";
       }
     }
   }
