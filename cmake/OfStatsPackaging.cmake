@@ -2,9 +2,10 @@
 # `cmake --workflow --preset release|release-aarch64|release-armhf`, or
 # `cpack --preset windows` after `tools/test-cross windows`):
 #   Linux:   a Debian package: /usr/bin/of-stats, its manual page, and in
-#            /usr/share/doc/of-stats the changelog and the copyright file
+#            /usr/share/doc/of-stats the changelog, the copyright file and
+#            the data's schema (of-stats.schema.json)
 #   Windows: a ZIP holding of-stats.exe, README.txt for Windows users and the
-#            manual as text, both with CR LF line ends
+#            manual as text, both with CR LF line ends, and the data's schema
 # The program's own install rule is in the top-level CMakeLists.txt; the
 # files around it are made and installed here.
 
@@ -55,7 +56,8 @@ if(WIN32)
     VERBATIM)
   add_custom_target(of-stats-windows-texts ALL
                     DEPENDS ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text})
-  install(FILES ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text} DESTINATION .)
+  install(FILES ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text}
+                ${PROJECT_SOURCE_DIR}/doc/of-stats.schema.json DESTINATION .)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
@@ -92,6 +94,8 @@ else()
   string(REGEX REPLACE "\n" "\n " OF_STATS_LICENSE_TEXT " ${_of_stats_license}")
   configure_file(${PROJECT_SOURCE_DIR}/doc/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  # The manual names this place for the schema of --json's data.
+  install(FILES ${PROJECT_SOURCE_DIR}/doc/of-stats.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

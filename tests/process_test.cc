@@ -792,5 +792,42 @@ TEST(ProcessTest, RunsBesideAGameRewritingItsFileReadTheWholeFile) {
   RecordProperty("runs", runs);
 }
 
+// The winners file appended to without pause for longer than the run may
+// wait (a pair every millisecond for 15 seconds): the run waits its ten
+// seconds, then stops with the message that names the file, and the
+// earlier report stays as it was, with nothing left beside it. This test
+// takes about ten seconds; CTest labels it "slow".
+TEST(SlowProcessTest, AWinnersFileAppendedPastTheWaitingIsAnErrorStop) {
+  ScratchDirectory dir;
+  MakeTinyGame(dir);
+  dir.WriteFile("WINNERS.ORB", "1\r\nZorro\r\n");
+  dir.WriteFile("OF-STATS", kEarlierReport);
+  const std::string listing = dir.Listing();
+  const std::string path = dir.PathOf("WINNERS.ORB");
+  const pid_t writer = ::fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND);
+    if (fd < 0) ::_exit(1);
+    for (int pair = 0; pair < 15000; ++pair) {
+      const std::string bytes = "2\r\nNobody " + std::to_string(pair) + "\r\n";
+      if (::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) ::_exit(1);
+      ::usleep(1000);
+    }
+    ::_exit(0);
+  }
+  const ProcessResult run = RunProgram(dir.Path(), {"QUIET"});
+  const bool stillWriting = ::waitpid(writer, nullptr, WNOHANG) == 0;
+  ::kill(writer, SIGKILL);
+  WaitFor(writer);
+  EXPECT_TRUE(stillWriting) << "the writer ended before the run did";
+  EXPECT_EQ(run.exitStatus, 1);
+  EXPECT_EQ(run.errors, kErrorMark +
+                            "WINNERS.ORB is still being written by another program; the run "
+                            "waited 10 seconds for its files to settle. Nothing was replaced.\n");
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.Listing(), listing);
+}
+
 }  // namespace
 }  // namespace ofstats

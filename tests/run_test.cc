@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+
 #include "files/system_directory.h"
 #include "games/game_file_reader.h"
 #include "support/fake_clock.h"
 #include "support/fake_system_files.h"
 #include "support/game_file_builder.h"
+#include "support/memory_directory.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 
@@ -202,6 +207,43 @@ TEST(RunTest, ErrorStopEndsTheProgressLineAndKeepsTheReport) {
             "holds 123 lines.\n");
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "earlier report");
   EXPECT_EQ(dir.Listing(), "OF-STATS\nORB.EXE\nORB02.DAT\nORB04.DAT\n");
+}
+
+// A winners file that the game wrote a moment before the run looks at it:
+// the run waits for it and says so on a line of its own, after the first
+// player's initials; with a single player the completion follows that line
+// with the one empty line it always has. Apart from the notice's line the
+// console reads as it does without the waiting.
+TEST(RunTest, TheWaitingNoticeAddsOnlyItsOwnLine) {
+  for (const bool recent : {false, true}) {
+    SCOPED_TRACE(recent ? "written a moment ago" : "settled long ago");
+    testing::MemoryDirectory dir;
+    dir.Files["ORB.EXE"] = "";
+    dir.Files["ORB03.DAT"] = ActiveGameFile("Zorro");
+    dir.Files["WINNERS.ORB"] = "1\r\nZorro\r\n";
+    FakeClock clock(12, 23, 2026, 50000);
+    std::optional<int64_t> written;
+    dir.Stamps = [&](const std::string& name) {
+      const uint64_t size = dir.Files.at(name).size();
+      if (name != "WINNERS.ORB" || !recent) return FileStamp{size, 0};
+      // Half a second before the run first looks at it.
+      if (!written) written = clock.UtcNanoseconds() - 500000000;
+      return FileStamp{size, *written};
+    };
+    RunRecord result = testing::RunWhole(dir, {}, clock);
+    EXPECT_EQ(result.Status, 0);
+    EXPECT_EQ(result.Errors, "");
+    EXPECT_EQ(
+        result.Output,
+        kBanner +
+            "══> Processing ORBxx.DAT files:  3 \n"
+            "\n"
+            "══> Generating the GAMES table:  3 \n"
+            "\n"
+            "══> Generating the PLAYERS table:  Zo " +
+            (recent ? "\n══> Waiting for WINNERS.ORB to settle (the game is writing it)" : "") +
+            kCompletion);
+  }
 }
 
 // ORB.EXE, a game file or the winners file that exists but cannot be

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -188,9 +190,10 @@ TEST_F(SettledReadingTest, AFileEmptiedUnderItsOldTimeIsLookedAtAgain) {
     const std::string settled = name == "WINNERS.ORB" ? "3\r\nZorro\r\n" : game_;
     Put(name, "", 60);
     const double emptiedAt = clock_.Slept();
+    const int64_t rewrittenAt = Now();
     files_.Stamps = [&](const std::string& asked) {
       if (clock_.Slept() == emptiedAt) return stamps_.at(asked);  // the old time still
-      return FileStamp{settled.size(), Now() - kSecond};
+      return FileStamp{settled.size(), rewrittenAt};
     };
     files_.BeforeOpening = [&](const std::string& opened) {
       if (files_.Openings[opened] == 1) files_.Files[opened] = settled;
@@ -225,14 +228,16 @@ TEST_F(SettledReadingTest, AWinnersFileThatChangesWhileReadIsReadAgain) {
 }
 
 // The budget is the run's: what one file waited is not waited again for the
-// next, and once it is spent every file is taken as it reads.
+// next, and once it is spent every file that stands still is taken as it
+// reads.
 TEST_F(SettledReadingTest, ARunWaitsAtMostTenSecondsForAllItsFiles) {
   Put("ORB01.DAT", game_, 0.5);
   Put("ORB02.DAT", game_, 0);
   Put("ORB03.DAT", game_, 0);
+  const int64_t start = Now();
   files_.Stamps = [&](const std::string& name) {
-    // ORB02.DAT is written without end.
-    if (name == "ORB02.DAT") return FileStamp{game_.size(), Now()};
+    // ORB02.DAT is written until 9 seconds into the run, then rests.
+    if (name == "ORB02.DAT") return FileStamp{game_.size(), std::min(Now(), start + 9 * kSecond)};
     return stamps_.at(name);
   };
   EXPECT_EQ(GamesRead(ReadGames()), (std::vector<int>{1, 2, 3}));
@@ -240,6 +245,125 @@ TEST_F(SettledReadingTest, ARunWaitsAtMostTenSecondsForAllItsFiles) {
   EXPECT_NEAR(waited_, 10, 1e-6);
   EXPECT_EQ(sink_.text, kGamesMessage + "\n" + Notice("ORB01.DAT") + std::string(33, ' ') + "1 \n" +
                             Notice("ORB02.DAT") + std::string(33, ' ') + "2 3 ");
+}
+
+std::string StillBeingWritten(const std::string& name) {
+  return name +
+         " is still being written by another program; the run waited 10 seconds for its files "
+         "to settle. Nothing was replaced.";
+}
+
+// Reads `name` of `files` through the waiting, as a run reads it: a game
+// file with the games, the winners file for Zorro's rank. Gives the games
+// read, or Zorro's rank.
+std::vector<int> ReadAsARunDoes(const std::string& name, Directory& files, Clock& clock) {
+  StringSink sink;
+  Console console(sink);
+  Progress progress(console, clock, true);
+  SettlingDirectory directory(files, clock, progress);
+  if (name == "WINNERS.ORB") {
+    return {static_cast<int>(WinnersFile(directory, {"Zorro"}).LookUpRank("Zorro"))};
+  }
+  std::vector<int> numbers;
+  for (const GameStateAndSlots& game : ReadAllGames(directory, clock, progress).Games) {
+    numbers.push_back(game.GameNumber);
+  }
+  return numbers;
+}
+
+// Once the ten seconds are spent, a file that changed while it was last
+// watched is being written still: the error stop that names it, whether
+// its size, its time or both move. A file that only looks recent and never
+// changes is taken as it reads.
+TEST(SettledWritingTest, AFileStillChangingWhenTheWaitingEndsIsAnErrorStop) {
+  const std::string game = GameFileOf({"Zorro"});
+  const std::string winners = "3\r\nZorro\r\n";
+  // The stamp of the case's file `t` seconds (by the steady clock) into the
+  // run, whose system time started at `start`.
+  using Writer = std::function<FileStamp(double t, int64_t start)>;
+  const auto at = [](double t) { return static_cast<int64_t>(t * kSecond); };
+  struct Case {
+    const char* Title;
+    std::string Name;
+    Writer Stamp;
+    bool ClockStandsStill;
+    bool Stops;
+    double Waited;
+  };
+  const Case cases[] = {
+      {"appended without pause", "WINNERS.ORB",
+       [&](double t, int64_t start) {
+         return FileStamp{winners.size() + static_cast<uint64_t>(t * 1000), start + at(t)};
+       },
+       false, true, 10},
+      {"touched without pause", "ORB07.DAT",
+       [&](double t, int64_t start) {
+         return FileStamp{game.size(), start + at(t)};
+       },
+       false, true, 10},
+      {"growing under the time it had", "ORB07.DAT",
+       [&](double t, int64_t start) {
+         return FileStamp{game.size() + static_cast<uint64_t>(t * 1000), start};
+       },
+       false, true, 10},
+      {"recent by a system clock that stands still", "WINNERS.ORB",
+       [&](double, int64_t start) {
+         return FileStamp{winners.size(), start - at(1)};
+       },
+       true, false, 10},
+      {"recent by a system clock that stands still", "ORB07.DAT",
+       [&](double, int64_t start) {
+         return FileStamp{game.size(), start - at(0.5)};
+       },
+       true, false, 10},
+      {"in the future: a clock set back", "ORB07.DAT",
+       [&](double, int64_t start) {
+         return FileStamp{game.size(), start + at(3600)};
+       },
+       false, false, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name + ", " + c.Title);
+    FakeClock clock(6, 15, 2024, 12 * 3600.0);
+    if (c.ClockStandsStill) clock.Freeze();
+    const int64_t start = clock.UtcNanoseconds();
+    MemoryDirectory files;
+    files.Files[c.Name] = c.Name == "WINNERS.ORB" ? winners : game;
+    files.Stamps = [&](const std::string&) { return c.Stamp(clock.SteadySeconds(), start); };
+    try {
+      const std::vector<int> read = ReadAsARunDoes(c.Name, files, clock);
+      EXPECT_FALSE(c.Stops) << "no error stop";
+      EXPECT_EQ(read, std::vector<int>{c.Name == "WINNERS.ORB" ? 3 : 7});
+    } catch (const ErrorStop& stop) {
+      EXPECT_TRUE(c.Stops) << stop.what();
+      EXPECT_EQ(stop.what(), StillBeingWritten(c.Name));
+    }
+    EXPECT_NEAR(clock.SteadySeconds(), c.Waited, 1e-6);
+  }
+}
+
+// A file read after the budget is spent is watched while it is read: one
+// that changes meanwhile is the error stop; one that stands still is taken.
+TEST_F(SettledReadingTest, AFileThatChangesWhileReadOnceTheWaitingIsSpentIsAnErrorStop) {
+  for (const bool changes : {true, false}) {
+    SCOPED_TRACE(changes ? "changes while read" : "stands still");
+    files_.Files.clear();
+    files_.Openings.clear();
+    clock_.Freeze();  // ORB01.DAT looks recent for ever, and spends the budget
+    Put("ORB01.DAT", game_, 1);
+    Put("ORB07.DAT", game_, 60);
+    files_.WhileReading = [&](const std::string& name) {
+      if (name == "ORB07.DAT" && changes) stamps_[name].Size += 1;
+    };
+    try {
+      EXPECT_EQ(GamesRead(ReadGames(true)), (std::vector<int>{1, 7}));
+      EXPECT_FALSE(changes) << "no error stop";
+    } catch (const ErrorStop& stop) {
+      EXPECT_TRUE(changes);
+      EXPECT_EQ(stop.what(), StillBeingWritten("ORB07.DAT"));
+    }
+    EXPECT_EQ(files_.Openings["ORB07.DAT"], 1);
+  }
 }
 
 // Without QUIET the console says once which file is waited for, on a line of

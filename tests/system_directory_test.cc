@@ -164,6 +164,48 @@ TEST_P(SystemDirectoryTest, AFolderThatCannotBeListedStillOpensTheExactName) {
   }
 }
 
+// A listing that breaks off part-way is not the end of the folder: a name
+// that the listing is needed for is the error stop naming the folder, by
+// its full path where the system tells it, and the system's reason. On a
+// folder that tells cases apart an exact name still opens without it.
+TEST_P(SystemDirectoryTest, AListingThatBreaksOffIsAnErrorStopNamingTheFolder) {
+  const bool anyCase = GetParam();
+  struct Case {
+    std::string Why;
+    bool FullPathFails;
+    std::string Folder;  // as the message names it
+  };
+  const Case cases[] = {
+      {"Input/output error", false, "/srv/orbis/games"},
+      {"Stale file handle", true, "games"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Why);
+    FakeSystemFiles files;
+    files.AnyCase = anyCase;
+    files.Entries["games/ORB02.DAT"] = {FileKind::Regular, "exact", {}};
+    files.Entries["games/orb03.dat"] = {FileKind::Regular, "other case", {}};
+    files.FailAt(FileCall::List, 1, {FailureKind::ListingBrokenOff, c.Why});
+    if (c.FullPathFails) files.FailAt(FileCall::FullPath, 1, {FailureKind::Missing, "gone"});
+    SystemDirectory directory(files, "games");
+    if (!anyCase) {
+      std::unique_ptr<InputFile> exact = directory.OpenForReading("ORB02.DAT");
+      ASSERT_NE(exact, nullptr);
+      EXPECT_EQ(Content(*exact), "exact");
+    }
+    try {
+      directory.OpenForReading("ORB03.DAT");
+      ADD_FAILURE() << "no error stop";
+    } catch (const ErrorStop& stop) {
+      EXPECT_EQ(stop.what(),
+                "The file ORB03.DAT cannot be looked for, as the listing of the "
+                "directory " +
+                    c.Folder + " broke off (" + c.Why + ").");
+    }
+    EXPECT_EQ(files.Calls(FileCall::List), 1);
+  }
+}
+
 TEST(SystemDirectoryListingTest, ACaseSensitiveFolderIsListedOnlyWhenTheExactNameIsMissing) {
   FakeSystemFiles files;
   files.Entries["games/ORB02.DAT"] = {FileKind::Regular, "game", {}};

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <limits>
+#include <string>
 #include <utility>
+
+#include "common/error_stop.h"
 
 namespace ofstats {
 
@@ -10,6 +13,14 @@ namespace {
 
 constexpr int64_t kNanosecondsPerSecond = 1000000000;
 constexpr auto kSettleNanoseconds = static_cast<int64_t>(kSettleSeconds * kNanosecondsPerSecond);
+
+// The file `name` changed while it was last watched, and the run may wait
+// no longer.
+[[noreturn]] void StillBeingWritten(const std::string& name) {
+  throw ErrorStop(name + " is still being written by another program; the run waited " +
+                  std::to_string(static_cast<int>(kWaitBudgetSeconds)) +
+                  " seconds for its files to settle. Nothing was replaced.");
+}
 
 }  // namespace
 
@@ -47,12 +58,15 @@ bool SettlingDirectory::ReadFile(const std::string& upperName, const FileReading
 }
 
 bool SettlingDirectory::Unchanged(InputFile& file, const FileStamp& before, bool lookAgain) {
-  if (waited_ >= kWaitBudgetSeconds) return true;
-  if (file.Stamp() != before) return false;
+  const bool spent = waited_ >= kWaitBudgetSeconds;
+  if (file.Stamp() != before) {
+    if (spent) StillBeingWritten(file.Name());
+    return false;
+  }
   // The system may show a file that is being emptied with its new size
   // before its new time: a reading that failed or found nothing is looked
   // at again a moment later.
-  if (!lookAgain) return true;
+  if (spent || !lookAgain) return true;
   WaitFor(file.Name(), kLookAgainSeconds, false);
   return file.Stamp() == before;
 }
@@ -71,13 +85,20 @@ FileStamp SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seen
   int64_t changed = stamp.ModifiedNanoseconds <= now ? stamp.ModifiedNanoseconds
                                                      : std::numeric_limits<int64_t>::min();
   if (seenChanging) changed = std::max(changed, *seenChanging);
+  // Whether the file changed while it was last watched: a reading that saw
+  // it change counts, until a wait shows otherwise.
+  bool changing = seenChanging.has_value();
   while (changed > now - kSettleNanoseconds) {
     const double left = static_cast<double>(changed + kSettleNanoseconds - now) /
                         static_cast<double>(kNanosecondsPerSecond);
-    if (!WaitFor(file.Name(), left, true)) break;
+    if (!WaitFor(file.Name(), left, true)) {
+      if (changing) StillBeingWritten(file.Name());
+      break;
+    }
     const FileStamp next = file.Stamp();
     now = clock_.UtcNanoseconds();
-    if (next == stamp) continue;
+    changing = next != stamp;
+    if (!changing) continue;
     // Changed while waited for: since its modification time when that
     // tells, otherwise since now.
     const int64_t modified = next.ModifiedNanoseconds;

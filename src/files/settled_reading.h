@@ -7,8 +7,11 @@
 // left to settle first, a file that changes while it is read is read again
 // once it has settled, and a file that another program holds open without
 // sharing is waited for. The run waits at most kWaitBudgetSeconds in all,
-// by the steady clock; after that a file is taken as it then reads. A file
-// that nothing is writing is read at once, and once.
+// by the steady clock. After that a file that still changed while it was
+// last watched is being written: an error stop, for a torn file must never
+// become the report. One that only looks recent and never changes (a clock
+// set back) is taken as it then reads. A file that nothing is writing is
+// read at once, and once.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +52,10 @@ class SettlingDirectory : public Directory {
   // settled, when it changed while `read` read it, whether `read` then
   // finished or threw ErrorStop. A reading that threw, or found the file
   // empty, looks for a change again kLookAgainSeconds later, unannounced.
-  // When the budget is spent, the last reading stands.
+  // When the budget is spent, the last reading stands, unless the file
+  // changed while it was last watched (the last wait for it, or the
+  // reading itself): then it is the error stop that says the file is still
+  // being written.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
   std::unique_ptr<OutputSet> StartOutputs() override;
@@ -61,10 +67,12 @@ class SettlingDirectory : public Directory {
   // Waits until `file` has stood unchanged for kSettleSeconds, counting
   // from its modification time or from `seenChanging` (system time), when
   // it was last seen changing, whichever is later. Returns its stamp as it
-  // last saw it.
+  // last saw it; throws the error stop when the budget ends while the file
+  // still changes.
   FileStamp Settle(InputFile& file, std::optional<int64_t> seenChanging);
-  // Whether `file` still stands as `before` after it was read (or the
-  // budget is spent), looked at again a moment later when `lookAgain`.
+  // Whether `file` still stands as `before` after it was read, looked at
+  // again a moment later when `lookAgain` and the budget lasts; once the
+  // budget is spent, a file that changed is the error stop.
   bool Unchanged(InputFile& file, const FileStamp& before, bool lookAgain);
   // Sleeps up to `seconds`, within the budget, for the file `name`, saying
   // so first when `announce`; false when the budget is spent.

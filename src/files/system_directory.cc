@@ -61,6 +61,13 @@ std::unique_ptr<InputFile> SystemDirectory::OpenForReading(const std::string& up
     if (exact.Ok() || exact.Error().Kind != FailureKind::Missing) return FileOf(exact, upperName);
   }
   const Result<std::vector<DirectoryEntry>>& listing = Listing();
+  if (!listing.Ok() && listing.Error().Kind == FailureKind::ListingBrokenOff) {
+    // Whether the name stands in the part not listed cannot be told.
+    Result<std::string> full = files_.FullPath(root_);
+    throw ErrorStop("The file " + upperName + " cannot be looked for, as the listing of the " +
+                    "directory " + (full.Ok() ? full.Value() : root_) + " broke off (" +
+                    listing.Error().Why + ").");
+  }
   if (!listing.Ok()) {
     // A folder that finds names in any case still tells whether the name
     // is there; one that does not has already been asked for it.

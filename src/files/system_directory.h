@@ -31,6 +31,8 @@ class SystemDirectory : public Directory {
   // exact case) counts as missing when the folder is missing or the user
   // may pass it but not read it, and is an error stop otherwise (a failing
   // disk, too many open files), since another case could not be ruled out.
+  // A listing that broke off part-way is an error stop on every folder,
+  // naming the folder (its full path) and the system's reason.
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 
   // Replaces the report as files/report_replacement.h says.

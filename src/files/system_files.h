@@ -37,6 +37,9 @@ enum class FailureKind {
   InputOutput,
   // A lock that another running process holds.
   HeldElsewhere,
+  // A folder's listing that the system began but could not finish (a read
+  // of it failed part-way): the entries it gave are not all there are.
+  ListingBrokenOff,
 };
 
 struct Failure {
@@ -163,6 +166,8 @@ class SystemFiles {
   // The path of the entry `name` of the folder `folder`.
   virtual std::string PathIn(const std::string& folder, const std::string& name) const = 0;
   // The entries of the folder `folder`, in the order the system gives them.
+  // A listing that fails after it began fails as ListingBrokenOff, with
+  // the system's words: never as a listing that ends early.
   virtual Result<std::vector<DirectoryEntry>> List(const std::string& folder) = 0;
   // Opens `path` for reading, without waiting for a writer of a named pipe;
   // the file's Name() is `name`. A file that does not exist fails as

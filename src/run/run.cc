@@ -97,7 +97,7 @@ void ShowGameDirectoryError(ConsoleSink& errors) {
 }
 
 void ShowCompletion(Console& console) {
-  console.EndLine();
+  if (console.Column() > 1) console.EndLine();  // a notice may have ended it
   console.EndLine();
   console.WriteLine(std::string(kPhaseMark) + "Processing complete!");
   console.WriteLine();

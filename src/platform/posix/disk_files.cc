@@ -175,9 +175,17 @@ class PosixFiles : public SystemFiles {
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return LastFailure();
     std::vector<DirectoryEntry> entries;
-    errno = 0;
-    while (dirent* entry = ::readdir(dir)) entries.push_back({entry->d_name, false});
+    // readdir ends the listing and fails alike, with a null entry; only
+    // errno tells them apart.
+    for (;;) {
+      errno = 0;
+      const dirent* entry = ::readdir(dir);
+      if (entry == nullptr) break;
+      entries.push_back({entry->d_name, false});
+    }
+    const int error = errno;
     ::closedir(dir);
+    if (error != 0) return Failure{FailureKind::ListingBrokenOff, std::strerror(error)};
     return entries;
   }
 

@@ -164,7 +164,13 @@ class WindowsFiles : public SystemFiles {
       entries.push_back({Utf8FromWide(found.cFileName),
                          (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0});
     } while (::FindNextFileW(find, &found));
+    // FindNextFileW ends the listing and fails alike; only the error tells
+    // them apart.
+    const DWORD error = ::GetLastError();
     ::FindClose(find);
+    if (error != ERROR_NO_MORE_FILES) {
+      return Failure{FailureKind::ListingBrokenOff, SystemErrorText(error)};
+    }
     return entries;
   }
 
