@@ -307,6 +307,14 @@ TEST(PublishedOutputsTest, TheDirectoryOptionEntersItsFolderFirst) {
   EXPECT_EQ(refused.Errors,
             "══> Error: The directory missing cannot be entered (No such file or directory).\n");
   EXPECT_EQ(other.Report, "old report");
+
+  // A folder's name is shown as it was given, not decoded a second time.
+  MemoryDirectory accented = HostileDirectory();
+  RunRecord named = RunWhole(accented, {"--directory", "missing/Jeux été"}, clock, true);
+  EXPECT_EQ(named.Status, 1);
+  EXPECT_EQ(named.Errors,
+            "══> Error: The directory missing/Jeux été cannot be entered (No such file or "
+            "directory).\n");
 }
 
 TEST(PublishedOutputsTest, APageInAMissingFolderIsAnErrorStopNamingIt) {

@@ -13,7 +13,9 @@ namespace ofstats {
 
 class ErrorStop : public std::runtime_error {
  public:
-  // `what` is code page 437 text without the leading "══> Error: ".
+  // `what` is UTF-8 text without the leading "══> Error: ": paths and
+  // names as the system gives them, a game file's text decoded from code
+  // page 437 where it is quoted.
   explicit ErrorStop(const std::string& what) : std::runtime_error(what) {}
 };
 

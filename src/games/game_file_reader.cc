@@ -65,11 +65,12 @@ class GameFileLines {
   std::string line_;
 };
 
-// A line's text as a message shows it: long lines are cut.
+// A line's text as a message shows it, decoded from code page 437 (as the
+// console shows it): long lines are cut.
 std::string Quoted(const std::string& line) {
   constexpr size_t kShown = 40;
-  if (line.size() <= kShown) return "\"" + line + "\"";
-  return "\"" + line.substr(0, kShown) + "...\"";
+  if (line.size() <= kShown) return "\"" + Cp437ToUtf8(line) + "\"";
+  return "\"" + Cp437ToUtf8(line.substr(0, kShown)) + "...\"";
 }
 
 bool NeedsPlayers(const std::string& stateCode) {

@@ -154,7 +154,8 @@ void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
     // The console itself failed; the message still goes to standard error.
   }
   try {
-    environment.Errors.Write(Cp437ToUtf8(std::string(kPhaseMark) + "Error: " + message) + "\n");
+    // The message is UTF-8 already: a path with é in it stays as it is.
+    environment.Errors.Write(Cp437ToUtf8(std::string(kPhaseMark) + "Error: ") + message + "\n");
   } catch (const ErrorStop&) {
   }
 }

@@ -24,7 +24,9 @@ RunRecord RunWhole(Directory& directory, const std::vector<std::string>& argumen
   RunRecord record;
   gEnteredDirectory.clear();
   environment.EnterDirectory = [](const std::string& folder) {
-    if (folder == "missing") return std::string("No such file or directory");
+    if (folder == "missing" || folder.starts_with("missing/")) {
+      return std::string("No such file or directory");
+    }
     gEnteredDirectory = folder;
     return std::string();
   };
