@@ -11,7 +11,8 @@ SRWLOCK gLock = SRWLOCK_INIT;
 // it before gLock, so that it waits for the whole step.
 SRWLOCK gEndingLock = SRWLOCK_INIT;
 HANDLE gHandles[kMostGuardedFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
-                                      INVALID_HANDLE_VALUE};
+                                      INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
+                                      INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 // Never freed: the handler may need them at exit.
 std::wstring* gPaths[kMostGuardedFiles] = {};
 
