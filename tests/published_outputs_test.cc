@@ -2,6 +2,7 @@
 // options of a whole run.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -82,23 +83,50 @@ TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheCellsOfTheReport)
             std::string::npos);
 }
 
-TEST(PublishedOutputsTest, TheDataHoldsNumbersAndEscapedUnicodeTexts) {
+TEST(PublishedOutputsTest, TheDataHoldsTheFactsWithNamesAsTheReportShowsThem) {
   MemoryDirectory dir = HostileDirectory();
   FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
   clock.SetUtcOffsetMinutes(-300);
   RunRecord run = RunWhole(dir, kBothOutputs, clock);
   ASSERT_EQ(run.Status, 0) << run.Errors;
-  const std::string& data = dir.Replaced["data.json"];
-  for (const char* expected :
-       {"\"version\": \"1.10\"", "\"generated\": \"2026-12-25T04:30:00-05:00\"",
-        "\"number\": 4, \"kind\": \"normal\", \"visibility\": \"known\", \"forts\": 1",
-        "\"minimumPlayers\": null, \"maximumPlayers\": null, \"playersJoined\": 3",
-        "\"class\": \"active\", \"votes\": null", "\"name\": \"<script>alert(1)</script>\"",
-        "\"name\": \"\\\"><img src=x onerror=alert(1)>\"", "\"name\": \"&amp;\"",
-        "\"name\": \"Ctl\\u0001\\u001b\\u007f\"", "\"name\": \"J\xC3\xA4rg \xC2\xA2\"",
-        "\"armyShare\": 99, \"countryShare\": 99"}) {
-    EXPECT_NE(data.find(expected), std::string::npos) << expected;
+  const std::string& text = dir.Replaced["data.json"];
+  // No control byte is published, not even escaped.
+  for (char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  EXPECT_EQ(text.find("\\u00"), std::string::npos);
+  const nlohmann::json data = nlohmann::json::parse(text);
+  EXPECT_EQ(data["format"], 2);
+  EXPECT_EQ(data["version"], "1.10");
+  EXPECT_EQ(data["generated"], "2026-12-25T04:30:00-05:00");
+  const nlohmann::json& game = data["games"][0];
+  EXPECT_EQ(game["number"], 4);
+  EXPECT_EQ(game["kind"], "normal");
+  EXPECT_EQ(game["visibility"], "known");
+  EXPECT_EQ(game["forts"], 1);
+  EXPECT_EQ(game["unlimitedForts"], false);
+  EXPECT_TRUE(game["minimumPlayers"].is_null());
+  EXPECT_TRUE(game["maximumPlayers"].is_null());
+  EXPECT_EQ(game["playersJoined"], 3);
+  EXPECT_EQ(game["commandSetsIn"], 2);
+  EXPECT_EQ(game["class"], "active");
+  ASSERT_EQ(game["slots"].size(), 3u);
+  for (size_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(game["slots"][s]["slot"], s + 1);
+    EXPECT_EQ(game["slots"][s]["name"], kHostileNames[s]);
+    EXPECT_TRUE(game["slots"][s]["vote"].is_null());
   }
+  EXPECT_EQ(game["slots"][0]["armies"], 210);
+  EXPECT_EQ(game["slots"][0]["status"], "leading");
+  EXPECT_EQ(game["slots"][1]["status"], "dead");
+  EXPECT_EQ(game["leader"], nlohmann::json::parse(R"({"team": false, "slots": [1]})"));
+  EXPECT_EQ(game["armyShare"], 99);
+  EXPECT_EQ(game["countryShare"], 99);
+  EXPECT_EQ(game["cells"][10], "Dead: \"so &a ");
+  // Control bytes as the report shows them; code page 437 decoded.
+  EXPECT_EQ(data["games"][1]["slots"][0]["name"], "Ctl???");
+  EXPECT_EQ(data["games"][1]["slots"][1]["name"], "J\xC3\xA4rg \xC2\xA2");
+  EXPECT_EQ(data["players"][0]["place"], 1);
+  EXPECT_EQ(data["players"][0]["counts"],
+            nlohmann::json::parse(R"({"needs": 0, "active": 1, "won": 0, "eliminated": 0})"));
 }
 
 TEST(PublishedOutputsTest, WithoutTheOptionsNothingElseIsWritten) {
@@ -220,7 +248,7 @@ TEST(PublishedOutputsTest, TheThreeFilesAreReplacedTogetherOnDisk) {
   RunRecord run = RunWholeOnDisk(dir.Path(), {"--html", "page.html", "QUIET", "--json", "d.json"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(dir.ReadFile("page.html").rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_EQ(dir.ReadFile("d.json").rfind("{\n  \"version\": \"1.10\"", 0), 0u);
+  EXPECT_EQ(dir.ReadFile("d.json").rfind("{\n  \"format\": 2,\n  \"version\": \"1.10\"", 0), 0u);
   EXPECT_EQ(dir.Listing().find(".lock"), std::string::npos) << dir.Listing();
 }
 
