@@ -55,7 +55,7 @@ MemoryDirectory HostileDirectory() {
 const std::vector<std::string> kBothOutputs = {"quiet", "--html", "page.html", "--json",
                                                "data.json"};
 
-TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheCellsOfTheReport) {
+TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheNumbersInFull) {
   MemoryDirectory dir = HostileDirectory();
   FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
   RunRecord run = RunWhole(dir, kBothOutputs, clock);
@@ -63,23 +63,39 @@ TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheCellsOfTheReport)
   const std::string& page = dir.Replaced["page.html"];
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
   for (const char* escaped :
-       {"<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>",
-        "<td>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</td>", "<td>&amp;amp;</td>",
+       {"<th scope=\"row\" class=\"name\">&lt;script&gt;alert(1)&lt;/script&gt;</th>",
+        "<th scope=\"row\" class=\"name\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</th>",
+        "<th scope=\"row\" class=\"name\">&amp;amp;</th>",
+        // Each game's players by name, in its row.
+        "<b>Leading:</b> &lt;script&gt;alert(1)&lt;/script&gt;; <b>Dead:</b> &quot;&gt;&lt;img "
+        "src=x onerror=alert(1)&gt;, &amp;amp;</td></tr>",
         // Control bytes as the report shows them; code page 437 decoded.
-        "<td>Ctl\?\?\?</td>", "<td>J\xC3\xA4rg \xC2\xA2</td>",
-        // A share, drawn as a bar of its width; none for a blank share.
-        "<td class=\"share\" style=\"--pct:99%\">99</td>",
-        "<th scope=\"col\" title=\"Game Number\">GN</th>",
-        "<th scope=\"col\" title=\"Average Commandations\">C</th>",
-        "Generated on <time datetime=\"2026-12-25T04:30:00+00:00\">12-25-2026 at 04:30:00</time>",
+        "<th scope=\"row\" class=\"name\">Ctl\?\?\?</th>",
+        "<th scope=\"row\" class=\"name\">J\xC3\xA4rg \xC2\xA2</th>",
+        // A share, drawn as a bar of its width inside its cell.
+        "<td class=\"share\"><div class=\"bar\" style=\"--pct:99%\">99</div></td>",
+        // Headings in words; the report's letters in the legend.
+        "<th scope=\"col\">Game</th><th scope=\"col\">Type</th>",
+        "<th scope=\"col\" class=\"num\">Average commendations</th>",
+        "<dt>M/M</dt><dd>Min/Max Players Allowed (here: Players)</dd>",
+        "<dt>AA</dt><dd>Average Armies (here: Average armies)</dd>",
+        "Generated on <time datetime=\"2026-12-25T04:30:00+00:00\">12-25-2026 at 04:30:00, "
+        "UTC+00:00</time>",
         "Feud Hall BBS at 555-0142.</p>"}) {
     EXPECT_NE(page.find(escaped), std::string::npos) << escaped;
   }
   for (const char* absent : {"<script", "<img", "http:", "https:", "url(", "@import", "\x01"}) {
     EXPECT_EQ(page.find(absent), std::string::npos) << absent;
   }
-  // Every game and player row holds as many cells as its table has headings.
-  EXPECT_NE(page.find("<tr><td>04</td><td>N</td><td>K</td><td>1</td><td>   </td><td>3</td>"),
+  // The game's row: number, type, forts, players, orders in, the leader.
+  EXPECT_NE(page.find("<tr><th scope=\"row\" class=\"num\">4</th><td class=\"kind\">Normal, "
+                      "known</td><td class=\"num\">1</td><td class=\"num\">3</td><td "
+                      "class=\"num\">2</td><td class=\"name\">&lt;script&gt;"),
+            std::string::npos);
+  // The leader's average of 210 armies in full (the report shows "10"),
+  // then 42 countries, 6 commendations, the counts and the rank.
+  EXPECT_NE(page.find("<td class=\"num\">210</td><td class=\"num\">42</td><td "
+                      "class=\"num\">6</td><td class=\"num\">0</td><td class=\"num\">1</td>"),
             std::string::npos);
 }
 
