@@ -77,8 +77,11 @@ TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheNumbersInFull) {
         // Headings in words; the report's letters in the legend.
         "<th scope=\"col\">Game</th><th scope=\"col\">Type</th>",
         "<th scope=\"col\" class=\"num\">Average commendations</th>",
-        "<dt>M/M</dt><dd>Min/Max Players Allowed (here: Players)</dd>",
-        "<dt>AA</dt><dd>Average Armies (here: Average armies)</dd>",
+        "<dt>M/M</dt><dd>Min/Max Players Allowed \xE2\x80\x94 column Players</dd>",
+        "<dt>AA</dt><dd>Average Armies \xE2\x80\x94 column Average armies</dd>",
+        // A letter is looked up in its own table.
+        "<dt>C</dt><dd># of cmd sets turned in \xE2\x80\x94 column Orders in</dd>",
+        "<dt>C</dt><dd>Average Commandations \xE2\x80\x94 column Average commendations</dd>",
         "Generated on <time datetime=\"2026-12-25T04:30:00+00:00\">12-25-2026 at 04:30:00, "
         "UTC+00:00</time>",
         "Feud Hall BBS at 555-0142.</p>"}) {

@@ -119,57 +119,49 @@ std::string Escaped(std::string_view utf8) {
 // A number in full: its NumberText.
 std::string Number(float value) { return NumberText(value); }
 
-// One column of a table on the page: its heading, and the report's letters
-// it stands for, as the report's legend names them.
+// One column of a table on the page: its heading, the class of its cells
+// ("num", "name", "who", "share" or none) and the report's letters of the
+// columns it shows, as the report's legend names them.
 struct PageColumn {
   std::string_view Heading;
-  std::string_view Class;  // of its cells: "num", "name", "who", "share" or none
+  std::string_view Class;
+  std::vector<std::string_view> Letters;
 };
 
 const std::vector<PageColumn>& GameColumns() {
   static const std::vector<PageColumn> columns = {
-      {"Game", ""},         {"Type", ""},       {"Forts", "num"},      {"Players", "num"},
-      {"Orders in", "num"}, {"Leader", "name"}, {"Armies %", "share"}, {"Countries %", "share"},
-      {"Status", "who"},
+      {"Game", "", {"GN"}},          {"Type", "", {"1", "2"}},
+      {"Forts", "num", {"F"}},       {"Players", "num", {"M/M", "J"}},
+      {"Orders in", "num", {"C"}},   {"Leader", "name", {}},
+      {"Armies %", "share", {"A%"}}, {"Countries %", "share", {"C%"}},
+      {"Status", "who", {}},
   };
   return columns;
 }
 
 const std::vector<PageColumn>& PlayerColumns() {
   static const std::vector<PageColumn> columns = {
-      {"Player", "name"},
-      {"Last turn (days ago)", "num"},
-      {"Average armies", "num"},
-      {"Average countries", "num"},
-      {"Average commendations", "num"},
-      {"Needs players", "num"},
-      {"Active", "num"},
-      {"Won", "num"},
-      {"Eliminated", "num"},
-      {"Rank", "num"},
+      {"Player", "name", {}},
+      {"Last turn (days ago)", "num", {"LT"}},
+      {"Average armies", "num", {"AA"}},
+      {"Average countries", "num", {"AC"}},
+      {"Average commendations", "num", {"C"}},
+      {"Needs players", "num", {}},
+      {"Active", "num", {}},
+      {"Won", "num", {}},
+      {"Eliminated", "num", {}},
+      {"Rank", "num", {}},
   };
   return columns;
 }
 
-// The page's heading of the column that shows a letter of the report's
-// legend.
-std::string_view PageHeadingOf(std::string_view letters) {
-  static const std::vector<std::pair<std::string_view, std::string_view>> map = {
-      {"GN", "Game"},
-      {"1", "Type"},
-      {"2", "Type"},
-      {"F", "Forts"},
-      {"M/M", "Players"},
-      {"J", "Players"},
-      {"C", "Orders in"},
-      {"A%", "Armies %"},
-      {"C%", "Countries %"},
-      {"LT", "Last turn"},
-      {"AA", "Average armies"},
-      {"AC", "Average countries"},
-  };
-  for (const auto& [report, page] : map) {
-    if (report == letters) return page;
+// The heading of the column among `columns` that shows the report's
+// `letters`; empty when none does.
+std::string_view PageHeadingOf(std::string_view letters, const std::vector<PageColumn>& columns) {
+  for (const PageColumn& column : columns) {
+    for (std::string_view each : column.Letters) {
+      if (each == letters) return column.Heading;
+    }
   }
   return {};
 }
@@ -291,12 +283,12 @@ void AppendHead(std::string& page, const std::vector<PageColumn>& columns) {
 
 // The report's letters and what they mean, with the page's column for each.
 void AppendLegend(std::string& page, const std::vector<LegendEntry>& legend,
-                  std::string_view note) {
+                  const std::vector<PageColumn>& columns, std::string_view note) {
   page += "<h3>The report's letters</h3>\n<dl class=\"legend\">\n";
   for (const LegendEntry& entry : legend) {
     page += "<dt>" + Escaped(entry.Abbreviation) + "</dt><dd>" + Escaped(entry.Words);
-    const std::string_view heading = PageHeadingOf(entry.Abbreviation);
-    if (!heading.empty()) page += " (here: " + Escaped(heading) + ")";
+    const std::string_view heading = PageHeadingOf(entry.Abbreviation, columns);
+    if (!heading.empty()) page += " \xE2\x80\x94 column " + Escaped(heading);
     page += "</dd>\n";
   }
   page += "</dl>\n<p class=\"note\">Note " + Escaped(note) + "</p>\n";
@@ -313,7 +305,7 @@ void AppendGames(std::string& page, const RunFacts& facts) {
       "<p class=\"note\">Players: how many have joined, with the fewest and the most the game "
       "takes. Orders in: the sets of orders turned in for the next turn. The shares are the "
       "leader's part of the game's armies and of its 42 countries, in percent.</p>\n";
-  AppendLegend(page, GamesTableLegend(), GamesTableNote());
+  AppendLegend(page, GamesTableLegend(), GameColumns(), GamesTableNote());
   page += "</section>\n";
 }
 
@@ -330,7 +322,7 @@ void AppendPlayers(std::string& page, const RunFacts& facts) {
   page += "<tbody>\n";
   for (const PlayerFacts& player : facts.Players) page += PlayerRow(player);
   page += "</tbody>\n</table></div>\n";
-  AppendLegend(page, PlayersTableLegend(), PlayersTableNote());
+  AppendLegend(page, PlayersTableLegend(), PlayerColumns(), PlayersTableNote());
   page += "</section>\n";
 }
 

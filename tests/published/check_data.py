@@ -47,6 +47,19 @@ def texts(value):
             yield from texts(item)
 
 
+def undescribed(node, path=""):
+    """The schema's properties that have no description."""
+    if isinstance(node, dict):
+        for name, member in node.get("properties", {}).items():
+            if "description" not in member:
+                yield f"{path}/{name}"
+        for key, member in node.items():
+            yield from undescribed(member, f"{path}/{key}")
+    elif isinstance(node, list):
+        for index, member in enumerate(node):
+            yield from undescribed(member, f"{path}[{index}]")
+
+
 def two_digits(number):
     """The report's two-digit cell of a whole number."""
     return ("0" + str(number))[-2:]
@@ -123,7 +136,7 @@ def main():
         schema = json.load(f)
     jsonschema.Draft202012Validator.check_schema(schema)
     validator = jsonschema.Draft202012Validator(schema)
-    failures = []
+    failures = [f"the schema does not describe {path}" for path in undescribed(schema)]
     with tempfile.TemporaryDirectory() as scratch:
         hostile = os.path.join(scratch, "hostile")
         hostile_game.write(hostile)
