@@ -115,8 +115,13 @@ class Tables(html.parser.HTMLParser):
             self.time += data
 
 
-def number_text(value):
-    return "nan" if value is None else str(value)
+NOT_FINITE = ("nan", "inf", "-inf")
+
+
+def shows(cell, value):
+    """Whether a cell shows the data's number in full; the data's null
+    (no finite number) is shown as the number's own text."""
+    return cell in NOT_FINITE if value is None else cell == str(value)
 
 
 def check_content(label, tables, data, detailed, failures):
@@ -140,16 +145,16 @@ def check_content(label, tables, data, detailed, failures):
         if game["visibility"] == "known" and not all(slot["name"] for slot in game["slots"]):
             failures.append(f"{label}: known game {game['number']} has unnamed slots")
         for share, column in ((game["armyShare"], 6), (game["countryShare"], 7)):
-            if cells[column] != ("" if share is None else number_text(share)):
+            if not (shows(cells[column], share) or share is None and cells[column] == ""):
                 failures.append(f"{label}: game {game['number']} shows share {cells[column]!r}")
         if game["visibility"] == "hidden" and not detailed and "Hidden" in row:
             failures.append(f"{label}: hidden game {game['number']} names a player: {row!r}")
     for cells, player in zip(players[1:], data["players"]):
-        expected = [player["name"]] + [number_text(player[member]) for member in (
+        expected = [player["name"]] + [player[member] for member in (
             "lastTurnDays", "averageArmies", "averageCountries", "averageCommendations")] + [
-            number_text(player["counts"][count])
-            for count in ("needs", "active", "won", "eliminated")] + [number_text(player["rank"])]
-        if cells != expected:
+            player["counts"][count] for count in ("needs", "active", "won", "eliminated")] + [
+            player["rank"]]
+        if cells[0] != expected[0] or not all(map(shows, cells[1:], expected[1:])):
             failures.append(f"{label}: player {player['place']} shows {cells}, not {expected}")
     for letters in LETTERS:
         if letters not in tables.terms:

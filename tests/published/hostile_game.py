@@ -20,16 +20,17 @@ CONTROLS = "Ctl\x01\x1b\x7f"
 LETTERS = "J\x84rg \x9b"
 
 
-def _game(code, names, commands=2, votes=None, owners=None):
+def _game(code, names, commands=2, votes=None, owners=None, armies=None, medals=(1, 2, 3)):
     slots = []
     for index in range(6):
         if index < len(names):
             vote = votes[index] if votes else "T"
-            slots.append((names[index], vote, 15000, (1, 2, 3)))
+            slots.append((names[index], vote, 15000, medals))
         else:
             slots.append(None)
     owners = owners or [1 + k % len(names) for k in range(42)]
-    countries = [(5, owner) for owner in owners]
+    armies = armies or [5] * 42
+    countries = list(zip(armies, owners))
     return gfw.file_bytes(gfw.game_lines(code, slots, commands, countries))
 
 
@@ -48,5 +49,10 @@ def write(folder):
     gfw.write_file(os.path.join(folder, "ORB15.DAT"),
                    _game(26, ["Voter \x07", "Voter Two"], votes=["\x1b[2J", '"x"'],
                          owners=[0] * 42))
+    # Active: armies and commendations that are no whole numbers, and a
+    # country whose armies overflow single precision (no finite number).
+    gfw.write_file(os.path.join(folder, "ORB20.DAT"),
+                   _game(1, ["Fraction One", "Fraction Two"], commands="1.5",
+                         armies=[2.5] * 40 + ["1e39", 0.25], medals=(0.1, 0, 0)))
     return MARKUP + [CONTROLS, LETTERS, LONG, "Hidden <b>One</b>", "Hidden Two", "Voter \x07",
-                     "Voter Two"]
+                     "Voter Two", "Fraction One", "Fraction Two"]
