@@ -133,6 +133,16 @@ TEST(RunFactsTest, AHiddenGameShowsOnlyWhatTheReportShowsUnlessDetailed) {
   EXPECT_EQ(shown.Players.at(1).Games[0].Outcome, GameOutcome::Eliminated);
 }
 
+TEST(RunFactsTest, AHiddenPlayerOfNegativeArmiesIsDeadButNotListed) {
+  // The report's Dead list holds only players of exactly no armies.
+  const OneGameRun run("1", "N", "H",
+                       {{"Anna Bell", 30}, {"Carl Dunn", -5}, {"Eve Fox", 0}, {"Gus Hay", 30}},
+                       kPlain);
+  const GameFacts game = run.Gather(kPlain).Games.at(0);
+  EXPECT_EQ(Initials(game), (std::vector<std::string>{"-", "-", "EF", "-"}));
+  EXPECT_EQ(game.Slots[1].Status, SlotStatus::Dead);
+}
+
 TEST(RunFactsTest, AHiddenLeaderHoldingTheWorldIsNamed) {
   const OneGameRun run("1", "N", "H", {{"Anna Bell", 30}, {"Carl Dunn", 0}}, kPlain);
   const GameFacts game = run.Gather(kPlain).Games.at(0);

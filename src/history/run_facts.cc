@@ -119,8 +119,8 @@ GameFacts GatherGame(const GameStateAndSlots& record, const GameRow& row,
   game.CountryShare = ShownShare(row.CountryPercent);
 
   // What the report shows of a hidden game's players: the leader's name
-  // once its share is 99 or more, every dead player's initials, the
-  // initials of a winning team.
+  // once its share is 99 or more, the initials of every player its Dead
+  // list holds (no armies at all), the initials of a winning team.
   const bool hidden = game.Visibility == GameVisibility::Hidden && !options.Detailed;
   const bool leaderNamed = !game.Leader.Team && !(row.ArmyPercent < 99);
   for (int number = 1; number <= kSlotCount; ++number) {
@@ -132,7 +132,8 @@ GameFacts GatherGame(const GameStateAndSlots& record, const GameRow& row,
     const bool inLeader = IsLeader(game.Leader.Slots, number);
     const bool named = !hidden || (inLeader && leaderNamed);
     if (named) facts.Name = ShownText(slot.PlayerName);
-    if (named || facts.Status == SlotStatus::Dead || (inLeader && game.Leader.Team))
+    const bool listedDead = facts.Status == SlotStatus::Dead && slot.Armies == 0;
+    if (named || listedDead || (inLeader && game.Leader.Team))
       facts.Initials = ShownText(PlayerInitials(slot.PlayerName));
     if (starting) facts.Vote = ShownText(slot.Vote);
     facts.LastTurnDays = slot.DaysSinceTurn;
