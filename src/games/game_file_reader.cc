@@ -88,6 +88,7 @@ void ReadSlot(GameFileLines& lines, Clock& clock, TodayDayNumberCache& todayCach
       vote = "Y";
     else if (vote == "F")
       vote = "N";
+    slot.Vote.assign(vote);
     if (row.WinningPlayer.find("Votes") == std::string::npos) row.WinningPlayer = "Votes: ";
     row.WinningPlayer += vote;
     row.WinningPlayer += ' ';

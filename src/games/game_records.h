@@ -33,6 +33,7 @@ struct GameSlot {
   float Commendations = 0;
   float Armies = 0;
   float Countries = 0;
+  std::string Vote;  // in a game that needs players: "Y", "N" or the file's own text
 };
 
 // The six slots, numbered 1 to 6 (index 0 is unused).

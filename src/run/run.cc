@@ -11,6 +11,7 @@
 #include "common/version.h"
 #include "files/settled_reading.h"
 #include "games/game_file_reader.h"
+#include "history/run_facts.h"
 #include "publish/published_report.h"
 #include "ranking/player_ranking.h"
 #include "report/games_table.h"
@@ -131,7 +132,8 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   const PlayerTableOrder ranking =
       RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
-  const ReportContents contents{table, roster, ranking.RankOrder, generated};
+  const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
+  const ReportContents contents{table, roster, ranking.RankOrder, generated, facts};
   if (page != nullptr) page->Write(WebPage(contents));
   if (data != nullptr) data->Write(ReportData(contents));
   outputs->PutInPlaceTogether();

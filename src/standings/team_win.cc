@@ -15,11 +15,13 @@ std::string TeamLine(int slot, const GameSlots& slots) {
          PlayerInitials(slots[lower + 1].PlayerName);
 }
 
+bool IsTeamWin(const GameRow& row) {
+  return row.GameKind == "T" && row.StatusText.find("Dead") != std::string::npos &&
+         row.StatusText.size() == kDecidedStatusLength;
+}
+
 void ApplyTeamWin(GameRow& row, const GameSlots& slots) {
-  if (row.GameKind != "T" || row.StatusText.find("Dead") == std::string::npos ||
-      row.StatusText.size() != kDecidedStatusLength) {
-    return;
-  }
+  if (!IsTeamWin(row)) return;
   for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber) {
     if (slots[slotNumber].PlayerName == row.WinningPlayer)
       row.WinningPlayer = TeamLine(slotNumber, slots);

@@ -10,6 +10,10 @@ namespace ofstats {
 // initials of both members with one blank between them.
 std::string TeamLine(int slot, const GameSlots& slots);
 
+// Whether the game's derived row is decided for a team: a team game whose
+// status text is an 18-character list holding "Dead".
+bool IsTeamWin(const GameRow& row);
+
 // When a team game's status text is an 18-character list holding "Dead"
 // (four dead players with two-letter initials), the leader's name in
 // WinningPlayer becomes the team line of the leader's team and both shares
