@@ -80,7 +80,6 @@ TEST_P(FailingCallTest, StopsWithOneMessageAndLeavesTheEarlierReportAlone) {
   EXPECT_EQ(Files(), before);
 }
 
-constexpr const char* kLeft = "; an earlier report is left as it was.";
 
 INSTANTIATE_TEST_SUITE_P(
     EachCall, FailingCallTest,
