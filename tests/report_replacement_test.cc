@@ -80,7 +80,6 @@ TEST_P(FailingCallTest, StopsWithOneMessageAndLeavesTheEarlierReportAlone) {
   EXPECT_EQ(Files(), before);
 }
 
-
 INSTANTIATE_TEST_SUITE_P(
     EachCall, FailingCallTest,
     ::testing::Values(
