@@ -58,6 +58,7 @@ if(WIN32)
                     DEPENDS ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text})
   install(FILES ${CMAKE_BINARY_DIR}/README.txt ${_of_stats_manual_text}
                 ${PROJECT_SOURCE_DIR}/doc/of-stats.schema.json DESTINATION .)
+  install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION . RENAME LICENSE.txt)
 
   set(CPACK_GENERATOR ZIP)
   set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-win64)
