@@ -140,6 +140,21 @@ TEST(CommandLineTest, TakesTheOptionsOutOfTheArguments) {
   }
 }
 
+TEST(CommandLineTest, TakesTheHistoryTheFeedAndTheNewsLikeTheOtherOutputs) {
+  const CommandLine line = ParseCommandLine(
+      {"QUIET", "--history", "runs.json", "--feed=news.atom", "--news", "NEWS.TXT"});
+  EXPECT_EQ(line.Words, std::vector<std::string>{"QUIET"});
+  EXPECT_EQ(line.History, "runs.json");
+  EXPECT_EQ(line.Feed, "news.atom");
+  EXPECT_EQ(line.News, "NEWS.TXT");
+  EXPECT_EQ(line.Problem, "");
+  EXPECT_EQ(ParseCommandLine({"--feed"}).Problem, "The option --feed needs a value.");
+  EXPECT_EQ(ParseCommandLine({"--news=a", "--news=b"}).Problem,
+            "The option --news is given twice.");
+  EXPECT_EQ(ParseCommandLine({"--history", "--html", "p"}).Problem,
+            "The option --history needs a value.");
+}
+
 TEST(CommandLineTest, CommandTextJoinsTheArgumentsWithOneBlank) {
   EXPECT_EQ(CommandText({}), "");
   EXPECT_EQ(CommandText({"detailed"}), "detailed");

@@ -51,6 +51,9 @@ class SettlingDirectory : public Directory {
   // empty, looks for a change again kLookAgainSeconds later, unannounced.
   // When the budget is spent, the last reading stands.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
+  // As the directory's own: the run's own files are not waited for.
+  std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
+                                                const std::string& what) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
 
   // The seconds waited so far.

@@ -86,6 +86,20 @@ bool IsAbsolutePath(const std::string& path) {
 
 }  // namespace
 
+std::unique_ptr<InputFile> SystemDirectory::OpenPathForReading(const std::string& path,
+                                                               const std::string& what) {
+  Result<OpenedFile> opened =
+      files_.OpenForReading(IsAbsolutePath(path) ? path : files_.PathIn(root_, path), path);
+  if (opened.Ok()) {
+    if (opened.Value().Status.Kind != FileKind::Regular) {
+      throw ErrorStop("The " + what + " " + path + " is no file.");
+    }
+    return std::move(opened.Value().File);
+  }
+  if (opened.Error().Kind == FailureKind::Missing) return nullptr;
+  throw ErrorStop("The " + what + " " + path + " cannot be opened (" + opened.Error().Why + ").");
+}
+
 std::unique_ptr<ReportOutput> SystemDirectory::CreateReport(const std::string& name) {
   const std::string path = IsAbsolutePath(name) ? name : files_.PathIn(root_, name);
   return StartReportReplacement(files_, name, path);

@@ -8,6 +8,7 @@
 
 #include "common/clock.h"
 #include "games/game_records.h"
+#include "history/run_news.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {
@@ -18,6 +19,8 @@ struct ReportContents {
   const PlayerRoster& Roster;
   const std::vector<size_t>& RankOrder;  // roster positions, from 1
   ClockReading Generated;                // the report's "Generated on" reading
+  // What the history tells after the run; null when no history is kept.
+  const RunNews* News = nullptr;
 };
 
 // The web page: one HTML5 document in UTF-8, with its style sheet inline and

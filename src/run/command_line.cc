@@ -18,6 +18,9 @@ constexpr ValueOption kValueOptions[] = {
     {"--directory", "-C", &CommandLine::Directory},
     {"--html", "", &CommandLine::WebPage},
     {"--json", "", &CommandLine::Data},
+    {"--history", "", &CommandLine::History},
+    {"--feed", "", &CommandLine::Feed},
+    {"--news", "", &CommandLine::News},
 };
 
 bool BeginsWith(std::string_view text, std::string_view start) {

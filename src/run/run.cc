@@ -1,6 +1,10 @@
 #include "run/run.h"
 
 #include <exception>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "common/centered_cell.h"
 #include "common/column_writer.h"
@@ -11,6 +15,9 @@
 #include "common/version.h"
 #include "files/settled_reading.h"
 #include "games/game_file_reader.h"
+#include "history/history_file.h"
+#include "history/run_facts.h"
+#include "history/run_news.h"
 #include "publish/published_report.h"
 #include "ranking/player_ranking.h"
 #include "report/games_table.h"
@@ -38,6 +45,12 @@ constexpr std::string_view kUsage =
     "                       current one\n"
     "  --html FILE          also write the report as a web page (HTML, UTF-8)\n"
     "  --json FILE          also write the report's data as JSON\n"
+    "  --history FILE       keep what the runs saw in FILE, and tell what changed\n"
+    "                       since the last run in the page and the data\n"
+    "  --feed FILE          also write what changed as an Atom feed (needs\n"
+    "                       --history)\n"
+    "  --news FILE          also write what changed as a bulletin (code page 437,\n"
+    "                       CR LF line ends; needs --history)\n"
     "  -h, /?, --help       show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -125,13 +138,31 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   if (!line.WebPage.empty())
     page = outputs.emplace_back(directory.CreateReport(line.WebPage)).get();
   if (!line.Data.empty()) data = outputs.emplace_back(directory.CreateReport(line.Data)).get();
+  ReportOutput* history = nullptr;
+  if (!line.History.empty()) {
+    history = outputs.emplace_back(directory.CreateReport(line.History)).get();
+  }
   ColumnWriter writer(*outputs.front());
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
   const PlayerTableOrder ranking =
       RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
-  const ReportContents contents{table, roster, ranking.RankOrder, generated};
+  ReportContents contents{table, roster, ranking.RankOrder, generated};
+  // The history is read while its lock is held, so that no other run
+  // writes it meanwhile.
+  std::optional<RunHistory> advanced;
+  std::optional<RunNews> news;
+  if (history != nullptr) {
+    const RunHistory before = ReadHistoryFile(directory, line.History);
+    const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
+    const std::vector<Change> changes =
+        before.Empty() ? std::vector<Change>{} : ChangesSince(before.LastFacts, facts);
+    advanced = AdvanceHistory(before, facts, IsoTimeText(generated), changes);
+    history->Write(HistoryText(*advanced));
+    news.emplace(NewsOf(*advanced, changes.size(), options));
+    contents.News = &*news;
+  }
   if (page != nullptr) page->Write(WebPage(contents));
   if (data != nullptr) data->Write(ReportData(contents));
   for (const std::unique_ptr<ReportOutput>& output : outputs) output->Prepare();
@@ -146,6 +177,29 @@ int RefuseCommandLine(RunEnvironment& environment, const std::string& problem) {
   } catch (const ErrorStop&) {
   }
   return 2;
+}
+
+// What is wrong with the outputs the command line asks for: two that name
+// one file, or news asked for without the history it comes from. Empty
+// when nothing is.
+std::string OutputProblem(const CommandLine& line) {
+  const std::pair<const std::string*, std::string_view> outputs[] = {
+      {&line.WebPage, "web page"}, {&line.Data, "data"},          {&line.History, "history"},
+      {&line.Feed, "feed"},        {&line.News, "news bulletin"},
+  };
+  for (size_t i = 0; i < std::size(outputs); ++i) {
+    for (size_t j = i + 1; j < std::size(outputs); ++j) {
+      if (!outputs[i].first->empty() && *outputs[i].first == *outputs[j].first) {
+        return "The " + std::string(outputs[i].second) + " and the " +
+               std::string(outputs[j].second) + " cannot be one file.";
+      }
+    }
+  }
+  if (line.History.empty()) {
+    if (!line.Feed.empty()) return "The option --feed needs --history FILE.";
+    if (!line.News.empty()) return "The option --news needs --history FILE.";
+  }
+  return {};
 }
 
 void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
@@ -165,9 +219,8 @@ void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
 int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment) {
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.Problem.empty()) return RefuseCommandLine(environment, line.Problem);
-  if (!line.WebPage.empty() && line.WebPage == line.Data) {
-    return RefuseCommandLine(environment, "The web page and the data cannot be one file.");
-  }
+  const std::string outputProblem = OutputProblem(line);
+  if (!outputProblem.empty()) return RefuseCommandLine(environment, outputProblem);
   const std::string commandText = CommandText(line.Words);
   try {
     if (commandText == "--help") {
