@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
 #include "support/memory_directory.h"
+#include "support/report_text.h"
 #include "support/whole_run.h"
 
 namespace ofstats {
@@ -88,6 +90,26 @@ TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
     return text.substr(text.find("\"changes\""));
   };
   EXPECT_EQ(changesOf(dir.Replaced["runs.json"]), changesOf(before));
+}
+
+// The same bytes on every system: the history, the feed and the bulletin
+// of a second run, compared with the files made once.
+TEST(HistoryRunTest, TheHistoryTheFeedAndTheBulletinAreTheSameOnEverySystem) {
+  const std::vector<std::string> arguments = {"quiet",     "--history", "runs.json", "--feed",
+                                              "news.atom", "--news",    "NEWS.TXT"};
+  MemoryDirectory dir = GameDirectory();
+  ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
+  dir.Files["ORB02.DAT"] = GameOf({"Dee", "Eve"}, "36", "0");
+  dir.Files["ORB03.DAT"] = GameOf({"Fay"}, "0", "0");
+  dir.Files["WINNERS.ORB"] = "3\r\nBob\r\n1.5\r\nAnn\r\n";
+  ASSERT_EQ(RunOnDay(dir, arguments, 25).Status, 0);
+  for (const auto& [output, golden] :
+       {std::pair<std::string, std::string>{"runs.json", "run-history.json"},
+        {"news.atom", "run-feed.atom"},
+        {"NEWS.TXT", "run-news.txt"}}) {
+    testing::ExpectSameAsFile(dir.Replaced[output],
+                              std::string(OF_STATS_SOURCE_DIR) + "/tests/golden/news/" + golden);
+  }
 }
 
 TEST(HistoryRunTest, AHistoryThatCannotBeReadIsAnErrorStopThatReplacesNothing) {

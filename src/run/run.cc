@@ -18,6 +18,8 @@
 #include "history/history_file.h"
 #include "history/run_facts.h"
 #include "history/run_news.h"
+#include "publish/news_bulletin.h"
+#include "publish/news_feed.h"
 #include "publish/published_report.h"
 #include "ranking/player_ranking.h"
 #include "report/games_table.h"
@@ -142,6 +144,10 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   if (!line.History.empty()) {
     history = outputs.emplace_back(directory.CreateReport(line.History)).get();
   }
+  ReportOutput* feed = nullptr;
+  if (!line.Feed.empty()) feed = outputs.emplace_back(directory.CreateReport(line.Feed)).get();
+  ReportOutput* bulletin = nullptr;
+  if (!line.News.empty()) bulletin = outputs.emplace_back(directory.CreateReport(line.News)).get();
   ColumnWriter writer(*outputs.front());
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
@@ -162,6 +168,8 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
     history->Write(HistoryText(*advanced));
     news.emplace(NewsOf(*advanced, changes.size(), options));
     contents.News = &*news;
+    if (feed != nullptr) feed->Write(NewsFeed(*news, generated));
+    if (bulletin != nullptr) bulletin->Write(NewsBulletin(*news, generated));
   }
   if (page != nullptr) page->Write(WebPage(contents));
   if (data != nullptr) data->Write(ReportData(contents));

@@ -17,8 +17,8 @@
 namespace ofstats {
 
 // How many files may be registered at once: the report, the web page, the
-// data.
-inline constexpr size_t kMostGuardedFiles = 3;
+// data, the history, the feed and the bulletin.
+inline constexpr size_t kMostGuardedFiles = 6;
 
 // How an attempt to take the lock file ended.
 enum class GuardedFileResult {

@@ -8,7 +8,8 @@ namespace {
 // the lock keeps it from acting while a file is opened, renamed or removed.
 SRWLOCK gLock = SRWLOCK_INIT;
 HANDLE gHandles[kMostGuardedFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
-                                      INVALID_HANDLE_VALUE};
+                                      INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
+                                      INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
 // Never freed: the handler may need them at exit.
 std::wstring* gPaths[kMostGuardedFiles] = {};
 

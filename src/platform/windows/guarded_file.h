@@ -22,8 +22,9 @@
 
 namespace ofstats {
 
-// How many files may be guarded at once: the report, the web page, the data.
-inline constexpr size_t kMostGuardedFiles = 3;
+// How many files may be guarded at once: the report, the web page, the data,
+// the history, the feed and the bulletin.
+inline constexpr size_t kMostGuardedFiles = 6;
 
 // Opens `path` for writing, empty, creating it when it does not exist, and
 // guards it. Returns the handle, or INVALID_HANDLE_VALUE with the error for
