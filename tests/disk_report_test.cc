@@ -43,14 +43,21 @@ TEST(DiskReportTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
 }
 
-TEST(DiskReportTest, TheReportThePageAndTheDataAreWrittenAtOnceButNoFourth) {
+TEST(DiskReportTest, EveryOutputIsWrittenAtOnceButNoSeventh) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
   std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
   std::unique_ptr<ReportOutput> page = directory.CreateReport("page.html");
   std::unique_ptr<ReportOutput> data = directory.CreateReport("data.json");
+  std::vector<std::unique_ptr<ReportOutput>> news;
+  for (const char* name : {"runs.json", "news.atom", "NEWS.TXT"}) {
+    news.push_back(directory.CreateReport(name));
+  }
   EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
-  EXPECT_EQ(dir.Listing(), "OF-STATS.lock\ndata.json.lock\npage.html.lock\n");
+  EXPECT_EQ(dir.Listing(),
+            "NEWS.TXT.lock\nOF-STATS.lock\ndata.json.lock\nnews.atom.lock\npage.html.lock\n"
+            "runs.json.lock\n");
+  news.clear();
   page->Write("page");
   page->Prepare();
   page->Commit();

@@ -2,6 +2,7 @@
 // options of a whole run.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -54,7 +55,7 @@ MemoryDirectory HostileDirectory() {
 const std::vector<std::string> kBothOutputs = {"quiet", "--html", "page.html", "--json",
                                                "data.json"};
 
-TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheCellsOfTheReport) {
+TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheNumbersInFull) {
   MemoryDirectory dir = HostileDirectory();
   FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
   RunRecord run = RunWhole(dir, kBothOutputs, clock);
@@ -62,43 +63,89 @@ TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheCellsOfTheReport)
   const std::string& page = dir.Replaced["page.html"];
   EXPECT_EQ(page.rfind("<!DOCTYPE html>\n", 0), 0u);
   for (const char* escaped :
-       {"<td>&lt;script&gt;alert(1)&lt;/script&gt;</td>",
-        "<td>&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</td>", "<td>&amp;amp;</td>",
+       {"<th scope=\"row\" class=\"name\">&lt;script&gt;alert(1)&lt;/script&gt;</th>",
+        "<th scope=\"row\" class=\"name\">&quot;&gt;&lt;img src=x onerror=alert(1)&gt;</th>",
+        "<th scope=\"row\" class=\"name\">&amp;amp;</th>",
+        // Each game's players by name, in its row.
+        "<b>Leading:</b> &lt;script&gt;alert(1)&lt;/script&gt;; <b>Dead:</b> &quot;&gt;&lt;img "
+        "src=x onerror=alert(1)&gt;, &amp;amp;</td></tr>",
         // Control bytes as the report shows them; code page 437 decoded.
-        "<td>Ctl\?\?\?</td>", "<td>J\xC3\xA4rg \xC2\xA2</td>",
-        // A share, drawn as a bar of its width; none for a blank share.
-        "<td class=\"share\" style=\"--pct:99%\">99</td>",
-        "<th scope=\"col\" title=\"Game Number\">GN</th>",
-        "<th scope=\"col\" title=\"Average Commandations\">C</th>",
-        "Generated on <time datetime=\"2026-12-25T04:30:00+00:00\">12-25-2026 at 04:30:00</time>",
+        "<th scope=\"row\" class=\"name\">Ctl\?\?\?</th>",
+        "<th scope=\"row\" class=\"name\">J\xC3\xA4rg \xC2\xA2</th>",
+        // A share, drawn as a bar of its width inside its cell.
+        "<td class=\"share\"><div class=\"bar\" style=\"--pct:99%\">99</div></td>",
+        // Headings in words; the report's letters in the legend.
+        "<th scope=\"col\">Game</th><th scope=\"col\">Type</th>",
+        "<th scope=\"col\" class=\"num\">Average commendations</th>",
+        "<dt>M/M</dt><dd>Min/Max Players Allowed \xE2\x80\x94 column Players</dd>",
+        "<dt>AA</dt><dd>Average Armies \xE2\x80\x94 column Average armies</dd>",
+        // A letter is looked up in its own table.
+        "<dt>C</dt><dd># of cmd sets turned in \xE2\x80\x94 column Orders in</dd>",
+        "<dt>C</dt><dd>Average Commandations \xE2\x80\x94 column Average commendations</dd>",
+        "Generated on <time datetime=\"2026-12-25T04:30:00+00:00\">12-25-2026 at 04:30:00, "
+        "UTC+00:00</time>",
         "Feud Hall BBS at 555-0142.</p>"}) {
     EXPECT_NE(page.find(escaped), std::string::npos) << escaped;
   }
   for (const char* absent : {"<script", "<img", "http:", "https:", "url(", "@import", "\x01"}) {
     EXPECT_EQ(page.find(absent), std::string::npos) << absent;
   }
-  // Every game and player row holds as many cells as its table has headings.
-  EXPECT_NE(page.find("<tr><td>04</td><td>N</td><td>K</td><td>1</td><td>   </td><td>3</td>"),
+  // The game's row: number, type, forts, players, orders in, the leader.
+  EXPECT_NE(page.find("<tr><th scope=\"row\" class=\"num\">4</th><td class=\"kind\">Normal, "
+                      "known</td><td class=\"num\">1</td><td class=\"num\">3</td><td "
+                      "class=\"num\">2</td><td class=\"name\">&lt;script&gt;"),
+            std::string::npos);
+  // The leader's average of 210 armies in full (the report shows "10"),
+  // then 42 countries, 6 commendations, the counts and the rank.
+  EXPECT_NE(page.find("<td class=\"num\">210</td><td class=\"num\">42</td><td "
+                      "class=\"num\">6</td><td class=\"num\">0</td><td class=\"num\">1</td>"),
             std::string::npos);
 }
 
-TEST(PublishedOutputsTest, TheDataHoldsNumbersAndEscapedUnicodeTexts) {
+TEST(PublishedOutputsTest, TheDataHoldsTheFactsWithNamesAsTheReportShowsThem) {
   MemoryDirectory dir = HostileDirectory();
   FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
   clock.SetUtcOffsetMinutes(-300);
   RunRecord run = RunWhole(dir, kBothOutputs, clock);
   ASSERT_EQ(run.Status, 0) << run.Errors;
-  const std::string& data = dir.Replaced["data.json"];
-  for (const char* expected :
-       {"\"version\": \"1.10\"", "\"generated\": \"2026-12-25T04:30:00-05:00\"",
-        "\"number\": 4, \"kind\": \"normal\", \"visibility\": \"known\", \"forts\": 1",
-        "\"minimumPlayers\": null, \"maximumPlayers\": null, \"playersJoined\": 3",
-        "\"class\": \"active\", \"votes\": null", "\"name\": \"<script>alert(1)</script>\"",
-        "\"name\": \"\\\"><img src=x onerror=alert(1)>\"", "\"name\": \"&amp;\"",
-        "\"name\": \"Ctl\\u0001\\u001b\\u007f\"", "\"name\": \"J\xC3\xA4rg \xC2\xA2\"",
-        "\"armyShare\": 99, \"countryShare\": 99"}) {
-    EXPECT_NE(data.find(expected), std::string::npos) << expected;
+  const std::string& text = dir.Replaced["data.json"];
+  // No control byte is published, not even escaped.
+  for (char c : text) EXPECT_TRUE(c == '\n' || static_cast<unsigned char>(c) >= 0x20) << int(c);
+  EXPECT_EQ(text.find("\\u00"), std::string::npos);
+  const nlohmann::json data = nlohmann::json::parse(text);
+  EXPECT_EQ(data["format"], 2);
+  EXPECT_EQ(data["version"], "1.10");
+  EXPECT_EQ(data["generated"], "2026-12-25T04:30:00-05:00");
+  const nlohmann::json& game = data["games"][0];
+  EXPECT_EQ(game["number"], 4);
+  EXPECT_EQ(game["kind"], "normal");
+  EXPECT_EQ(game["visibility"], "known");
+  EXPECT_EQ(game["forts"], 1);
+  EXPECT_EQ(game["unlimitedForts"], false);
+  EXPECT_TRUE(game["minimumPlayers"].is_null());
+  EXPECT_TRUE(game["maximumPlayers"].is_null());
+  EXPECT_EQ(game["playersJoined"], 3);
+  EXPECT_EQ(game["commandSetsIn"], 2);
+  EXPECT_EQ(game["class"], "active");
+  ASSERT_EQ(game["slots"].size(), 3u);
+  for (size_t s = 0; s < 3; ++s) {
+    EXPECT_EQ(game["slots"][s]["slot"], s + 1);
+    EXPECT_EQ(game["slots"][s]["name"], kHostileNames[s]);
+    EXPECT_TRUE(game["slots"][s]["vote"].is_null());
   }
+  EXPECT_EQ(game["slots"][0]["armies"], 210);
+  EXPECT_EQ(game["slots"][0]["status"], "leading");
+  EXPECT_EQ(game["slots"][1]["status"], "dead");
+  EXPECT_EQ(game["leader"], nlohmann::json::parse(R"({"team": false, "slots": [1]})"));
+  EXPECT_EQ(game["armyShare"], 99);
+  EXPECT_EQ(game["countryShare"], 99);
+  EXPECT_EQ(game["cells"][10], "Dead: \"so &a ");
+  // Control bytes as the report shows them; code page 437 decoded.
+  EXPECT_EQ(data["games"][1]["slots"][0]["name"], "Ctl???");
+  EXPECT_EQ(data["games"][1]["slots"][1]["name"], "J\xC3\xA4rg \xC2\xA2");
+  EXPECT_EQ(data["players"][0]["place"], 1);
+  EXPECT_EQ(data["players"][0]["counts"],
+            nlohmann::json::parse(R"({"needs": 0, "active": 1, "won": 0, "eliminated": 0})"));
 }
 
 TEST(PublishedOutputsTest, WithoutTheOptionsNothingElseIsWritten) {
@@ -220,7 +267,7 @@ TEST(PublishedOutputsTest, TheThreeFilesAreReplacedTogetherOnDisk) {
   RunRecord run = RunWholeOnDisk(dir.Path(), {"--html", "page.html", "QUIET", "--json", "d.json"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(dir.ReadFile("page.html").rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_EQ(dir.ReadFile("d.json").rfind("{\n  \"version\": \"1.10\"", 0), 0u);
+  EXPECT_EQ(dir.ReadFile("d.json").rfind("{\n  \"format\": 2,\n  \"version\": \"1.10\"", 0), 0u);
   EXPECT_EQ(dir.Listing().find(".lock"), std::string::npos) << dir.Listing();
 }
 

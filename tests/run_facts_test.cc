@@ -152,6 +152,13 @@ TEST(RunFactsTest, ATeamThatWonLeadsAsATeam) {
             (std::vector<SlotStatus>{SlotStatus::Dead, SlotStatus::Dead, SlotStatus::Won,
                                      SlotStatus::Won, SlotStatus::Dead, SlotStatus::Dead}));
   EXPECT_EQ(game.ArmyShare, 99);
+
+  // Still active: both members lead, and nobody outside them is losing.
+  const OneGameRun active(
+      "4", "T", "K", {{"Ab", 0}, {"Cd", 0}, {"Ef", 30}, {"Gh", 5}, {"Ij", 0}, {"Kl", 0}}, kPlain);
+  EXPECT_EQ(Statuses(active.Gather(kPlain).Games.at(0)),
+            (std::vector<SlotStatus>{SlotStatus::Dead, SlotStatus::Dead, SlotStatus::Leading,
+                                     SlotStatus::Leading, SlotStatus::Dead, SlotStatus::Dead}));
 }
 
 TEST(RunFactsTest, NamesAreShownAsTheReportShowsThem) {

@@ -62,16 +62,6 @@ std::string Cp437ToUtf8(std::string_view text) {
   return out;
 }
 
-std::string Cp437LettersToUtf8(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    auto byte = static_cast<unsigned char>(c);
-    AppendUtf8(byte >= 0x80 ? kUpperHalf[byte - 0x80] : byte, out);
-  }
-  return out;
-}
-
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
 }  // namespace ofstats

@@ -41,11 +41,6 @@ inline constexpr std::string_view kPhaseMark = "\xCD\xCD> ";
 // and box-drawing characters. Line ends are never part of such a text.
 std::string Cp437ToUtf8(std::string_view text);
 
-// The text of code page 437 bytes as UTF-8 with only the bytes 128-255
-// shown as the characters code page 437 gives them; the bytes below 128,
-// control bytes included, stay as they are (for a writer that escapes them).
-std::string Cp437LettersToUtf8(std::string_view text);
-
 // `count` copies of the character `c`.
 std::string Repeat(char c, size_t count);
 

@@ -1,5 +1,6 @@
 #include "history/run_facts.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "calendar/player_initials.h"
@@ -31,6 +32,10 @@ void SetPlayerLimits(const std::string& stateCode, GameFacts& game) {
 
 bool Alive(const GameSlot& slot) { return slot.Armies > 0; }
 
+bool IsLeader(const std::vector<int>& leaders, int number) {
+  return std::find(leaders.begin(), leaders.end(), number) != leaders.end();
+}
+
 // The slot with the most armies, the first of equals; 0 when no slot holds
 // any (as the standings choose the leader).
 int LeaderSlot(const GameSlots& slots) {
@@ -46,13 +51,13 @@ int LeaderSlot(const GameSlots& slots) {
   return leader;
 }
 
-// The living slot other than the leader with the fewest armies, the first
-// of equals; 0 when there is none.
-int LosingSlot(const GameSlots& slots, int leader) {
+// The living slot outside the leader's slots with the fewest armies, the
+// first of equals; 0 when there is none.
+int LosingSlot(const GameSlots& slots, const std::vector<int>& leaders) {
   int losing = 0;
   for (int number = 1; number <= kSlotCount; ++number) {
     const GameSlot& slot = slots[number];
-    if (number == leader || IsEmptySlot(slot) || !Alive(slot)) continue;
+    if (IsLeader(leaders, number) || IsEmptySlot(slot) || !Alive(slot)) continue;
     if (losing == 0 || slot.Armies < slots[losing].Armies) losing = number;
   }
   return losing;
@@ -72,12 +77,12 @@ std::vector<int> WinningTeam(const GameSlots& slots, int leader) {
   return members;
 }
 
-SlotStatus StatusOf(StateClass stateClass, const GameSlot& slot, int number, int leader,
-                    int losing) {
+SlotStatus StatusOf(StateClass stateClass, const GameSlot& slot, int number,
+                    const std::vector<int>& leaders, int losing) {
   if (stateClass == StateClass::NeedsPlayers) return SlotStatus::Joined;
   if (!Alive(slot)) return SlotStatus::Dead;
   if (stateClass == StateClass::Finished) return SlotStatus::Won;
-  if (number == leader) return SlotStatus::Leading;
+  if (IsLeader(leaders, number)) return SlotStatus::Leading;
   if (number == losing && stateClass == StateClass::Active) return SlotStatus::Losing;
   return SlotStatus::Playing;
 }
@@ -103,13 +108,13 @@ GameFacts GatherGame(const GameStateAndSlots& record, const GameRow& row,
   const GameSlots& slots = record.Slots;
   const bool starting = game.Class == StateClass::NeedsPlayers;
   const int leader = starting ? 0 : LeaderSlot(slots);
-  const int losing = LosingSlot(slots, leader);
   if (leader != 0 && IsTeamWin(row)) {
     game.Leader.Team = true;
     game.Leader.Slots = WinningTeam(slots, leader);
   } else if (leader != 0) {
     game.Leader.Slots = {leader};
   }
+  const int losing = LosingSlot(slots, game.Leader.Slots);
   game.ArmyShare = ShownShare(row.ArmyPercent);
   game.CountryShare = ShownShare(row.CountryPercent);
 
@@ -123,9 +128,8 @@ GameFacts GatherGame(const GameStateAndSlots& record, const GameRow& row,
     if (IsEmptySlot(slot)) continue;
     SlotFacts facts;
     facts.Slot = number;
-    facts.Status = StatusOf(game.Class, slot, number, leader, losing);
-    bool inLeader = false;
-    for (int member : game.Leader.Slots) inLeader = inLeader || member == number;
+    facts.Status = StatusOf(game.Class, slot, number, game.Leader.Slots, losing);
+    const bool inLeader = IsLeader(game.Leader.Slots, number);
     const bool named = !hidden || (inLeader && leaderNamed);
     if (named) facts.Name = ShownText(slot.PlayerName);
     if (named || facts.Status == SlotStatus::Dead || (inLeader && game.Leader.Team))

@@ -22,8 +22,8 @@ enum class GameVisibility { Known, Hidden };
 // Where a slot's player stands in its game.
 enum class SlotStatus {
   Joined,   // the game needs players
-  Leading,  // the most armies of an active game (or of a game in no class)
-  Losing,   // the fewest armies of an active game's living players, not leading
+  Leading,  // the leader (or of the winning team) of an active game or a game in no class
+  Losing,   // the fewest armies of an active game's living players outside the leader
   Playing,  // any other living player of an active game or a game in no class
   Won,      // alive when the game finished
   Dead,     // no armies left in a game that has started

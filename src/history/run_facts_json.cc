@@ -19,6 +19,22 @@ Json OptionalNumber(const std::optional<float>& value) {
   return value ? JsonNumber(*value) : Json(nullptr);
 }
 
+const char* OutcomeName(GameOutcome outcome) {
+  switch (outcome) {
+    case GameOutcome::Needs:
+      return "needs";
+    case GameOutcome::Active:
+      return "active";
+    case GameOutcome::Won:
+      return "won";
+    case GameOutcome::Eliminated:
+      return "eliminated";
+  }
+  return "needs";
+}
+
+}  // namespace
+
 const char* StatusName(SlotStatus status) {
   switch (status) {
     case SlotStatus::Joined:
@@ -36,22 +52,6 @@ const char* StatusName(SlotStatus status) {
   }
   return "playing";
 }
-
-const char* OutcomeName(GameOutcome outcome) {
-  switch (outcome) {
-    case GameOutcome::Needs:
-      return "needs";
-    case GameOutcome::Active:
-      return "active";
-    case GameOutcome::Won:
-      return "won";
-    case GameOutcome::Eliminated:
-      return "eliminated";
-  }
-  return "needs";
-}
-
-}  // namespace
 
 Json JsonNumber(float value) {
   constexpr double kLargestExact = 9007199254740992.0;  // 2^53

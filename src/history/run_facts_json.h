@@ -17,6 +17,10 @@ using Json = nlohmann::ordered_json;
 // (so that every target writes the same digits), no finite value as null.
 Json JsonNumber(float value);
 
+// The status's word in the JSON: "joined", "leading", "losing", "playing",
+// "won" or "dead".
+const char* StatusName(SlotStatus status);
+
 // "needs players", "active", "finished", or null for a state in no class.
 Json ToJson(StateClass stateClass);
 

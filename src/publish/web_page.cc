@@ -1,10 +1,15 @@
-// The web page of the report.
+// The web page of the report, made from the run's facts.
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
-#include "common/column_writer.h"
 #include "common/cp437.h"
 #include "common/download_notice.h"
+#include "common/number_text.h"
 #include "common/version.h"
+#include "history/run_facts_json.h"
 #include "publish/published_report.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -13,12 +18,14 @@ namespace ofstats {
 
 namespace {
 
-// Light and dark follow the reader's setting; a table wider than the screen
-// scrolls within its frame, never the page. A share cell draws its bar from
-// --pct, its width in percent.
+// Light and dark follow the reader's setting; printing gives white paper.
+// A table wider than the screen scrolls within its frame, never the page,
+// its first column (the game, the player) staying in view. A share cell
+// draws its bar inside its padding, from --pct, its width in percent, so
+// that the bars of two shares stand apart.
 constexpr std::string_view kStyle = R"(:root {
   color-scheme: light dark;
-  --page: #fbfbf8; --ink: #1d1f21; --faint: #5c6166; --rule: #c9ccd1;
+  --page: #ffffff; --ink: #1d1f21; --faint: #5c6166; --rule: #c9ccd1;
   --head: #e8ebef; --stripe: #f2f3f5; --bar: #9fd3a3;
 }
 @media (prefers-color-scheme: dark) {
@@ -27,10 +34,18 @@ constexpr std::string_view kStyle = R"(:root {
     --head: #252a30; --stripe: #1d2024; --bar: #2f6b36;
   }
 }
+@media print {
+  :root {
+    color-scheme: light;
+    --page: #ffffff; --ink: #000000; --faint: #333333; --rule: #999999;
+    --head: #ffffff; --stripe: #ffffff; --bar: #cccccc;
+  }
+  .scroll { overflow: visible; }
+}
 * { box-sizing: border-box; }
-html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; }
+html { -webkit-text-size-adjust: 100%; text-size-adjust: 100%; background: var(--page); }
 body {
-  margin: 0 auto; max-width: 64rem; padding: 1rem;
+  margin: 0 auto; max-width: 80rem; padding: 1rem;
   background: var(--page); color: var(--ink);
   font: 16px/1.45 system-ui, -apple-system, "Segoe UI", Roboto, sans-serif;
 }
@@ -38,17 +53,36 @@ header h1 { margin: 0; font-size: 1.6rem; letter-spacing: .15em; }
 header p { margin: .2rem 0; color: var(--faint); }
 h2 { margin: 1.6rem 0 .5rem; font-size: 1.25rem; }
 .scroll { overflow-x: auto; max-width: 100%; width: fit-content; border: 1px solid var(--rule); }
-table { border-collapse: collapse; font: 14px/1.35 ui-monospace, "Cascadia Mono", Menlo, Consolas, monospace; }
-th, td { padding: .25rem .5rem; white-space: pre; text-align: left; border-bottom: 1px solid var(--rule); }
-th { background: var(--head); cursor: help; font-weight: 600; }
-tbody tr:nth-child(even) td { background-color: var(--stripe); }
-td.share, th.share { text-align: right; min-width: 3.5em; }
-tbody tr td.share {
+table { border-collapse: separate; border-spacing: 0; font-size: 14px; line-height: 1.35; }
+th, td {
+  padding: .3rem .5rem; text-align: left; vertical-align: top;
+  border-bottom: 1px solid var(--rule); background-color: var(--page);
+}
+thead th { background-color: var(--head); font-weight: 600; white-space: nowrap; vertical-align: bottom; }
+tbody tr:nth-child(even) > * { background-color: var(--stripe); }
+th:first-child {
+  position: sticky; left: 0; z-index: 1; border-right: 1px solid var(--rule);
+}
+tbody th { font-weight: 600; }
+.num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
+.name { min-width: 6em; max-width: 14em; overflow-wrap: anywhere; }
+.who { min-width: 20em; max-width: 32em; overflow-wrap: anywhere; }
+.kind { white-space: nowrap; }
+.who b { font-weight: 600; }
+td.share { min-width: 4.5em; }
+.bar {
+  padding: 0 .25rem; text-align: right; font-variant-numeric: tabular-nums;
   background-image: linear-gradient(to right, var(--bar) var(--pct), transparent var(--pct));
 }
+@media (max-width: 40rem) {
+  body { padding: .75rem; }
+  .name { max-width: 9em; }
+}
+p.order { margin: .25rem 0 .75rem; max-width: 48rem; }
 dl { display: grid; grid-template-columns: max-content 1fr; gap: .1rem .75rem; margin: .75rem 0; }
 dt { font-family: ui-monospace, Menlo, Consolas, monospace; font-weight: 600; text-align: right; }
 dd { margin: 0; }
+h3 { margin: .75rem 0 0; font-size: 1rem; }
 .note { margin: .5rem 0; color: var(--faint); }
 footer { margin-top: 2rem; padding-top: .75rem; border-top: 1px solid var(--rule); color: var(--faint); }
 )";
@@ -82,60 +116,227 @@ std::string Escaped(std::string_view utf8) {
   return out;
 }
 
-// A cell's report text as the page shows it: control bytes as "?", code
-// page 437 decoded, escaped.
-std::string CellText(std::string_view cell) { return Escaped(Cp437ToUtf8(AsInReport(cell))); }
+// A number in full: its NumberText.
+std::string Number(float value) { return NumberText(value); }
 
-// Whether the heading's column holds a leader's share, drawn as a bar.
-bool IsShare(std::string_view heading) { return heading == "A%" || heading == "C%"; }
+// One column of a table on the page: its heading, the class of its cells
+// ("num", "name", "who", "share" or none) and the report's letters of the
+// columns it shows, as the report's legend names them.
+struct PageColumn {
+  std::string_view Heading;
+  std::string_view Class;
+  std::vector<std::string_view> Letters;
+};
 
-void AppendTable(std::string& page, std::string_view id, std::string_view title,
-                 const std::vector<ColumnHeading>& headings, const std::vector<LegendEntry>& legend,
-                 std::string_view note, const std::vector<std::vector<std::string>>& rows) {
-  page += "<section id=\"" + std::string(id) + "\">\n<h2>" + Escaped(title) + "</h2>\n";
-  page += "<div class=\"scroll\"><table id=\"" + std::string(id) + "-table\">\n<thead><tr>";
-  for (const ColumnHeading& heading : headings) {
-    page += "<th scope=\"col\"";
-    if (IsShare(heading.Text)) page += " class=\"share\"";
-    page += " title=\"" + Escaped(HeadingTitle(heading, legend)) + "\">" + Escaped(heading.Text) +
-            "</th>";
-  }
-  page += "</tr></thead>\n<tbody>\n";
-  for (const std::vector<std::string>& cells : rows) {
-    page += "<tr>";
-    for (size_t column = 0; column < cells.size(); ++column) {
-      const std::string text = CellText(cells[column]);
-      if (IsShare(headings[column].Text)) {
-        // The bar is as wide as the share: a blank cell (0) has none.
-        const bool blank = text.find_first_not_of(' ') == std::string::npos;
-        page += "<td class=\"share\" style=\"--pct:" + (blank ? std::string("0") : text) + "%\">" +
-                text + "</td>";
-      } else {
-        page += "<td>" + text + "</td>";
-      }
+const std::vector<PageColumn>& GameColumns() {
+  static const std::vector<PageColumn> columns = {
+      {"Game", "", {"GN"}},          {"Type", "", {"1", "2"}},
+      {"Forts", "num", {"F"}},       {"Players", "num", {"M/M", "J"}},
+      {"Orders in", "num", {"C"}},   {"Leader", "name", {}},
+      {"Armies %", "share", {"A%"}}, {"Countries %", "share", {"C%"}},
+      {"Status", "who", {}},
+  };
+  return columns;
+}
+
+const std::vector<PageColumn>& PlayerColumns() {
+  static const std::vector<PageColumn> columns = {
+      {"Player", "name", {}},
+      {"Last turn (days ago)", "num", {"LT"}},
+      {"Average armies", "num", {"AA"}},
+      {"Average countries", "num", {"AC"}},
+      {"Average commendations", "num", {"C"}},
+      {"Needs players", "num", {}},
+      {"Active", "num", {}},
+      {"Won", "num", {}},
+      {"Eliminated", "num", {}},
+      {"Rank", "num", {}},
+  };
+  return columns;
+}
+
+// The heading of the column among `columns` that shows the report's
+// `letters`; empty when none does.
+std::string_view PageHeadingOf(std::string_view letters, const std::vector<PageColumn>& columns) {
+  for (const PageColumn& column : columns) {
+    for (std::string_view each : column.Letters) {
+      if (each == letters) return column.Heading;
     }
-    page += "</tr>\n";
   }
-  page += "</tbody>\n</table></div>\n<dl class=\"legend\">\n";
+  return {};
+}
+
+// A game's player as the page names them: by name, else (a hidden game)
+// by the initials the report shows, else by the slot.
+std::string SlotLabel(const SlotFacts& slot) {
+  if (slot.Name) return *slot.Name;
+  if (slot.Initials) return *slot.Initials;
+  return "Player " + std::to_string(slot.Slot);
+}
+
+const SlotFacts* FindSlot(const GameFacts& game, int number) {
+  for (const SlotFacts& slot : game.Slots) {
+    if (slot.Slot == number) return &slot;
+  }
+  return nullptr;
+}
+
+std::string LeaderText(const GameFacts& game) {
+  std::string text;
+  for (int number : game.Leader.Slots) {
+    const SlotFacts* slot = FindSlot(game, number);
+    if (slot == nullptr) continue;
+    if (!text.empty()) text += " and ";
+    text += SlotLabel(*slot);
+  }
+  if (game.Leader.Team && !text.empty()) {
+    text = "Team " + std::to_string((game.Leader.Slots.front() + 1) / 2) + ": " + text;
+  }
+  return Escaped(text);
+}
+
+// The status as a heading of its group: its JSON word, capitalized.
+std::string StatusWord(SlotStatus status) {
+  std::string word = StatusName(status);
+  word[0] = static_cast<char>(word[0] - 'a' + 'A');
+  return word;
+}
+
+// Every player of the game by name, grouped by status, each group in slot
+// order; a game that needs players gives each player's vote.
+std::string StatusText(const GameFacts& game) {
+  constexpr SlotStatus kOrder[] = {SlotStatus::Joined,  SlotStatus::Leading, SlotStatus::Won,
+                                   SlotStatus::Playing, SlotStatus::Losing,  SlotStatus::Dead};
+  std::string text;
+  for (SlotStatus status : kOrder) {
+    std::string group;
+    for (const SlotFacts& slot : game.Slots) {
+      if (slot.Status != status) continue;
+      if (!group.empty()) group += ", ";
+      group += Escaped(SlotLabel(slot));
+      if (slot.Vote) group += " (votes " + Escaped(*slot.Vote) + ")";
+    }
+    if (group.empty()) continue;
+    if (!text.empty()) text += "; ";
+    text += "<b>" + StatusWord(status) + ":</b> " + group;
+  }
+  return text;
+}
+
+std::string ShareCell(const std::optional<float>& share) {
+  if (!share) return "<td class=\"share\"></td>";
+  const std::string text = Number(*share);
+  const bool drawable = *share >= 0 && *share <= 100;
+  return "<td class=\"share\"><div class=\"bar\" style=\"--pct:" + (drawable ? text : "0") +
+         "%\">" + Escaped(text) + "</div></td>";
+}
+
+std::string TypeText(const GameFacts& game) {
+  return std::string(game.Kind == GameKind::Team ? "Team" : "Normal") +
+         (game.Visibility == GameVisibility::Hidden ? ", hidden" : ", known");
+}
+
+std::string PlayersText(const GameFacts& game) {
+  std::string text = Number(game.PlayersJoined);
+  if (game.MinimumPlayers || game.MaximumPlayers) {
+    const auto limit = [](const std::optional<int>& value) {
+      return value ? std::to_string(*value) : std::string("?");
+    };
+    text += " (" + limit(game.MinimumPlayers) + "\xE2\x80\x93" + limit(game.MaximumPlayers) + ")";
+  }
+  return text;
+}
+
+std::string GameRow(const GameFacts& game) {
+  std::string row = "<tr><th scope=\"row\" class=\"num\">" + std::to_string(game.Number) + "</th>";
+  row += "<td class=\"kind\">" + TypeText(game) + "</td>";
+  row += "<td class=\"num\">" + std::string(game.Forts ? "1" : "Unlimited") + "</td>";
+  row += "<td class=\"num\">" + PlayersText(game) + "</td>";
+  row += "<td class=\"num\">" +
+         (game.Class == StateClass::NeedsPlayers ? std::string() : Number(game.CommandSetsIn)) +
+         "</td>";
+  row += "<td class=\"name\">" + LeaderText(game) + "</td>";
+  row += ShareCell(game.ArmyShare) + ShareCell(game.CountryShare);
+  row += "<td class=\"who\">" + StatusText(game) + "</td></tr>\n";
+  return row;
+}
+
+std::string PlayerRow(const PlayerFacts& player) {
+  std::string row = "<tr><th scope=\"row\" class=\"name\">" + Escaped(player.Name) + "</th>";
+  for (float value : {player.LastTurnDays, player.AverageArmies, player.AverageCountries,
+                      player.AverageCommendations, player.NeedsGames, player.ActiveGames,
+                      player.WonGames, player.EliminatedGames, player.Rank}) {
+    row += "<td class=\"num\">" + Escaped(Number(value)) + "</td>";
+  }
+  return row + "</tr>\n";
+}
+
+void AppendHead(std::string& page, const std::vector<PageColumn>& columns) {
+  page += "<thead><tr>";
+  for (const PageColumn& column : columns) {
+    page += "<th scope=\"col\"";
+    if (column.Class == "num" || column.Class == "share") page += " class=\"num\"";
+    page += ">" + Escaped(column.Heading) + "</th>";
+  }
+  page += "</tr></thead>\n";
+}
+
+// The report's letters and what they mean, with the page's column for each.
+void AppendLegend(std::string& page, const std::vector<LegendEntry>& legend,
+                  const std::vector<PageColumn>& columns, std::string_view note) {
+  page += "<h3>The report's letters</h3>\n<dl class=\"legend\">\n";
   for (const LegendEntry& entry : legend) {
-    page += "<dt>" + Escaped(entry.Abbreviation) + "</dt><dd>" + Escaped(entry.Words) + "</dd>\n";
+    page += "<dt>" + Escaped(entry.Abbreviation) + "</dt><dd>" + Escaped(entry.Words);
+    const std::string_view heading = PageHeadingOf(entry.Abbreviation, columns);
+    if (!heading.empty()) page += " \xE2\x80\x94 column " + Escaped(heading);
+    page += "</dd>\n";
   }
-  page += "</dl>\n<p class=\"note\">Note " + Escaped(note) + "</p>\n</section>\n";
+  page += "</dl>\n<p class=\"note\">Note " + Escaped(note) + "</p>\n";
+}
+
+void AppendGames(std::string& page, const RunFacts& facts) {
+  page += "<section id=\"games\">\n<h2>Games</h2>\n";
+  page += "<div class=\"scroll\"><table id=\"games-table\">\n";
+  AppendHead(page, GameColumns());
+  page += "<tbody>\n";
+  for (const GameFacts& game : facts.Games) page += GameRow(game);
+  page += "</tbody>\n</table></div>\n";
+  page +=
+      "<p class=\"note\">Players: how many have joined, with the fewest and the most the game "
+      "takes. Orders in: the sets of orders turned in for the next turn. The shares are the "
+      "leader's part of the game's armies and of its 42 countries, in percent.</p>\n";
+  AppendLegend(page, GamesTableLegend(), GameColumns(), GamesTableNote());
+  page += "</section>\n";
+}
+
+void AppendPlayers(std::string& page, const RunFacts& facts) {
+  page += "<section id=\"players\">\n<h2>Players</h2>\n";
+  page +=
+      "<p class=\"order\">The players are listed by rank, then by their average armies and "
+      "countries: each counts rank &times; 1000 + average armies + average countries &times; "
+      "1.5, the most first. The rank is the number the game's winners file (WINNERS.ORB) gives "
+      "the player, 0 for a player it does not name. The averages are over the player's active "
+      "games in which the player holds armies.</p>\n";
+  page += "<div class=\"scroll\"><table id=\"players-table\">\n";
+  AppendHead(page, PlayerColumns());
+  page += "<tbody>\n";
+  for (const PlayerFacts& player : facts.Players) page += PlayerRow(player);
+  page += "</tbody>\n</table></div>\n";
+  AppendLegend(page, PlayersTableLegend(), PlayerColumns(), PlayersTableNote());
+  page += "</section>\n";
+}
+
+// "12-25-2026 at 04:30:00, UTC+01:00": the report's date and time and the
+// offset of the zone they are in.
+std::string GeneratedText(const ClockReading& generated) {
+  const std::string iso = IsoTimeText(generated);
+  return "<time datetime=\"" + Escaped(iso) + "\">" + Escaped(generated.DateText) + " at " +
+         Escaped(generated.TimeText) + ", UTC" + Escaped(iso.substr(iso.size() - 6)) + "</time>";
 }
 
 }  // namespace
 
 std::string WebPage(const ReportContents& contents) {
-  std::vector<std::vector<std::string>> games;
-  for (int number = 1; number <= kGameCount; ++number) {
-    const GameRow& row = contents.Games.Rows[number];
-    if (!row.GameKind.empty()) games.push_back(GameRowCells(number, row));
-  }
-  std::vector<std::vector<std::string>> players;
-  for (size_t position : contents.RankOrder) {
-    players.push_back(PlayerRowCells(contents.Roster.Player(position)));
-  }
-  const ClockReading& generated = contents.Generated;
   std::string page =
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
@@ -144,13 +345,9 @@ std::string WebPage(const ReportContents& contents) {
   page += "</style>\n</head>\n<body>\n<header>\n<h1>OF-STATS</h1>\n";
   page += "<p>Orbis Feud Status Table &middot; Version " + Escaped(kVersion) + " &middot; " +
           Escaped(kAuthorCredit) + "</p>\n";
-  page += "<p>Generated on <time datetime=\"" + Escaped(IsoTimeText(generated)) + "\">" +
-          Escaped(generated.DateText) + " at " + Escaped(generated.TimeText) +
-          "</time></p>\n</header>\n<main>\n";
-  AppendTable(page, "games", "Games Table", GamesTableHeadings(), GamesTableLegend(),
-              GamesTableNote(), games);
-  AppendTable(page, "players", "Players Table", PlayersTableHeadings(), PlayersTableLegend(),
-              PlayersTableNote(), players);
+  page += "<p>Generated on " + GeneratedText(contents.Generated) + "</p>\n</header>\n<main>\n";
+  AppendGames(page, contents.Facts);
+  AppendPlayers(page, contents.Facts);
   std::string notice = DownloadNotice();
   notice.erase(notice.find_last_not_of(' ') + 1);
   page += "</main>\n<footer>\n<p>" + Escaped(Cp437ToUtf8(notice)) +

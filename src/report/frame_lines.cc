@@ -24,14 +24,6 @@ std::string LegendMiddle() {
 
 std::string LegendBottom() { return FrameLine(box::kDouble, box::kDoubleUpSingle, {7, 71}); }
 
-std::string_view HeadingTitle(const ColumnHeading& heading,
-                              const std::vector<LegendEntry>& legend) {
-  for (const LegendEntry& entry : legend) {
-    if (entry.Abbreviation == heading.Text) return entry.Words;
-  }
-  return heading.Meaning;
-}
-
 namespace {
 
 // " GN = Game Number" with the abbreviation right-aligned to `width`, padded

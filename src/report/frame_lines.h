@@ -25,16 +25,6 @@ struct LegendEntry {
   std::string_view Words;
 };
 
-// A column heading of a table, and what it means where the legend does not
-// say (empty when it does).
-struct ColumnHeading {
-  std::string_view Text;
-  std::string_view Meaning;
-};
-
-// The words the legend gives for `heading`, or its own meaning.
-std::string_view HeadingTitle(const ColumnHeading& heading, const std::vector<LegendEntry>& legend);
-
 // The legend's lines: "Legend", then blanks, as the label; the entries in
 // pairs, the first of each pair in a 34-character cell with its abbreviation
 // right-aligned to `firstWidth`, the second in a 36-character cell with its

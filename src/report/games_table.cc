@@ -39,23 +39,6 @@ std::string PercentCell(float percent) {
 
 }  // namespace
 
-const std::vector<ColumnHeading>& GamesTableHeadings() {
-  static const std::vector<ColumnHeading> headings = {
-      {"GN", ""},
-      {"1", ""},
-      {"2", ""},
-      {"F", ""},
-      {"M/M", ""},
-      {"J", ""},
-      {"C", ""},
-      {"Winning Player", "W.P. = the leader, the votes of a game that needs players, or a team"},
-      {"A%", ""},
-      {"C%", ""},
-      {"Joined/Losing/Dead", "Who has joined (a game that needs players), is losing or is dead"},
-  };
-  return headings;
-}
-
 const std::vector<LegendEntry>& GamesTableLegend() {
   static const std::vector<LegendEntry> legend = {
       {"GN", "Game Number"},

@@ -16,8 +16,7 @@ namespace ofstats {
 // The author credit of the report's header.
 inline constexpr std::string_view kAuthorCredit = "Written by the OF-STATS authors";
 
-// The Games table's column headings, its legend and its note.
-const std::vector<ColumnHeading>& GamesTableHeadings();
+// The Games table's legend and its note.
 const std::vector<LegendEntry>& GamesTableLegend();
 std::string_view GamesTableNote();
 

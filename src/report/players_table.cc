@@ -31,19 +31,6 @@ void WriteClosing(ColumnWriter& report) {
 
 }  // namespace
 
-const std::vector<ColumnHeading>& PlayersTableHeadings() {
-  static const std::vector<ColumnHeading> headings = {
-      {"Player", "The player's name"},
-      {"LT", ""},
-      {"AA", ""},
-      {"AC", ""},
-      {"C", ""},
-      {"Games", "Games: N=Needs A=Active W=Won E=Elim'd"},
-      {"Rank", "The rank from the winners file"},
-  };
-  return headings;
-}
-
 const std::vector<LegendEntry>& PlayersTableLegend() {
   static const std::vector<LegendEntry> legend = {
       {"LT", "Last Turn (days ago)"},

@@ -12,8 +12,7 @@
 
 namespace ofstats {
 
-// The Players table's column headings, its legend and its note.
-const std::vector<ColumnHeading>& PlayersTableHeadings();
+// The Players table's legend and its note.
 const std::vector<LegendEntry>& PlayersTableLegend();
 std::string_view PlayersTableNote();
 

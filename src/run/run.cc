@@ -154,14 +154,14 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   const PlayerTableOrder ranking =
       RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
-  ReportContents contents{table, roster, ranking.RankOrder, generated};
+  const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
+  ReportContents contents{table, roster, ranking.RankOrder, generated, facts};
   // The history is read while its lock is held, so that no other run
   // writes it meanwhile.
   std::optional<RunHistory> advanced;
   std::optional<RunNews> news;
   if (history != nullptr) {
     const RunHistory before = ReadHistoryFile(directory, line.History);
-    const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
     const std::vector<Change> changes =
         before.Empty() ? std::vector<Change>{} : ChangesSince(before.LastFacts, facts);
     advanced = AdvanceHistory(before, facts, IsoTimeText(generated), changes);
