@@ -112,6 +112,26 @@ TEST(HistoryRunTest, TheHistoryTheFeedAndTheBulletinAreTheSameOnEverySystem) {
   }
 }
 
+TEST(HistoryRunTest, TheDataHoldsTheChangesAndEachPlayersMovementOnlyWithAHistory) {
+  MemoryDirectory dir = GameDirectory();
+  const std::vector<std::string> arguments = {"quiet", "--json", "data.json", "--history",
+                                              "runs.json"};
+  ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
+  EXPECT_NE(dir.Replaced["data.json"].find("\"lastRun\": null"), std::string::npos);
+  dir.Files["WINNERS.ORB"] = "3\r\nBob\r\n1\r\nAnn\r\n";
+  ASSERT_EQ(RunOnDay(dir, arguments, 25).Status, 0);
+  const std::string& data = dir.Replaced["data.json"];
+  for (const char* expected :
+       {"\"lastRun\": \"2026-12-24T04:30:00+00:00\"", "\"kind\": \"player moved\"",
+        "\"movement\": {\n        \"direction\": \"up\",\n        \"places\": 1\n      }",
+        "\"places\": [\n          2,\n          1\n        ]"}) {
+    EXPECT_NE(data.find(expected), std::string::npos) << expected << "\n" << data;
+  }
+  ASSERT_EQ(RunOnDay(dir, {"quiet", "--json", "data.json"}, 26).Status, 0);
+  EXPECT_EQ(dir.Replaced["data.json"].find("\"history\""), std::string::npos);
+  EXPECT_EQ(dir.Replaced["data.json"].find("\"movement\""), std::string::npos);
+}
+
 TEST(HistoryRunTest, AHistoryThatCannotBeReadIsAnErrorStopThatReplacesNothing) {
   for (const char* bytes : {"{\"format\": \"OF-STATS history\", \"version\": 1", "[]",
                             "{\"format\": \"OF-STATS history\", \"version\": 7}"}) {

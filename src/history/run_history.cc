@@ -182,8 +182,12 @@ class HistoryReader {
 
   std::string Text(const Json& value, const char* what) const {
     if (!value.is_string()) Fail(std::string(what) + " is no text");
-    const std::string& text = value.get_ref<const std::string&>();
+    std::string text = value.get_ref<const std::string&>();
     if (text.size() > kLongestText) Fail(std::string(what) + " is too long");
+    // No control character is ever published, whoever wrote the file.
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    }
     return text;
   }
 
