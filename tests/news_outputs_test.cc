@@ -8,6 +8,7 @@
 #include "publish/change_words.h"
 #include "publish/news_bulletin.h"
 #include "publish/news_feed.h"
+#include "publish/news_page.h"
 #include "support/report_text.h"
 
 namespace ofstats {
@@ -142,6 +143,42 @@ TEST(NewsFeedTest, HoldsAtMostFiftyEntriesAndIsUpdatedWhenItsNewestWas) {
   const std::string empty = NewsFeed(NewsOf(TwoRuns({}), 0, RunOptions{}), kGenerated);
   EXPECT_NE(empty.find("<updated>2026-12-25T04:30:00+01:00</updated>"), std::string::npos);
   EXPECT_EQ(empty.find("<entry>"), std::string::npos);
+}
+
+TEST(NewsPageTest, MarksTheMovementAndDrawsThePlaceOverTheRuns) {
+  RunHistory history;
+  history.RunTimes = {"a", "b", "c", "d"};
+  history.Series = {{"Ann", {3, std::nullopt, 1, 2}, {1, std::nullopt, 1, 1}},
+                    {"Bob", {std::nullopt, std::nullopt, std::nullopt, 4}, {}},
+                    {"Cy", {5, 5, 5, 3}, {}}};
+  EXPECT_EQ(PlayerTrend(history, "Ann"),
+            "<span class=\"move down\" title=\"Down 1 place since the last run\">\xE2\x96\xBC "
+            "1</span><svg class=\"trend\" width=\"90\" height=\"20\" viewBox=\"0 0 90 20\" "
+            "role=\"img\"><title>Place over the last 4 runs: 3, -, 1, 2</title><polyline "
+            "points=\"60,3 88,10\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.5\"/>"
+            "<circle cx=\"88\" cy=\"10\" r=\"2\" fill=\"currentColor\"/></svg>");
+  EXPECT_EQ(PlayerTrend(history, "Bob")
+                .rfind("<span class=\"move new\" title=\"New since the "
+                       "last run\">new</span><svg",
+                       0),
+            0u);
+  EXPECT_EQ(PlayerTrend(history, "Cy")
+                .rfind("<span class=\"move up\" title=\"Up 2 places since "
+                       "the last run\">\xE2\x96\xB2 2</span>",
+                       0),
+            0u);
+  EXPECT_EQ(PlayerTrend(history, "Dee"), "");
+}
+
+TEST(NewsPageTest, TheSectionTellsTheChangesSinceTheLastRun) {
+  const RunHistory history = TwoRuns({Of(ChangeKind::GameStarted, 2), Of(ChangeKind::GameGone, 3)});
+  EXPECT_EQ(NewsSection(NewsOf(history, 2, RunOptions{})),
+            "<section id=\"news\">\n<h2>Since <time datetime=\"2026-12-24T04:30:00+01:00\">"
+            "12-24-2026 at 04:30:00</time></h2>\n<ul class=\"changes\">\n<li>Game 2 started.</li>\n"
+            "<li>The file of game 3 is gone.</li>\n</ul>\n</section>\n");
+  EXPECT_EQ(NewsSection(NewsOf(TwoRuns({}), 0, RunOptions{})).find("<p>No change.</p>") !=
+                std::string::npos,
+            true);
 }
 
 }  // namespace
