@@ -64,10 +64,10 @@ TEST(HistoryRunTest, TheFirstRunStartsTheHistoryAndTheReportIsTheSame) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(dir.Report, plain.Report);
   const std::string& history = dir.Replaced["runs.json"];
-  EXPECT_EQ(history.rfind("{\n \"format\": \"OF-STATS history\",\n \"version\": 1,", 0), 0u)
+  EXPECT_EQ(history.rfind("{\"format\":\"OF-STATS history\",\"version\":1,", 0), 0u)
       << history;
-  EXPECT_NE(history.find("\"runs\": [\n  \"2026-12-24T04:30:00+00:00\"\n ]"), std::string::npos);
-  EXPECT_NE(history.find("\"changes\": []"), std::string::npos);
+  EXPECT_NE(history.find("\"runs\":[\"2026-12-24T04:30:00+00:00\"]"), std::string::npos);
+  EXPECT_NE(history.find("\"changes\":[]"), std::string::npos);
 }
 
 TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
@@ -79,8 +79,8 @@ TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   const std::string& history = dir.Replaced["runs.json"];
   for (const char* expected :
-       {"\"kind\": \"game gone\"", "\"kind\": \"player joined\"", "\"player\": \"Eve\"",
-        "\"kind\": \"player gone\"", "\"run\": \"2026-12-25T04:30:00+00:00\""}) {
+       {"\"kind\":\"game gone\"", "\"kind\":\"player joined\"", "\"player\":\"Eve\"",
+        "\"kind\":\"player gone\"", "\"run\":\"2026-12-25T04:30:00+00:00\""}) {
     EXPECT_NE(history.find(expected), std::string::npos) << expected;
   }
   // A third run that sees the same adds no change.

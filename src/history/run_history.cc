@@ -150,7 +150,7 @@ std::string HistoryText(const RunHistory& history) {
   }
   out["changes"] = Json::array();
   for (const RecordedChange& change : history.Changes) out["changes"].push_back(ToJson(change));
-  return out.dump(1, ' ', false, Json::error_handler_t::replace) + "\n";
+  return out.dump(-1, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 
 namespace {
