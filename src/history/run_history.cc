@@ -155,6 +155,9 @@ std::string HistoryText(const RunHistory& history) {
 
 namespace {
 
+// A history read back: its members looked up by name, in no order.
+using Document = nlohmann::json;
+
 // The reading of one history document; each check throws the error stop
 // that names the file and the field.
 class HistoryReader {
@@ -166,21 +169,21 @@ class HistoryReader {
                     "); it is left as it was.");
   }
 
-  const Json& Member(const Json& object, const char* key) const {
+  const Document& Member(const Document& object, const char* key) const {
     if (!object.is_object()) Fail("an object is expected where " + std::string(key) + " stands");
     const auto found = object.find(key);
     if (found == object.end()) Fail(std::string(key) + " is missing");
     return *found;
   }
 
-  const Json& Array(const Json& object, const char* key, size_t most) const {
-    const Json& value = Member(object, key);
+  const Document& Array(const Document& object, const char* key, size_t most) const {
+    const Document& value = Member(object, key);
     if (!value.is_array()) Fail(std::string(key) + " is no list");
     if (value.size() > most) Fail(std::string(key) + " holds too many entries");
     return value;
   }
 
-  std::string Text(const Json& value, const char* what) const {
+  std::string Text(const Document& value, const char* what) const {
     if (!value.is_string()) Fail(std::string(what) + " is no text");
     std::string text = value.get_ref<const std::string&>();
     if (text.size() > kLongestText) Fail(std::string(what) + " is too long");
@@ -191,12 +194,12 @@ class HistoryReader {
     return text;
   }
 
-  std::optional<std::string> OptionalText(const Json& value, const char* what) const {
+  std::optional<std::string> OptionalText(const Document& value, const char* what) const {
     if (value.is_null()) return std::nullopt;
     return Text(value, what);
   }
 
-  int64_t Whole(const Json& value, const char* what, int64_t least, int64_t most) const {
+  int64_t Whole(const Document& value, const char* what, int64_t least, int64_t most) const {
     if (!value.is_number_integer()) Fail(std::string(what) + " is no whole number");
     if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(most)) {
       Fail(std::string(what) + " is out of range");
@@ -208,7 +211,7 @@ class HistoryReader {
 
   // A number of the records; null stands for a value that is no finite
   // number.
-  float Number(const Json& value, const char* what) const {
+  float Number(const Document& value, const char* what) const {
     if (value.is_null()) return std::numeric_limits<float>::quiet_NaN();
     if (!value.is_number()) Fail(std::string(what) + " is no number");
     const double number = value.get<double>();
@@ -218,12 +221,12 @@ class HistoryReader {
     return static_cast<float>(number);
   }
 
-  bool Flag(const Json& value, const char* what) const {
+  bool Flag(const Document& value, const char* what) const {
     if (!value.is_boolean()) Fail(std::string(what) + " is no true or false");
     return value.get<bool>();
   }
 
-  StateClass ClassOf(const Json& value) const {
+  StateClass ClassOf(const Document& value) const {
     if (value.is_null()) return StateClass::None;
     const std::string text = Text(value, "a game's class");
     if (text == "needs players") return StateClass::NeedsPlayers;
@@ -232,7 +235,7 @@ class HistoryReader {
     Fail("a game's class is unknown");
   }
 
-  SlotStatus StatusOf(const Json& value) const {
+  SlotStatus StatusOf(const Document& value) const {
     const std::string text = Text(value, "a slot's status");
     constexpr std::pair<std::string_view, SlotStatus> kStatuses[] = {
         {"joined", SlotStatus::Joined}, {"leading", SlotStatus::Leading},
@@ -244,14 +247,14 @@ class HistoryReader {
     Fail("a slot's status is unknown");
   }
 
-  GameFacts Game(const Json& value) const {
+  GameFacts Game(const Document& value) const {
     GameFacts game;
     game.Number = static_cast<int>(Whole(Member(value, "number"), "a game's number", 1, 50));
     game.Visibility = Text(Member(value, "visibility"), "a game's visibility") == "hidden"
                           ? GameVisibility::Hidden
                           : GameVisibility::Known;
     game.Class = ClassOf(Member(value, "class"));
-    for (const Json& entry : Array(value, "slots", kSlotCount)) {
+    for (const Document& entry : Array(value, "slots", kSlotCount)) {
       SlotFacts slot;
       slot.Slot = static_cast<int>(Whole(Member(entry, "slot"), "a slot's number", 1, kSlotCount));
       slot.Name = OptionalText(Member(entry, "name"), "a slot's name");
@@ -259,10 +262,10 @@ class HistoryReader {
       slot.Status = StatusOf(Member(entry, "status"));
       game.Slots.push_back(std::move(slot));
     }
-    const Json& leader = Member(value, "leader");
+    const Document& leader = Member(value, "leader");
     if (!leader.is_null()) {
       game.Leader.Team = Flag(Member(leader, "team"), "a leader's team");
-      for (const Json& slot : Array(leader, "slots", kSlotCount)) {
+      for (const Document& slot : Array(leader, "slots", kSlotCount)) {
         game.Leader.Slots.push_back(
             static_cast<int>(Whole(slot, "a leader's slot", 1, kSlotCount)));
       }
@@ -270,7 +273,7 @@ class HistoryReader {
     return game;
   }
 
-  PlayerFacts Player(const Json& value) const {
+  PlayerFacts Player(const Document& value) const {
     PlayerFacts player;
     player.Place = static_cast<size_t>(Whole(Member(value, "place"), "a player's place", 1, 1000));
     player.Name = Text(Member(value, "name"), "a player's name");
@@ -279,7 +282,7 @@ class HistoryReader {
     return player;
   }
 
-  ChangeKind KindOf(const Json& value) const {
+  ChangeKind KindOf(const Document& value) const {
     const std::string text = Text(value, "a change's kind");
     for (const KindName& entry : kKindNames) {
       if (text == entry.Name) return entry.Kind;
@@ -287,11 +290,11 @@ class HistoryReader {
     Fail("a change's kind is unknown");
   }
 
-  int64_t OptionalWhole(const Json& value, const char* what, int64_t most) const {
+  int64_t OptionalWhole(const Document& value, const char* what, int64_t most) const {
     return value.is_null() ? 0 : Whole(value, what, 1, most);
   }
 
-  RecordedChange ChangeOf(const Json& value) const {
+  RecordedChange ChangeOf(const Document& value) const {
     RecordedChange recorded;
     recorded.RunTime = Text(Member(value, "run"), "a change's run");
     Change& change = recorded.What;
@@ -301,7 +304,7 @@ class HistoryReader {
     change.Slot =
         static_cast<int>(OptionalWhole(Member(value, "slot"), "a change's slot", kSlotCount));
     change.Player = OptionalText(Member(value, "player"), "a change's player");
-    for (const Json& winner : Array(value, "winners", kMostWinners)) {
+    for (const Document& winner : Array(value, "winners", kMostWinners)) {
       change.Winners.push_back(Text(winner, "a change's winner"));
     }
     change.Team = Flag(Member(value, "team"), "a change's team");
@@ -309,29 +312,29 @@ class HistoryReader {
         OptionalWhole(Member(value, "placeBefore"), "a change's placeBefore", 1000));
     change.PlaceNow =
         static_cast<size_t>(OptionalWhole(Member(value, "placeNow"), "a change's placeNow", 1000));
-    const Json& rankBefore = Member(value, "rankBefore");
-    const Json& rankNow = Member(value, "rankNow");
+    const Document& rankBefore = Member(value, "rankBefore");
+    const Document& rankNow = Member(value, "rankNow");
     if (!rankBefore.is_null()) change.RankBefore = Number(rankBefore, "a change's rankBefore");
     if (!rankNow.is_null()) change.RankNow = Number(rankNow, "a change's rankNow");
     return recorded;
   }
 
-  PlayerSeries SeriesOf(const Json& value, size_t runs) const {
+  PlayerSeries SeriesOf(const Document& value, size_t runs) const {
     PlayerSeries series;
     series.Name = Text(Member(value, "name"), "a series' name");
-    const Json& places = Array(value, "places", kSeriesRuns);
-    const Json& ranks = Array(value, "ranks", kSeriesRuns);
+    const Document& places = Array(value, "places", kSeriesRuns);
+    const Document& ranks = Array(value, "ranks", kSeriesRuns);
     if (places.size() != runs || ranks.size() != runs) Fail("a series does not match the runs");
-    for (const Json& place : places) {
+    for (const Document& place : places) {
       series.Places.push_back(place.is_null() ? std::nullopt
                                               : std::optional<size_t>(static_cast<size_t>(
                                                     Whole(place, "a series' place", 1, 1000))));
     }
-    for (const Json& rank : ranks) series.Ranks.emplace_back(Number(rank, "a series' rank"));
+    for (const Document& rank : ranks) series.Ranks.emplace_back(Number(rank, "a series' rank"));
     return series;
   }
 
-  RunHistory Read(const Json& document) const {
+  RunHistory Read(const Document& document) const {
     if (!document.is_object()) Fail("it is no history of OF-STATS");
     const auto format = document.find("format");
     if (format == document.end() || !format->is_string() ||
@@ -345,21 +348,21 @@ class HistoryReader {
     }
     RunHistory history;
     history.Started = Text(Member(document, "started"), "started");
-    for (const Json& run : Array(document, "runs", kSeriesRuns)) {
+    for (const Document& run : Array(document, "runs", kSeriesRuns)) {
       history.RunTimes.push_back(Text(run, "a run's time"));
     }
     if (history.RunTimes.empty()) Fail("it holds no run");
-    const Json& facts = Member(document, "facts");
-    for (const Json& game : Array(facts, "games", kMostGames)) {
+    const Document& facts = Member(document, "facts");
+    for (const Document& game : Array(facts, "games", kMostGames)) {
       history.LastFacts.Games.push_back(Game(game));
     }
-    for (const Json& player : Array(facts, "players", kMostPlayers)) {
+    for (const Document& player : Array(facts, "players", kMostPlayers)) {
       history.LastFacts.Players.push_back(Player(player));
     }
-    for (const Json& series : Array(document, "series", kMostPlayers)) {
+    for (const Document& series : Array(document, "series", kMostPlayers)) {
       history.Series.push_back(SeriesOf(series, history.RunTimes.size()));
     }
-    for (const Json& change : Array(document, "changes", kKeptChanges)) {
+    for (const Document& change : Array(document, "changes", kKeptChanges)) {
       history.Changes.push_back(ChangeOf(change));
     }
     return history;
@@ -402,10 +405,10 @@ RunHistory ReadHistory(std::string_view bytes, const std::string& name) {
   if (NestingDepth(bytes, kDeepestNesting) > kDeepestNesting)
     reader.Fail("it is no history of OF-STATS");
   try {
-    const Json document = Json::parse(bytes.begin(), bytes.end(), nullptr, false);
+    const Document document = Document::parse(bytes.begin(), bytes.end(), nullptr, false);
     if (document.is_discarded()) reader.Fail("it is damaged or cut short: no whole JSON document");
     return reader.Read(document);
-  } catch (const Json::exception&) {
+  } catch (const Document::exception&) {
     reader.Fail("it is damaged");
   }
 }
