@@ -64,8 +64,7 @@ TEST(HistoryRunTest, TheFirstRunStartsTheHistoryAndTheReportIsTheSame) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(dir.Report, plain.Report);
   const std::string& history = dir.Replaced["runs.json"];
-  EXPECT_EQ(history.rfind("{\"format\":\"OF-STATS history\",\"version\":1,", 0), 0u)
-      << history;
+  EXPECT_EQ(history.rfind("{\"format\":\"OF-STATS history\",\"version\":1,", 0), 0u) << history;
   EXPECT_NE(history.find("\"runs\":[\"2026-12-24T04:30:00+00:00\"]"), std::string::npos);
   EXPECT_NE(history.find("\"changes\":[]"), std::string::npos);
 }
@@ -147,6 +146,23 @@ TEST(HistoryRunTest, AHistoryThatCannotBeReadIsAnErrorStopThatReplacesNothing) {
         << run.Errors;
     EXPECT_EQ(dir.Report, "old report");
     EXPECT_EQ(dir.Replaced["runs.json"], bytes);
+    EXPECT_TRUE(dir.Pending.empty());
+  }
+}
+
+TEST(HistoryRunTest, ARunThatFailsLeavesTheHistoryAsItWas) {
+  const std::vector<std::string> arguments = {"quiet", "--history", "runs.json", "--news",
+                                              "NEWS.TXT"};
+  for (const char* step :
+       {"write NEWS.TXT", "prepare runs.json", "prepare OF-STATS", "commit OF-STATS"}) {
+    SCOPED_TRACE(step);
+    MemoryDirectory dir = GameDirectory();
+    ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
+    const std::string before = dir.Files["runs.json"];
+    dir.Files.erase("ORB01.DAT");
+    dir.FailingStep = step;
+    EXPECT_EQ(RunOnDay(dir, arguments, 25).Status, 1);
+    EXPECT_EQ(dir.Replaced["runs.json"], before);
     EXPECT_TRUE(dir.Pending.empty());
   }
 }
