@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "history/run_history.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
 #include "support/memory_directory.h"
@@ -148,6 +149,28 @@ TEST(HistoryRunTest, AHistoryThatCannotBeReadIsAnErrorStopThatReplacesNothing) {
     EXPECT_EQ(dir.Replaced["runs.json"], bytes);
     EXPECT_TRUE(dir.Pending.empty());
   }
+}
+
+TEST(HistoryRunTest, EveryChangeOfARunIsToldThoughTheHistoryKeepsTheLast100) {
+  const std::vector<std::string> arguments = {"quiet",     "--history", "runs.json", "--json",
+                                              "data.json", "--news",    "NEWS.TXT"};
+  MemoryDirectory dir = GameDirectory();
+  ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
+  // 48 games opened with three newcomers each: 192 changes.
+  for (int game = 3; game <= 50; ++game) {
+    const std::string number = std::to_string(game);
+    dir.Files["ORB" + std::string(game < 10 ? "0" : "") + number + ".DAT"] =
+        GameOf({"A" + number, "B" + number, "C" + number}, "36", "0");
+  }
+  ASSERT_EQ(RunOnDay(dir, arguments, 25).Status, 0);
+  const auto count = [](const std::string& text, const std::string& what) {
+    size_t n = 0;
+    for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
+    return n;
+  };
+  EXPECT_EQ(count(dir.Replaced["runs.json"], "\"run\":\"2026-12-25"), kKeptChanges);
+  EXPECT_EQ(count(dir.Replaced["data.json"], "\"run\": \"2026-12-25"), 192u);
+  EXPECT_EQ(count(dir.Replaced["NEWS.TXT"], "\xFE "), 192u);
 }
 
 TEST(HistoryRunTest, ARunThatFailsLeavesTheHistoryAsItWas) {

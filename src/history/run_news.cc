@@ -13,6 +13,17 @@ RunNews NewsOf(const RunHistory& history, size_t latestCount, const RunOptions& 
   return news;
 }
 
+RunNews NewsOfRun(const RunHistory& history, const std::vector<Change>& changes,
+                  const RunOptions& options) {
+  RunNews news = NewsOf(history, 0, options);
+  if (!news.LastRunTime) return news;
+  std::vector<RecordedChange> latest;
+  latest.reserve(changes.size());
+  for (const Change& change : changes) latest.push_back({history.RunTimes.back(), change});
+  news.Latest = PublishedChanges(latest, options);
+  return news;
+}
+
 const PlayerSeries* SeriesOf(const RunHistory& history, const std::string& name) {
   for (const PlayerSeries& series : history.Series) {
     if (series.Name == name) return &series;

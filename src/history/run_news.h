@@ -28,6 +28,11 @@ struct RunNews {
 // changes (the first of its Changes), for a run with `options`.
 RunNews NewsOf(const RunHistory& history, size_t latestCount, const RunOptions& options);
 
+// The news of `history` just advanced by a run that saw `changes`: all of
+// them are the latest, also beyond the kKeptChanges that the history keeps.
+RunNews NewsOfRun(const RunHistory& history, const std::vector<Change>& changes,
+                  const RunOptions& options);
+
 // How a player's place in the Players table moved since the last run.
 struct Movement {
   enum class Way { None, Up, Down, Same, New };

@@ -166,7 +166,7 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
         before.Empty() ? std::vector<Change>{} : ChangesSince(before.LastFacts, facts);
     advanced = AdvanceHistory(before, facts, IsoTimeText(generated), changes);
     history->Write(HistoryText(*advanced));
-    news.emplace(NewsOf(*advanced, changes.size(), options));
+    news.emplace(NewsOfRun(*advanced, changes, options));
     contents.News = &*news;
     if (feed != nullptr) feed->Write(NewsFeed(*news, generated));
     if (bulletin != nullptr) bulletin->Write(NewsBulletin(*news, generated));
