@@ -97,11 +97,45 @@ def run_seeds():
     yield "odd-numbers", SEPARATOR.join([odd, odd, ACTIVE, b"1e999\r\nZorro\r\n"])
 
 
+def history_seeds():
+    import json
+    slot = {"slot": 1, "name": "Zorro", "initials": "Zo", "vote": None, "lastTurnDays": 1,
+            "armies": 30, "countries": 5, "commendations": 0, "status": "leading"}
+    dead = dict(slot, slot=2, name=None, initials="AB", status="dead")
+    game = {"number": 1, "kind": "normal", "visibility": "hidden", "forts": 1,
+            "unlimitedForts": False, "minimumPlayers": None, "maximumPlayers": None,
+            "playersJoined": 2, "commandSetsIn": 1, "class": "active", "slots": [slot, dead],
+            "leader": {"team": False, "slots": [1]}, "armyShare": 60, "countryShare": 50}
+    player = {"place": 1, "name": "Zorro", "initials": "Zo", "lastTurnDays": 1,
+              "averageArmies": 30, "averageCountries": 5, "averageCommendations": 0,
+              "counts": {"needs": 0, "active": 1, "won": 0, "eliminated": 0}, "rank": 2.5,
+              "games": [{"number": 1, "class": "active", "outcome": "active"}]}
+    change = {"run": "2026-12-24T03:00:00+01:00", "kind": "player moved", "game": None,
+              "hiddenGame": False, "slot": None, "player": "Zorro", "winners": [],
+              "team": False, "placeBefore": 2, "placeNow": 1, "rankBefore": 2.5,
+              "rankNow": 2.5}
+    history = {"format": "OF-STATS history", "version": 1,
+               "started": "2026-12-23T03:00:00+01:00",
+               "runs": ["2026-12-23T03:00:00+01:00", "2026-12-24T03:00:00+01:00"],
+               "facts": {"games": [game], "players": [player]},
+               "series": [{"name": "Zorro", "places": [2, 1], "ranks": [None, 2.5]}],
+               "changes": [change, dict(change, kind="game finished", game=1, player=None,
+                                        winners=["Zorro"], placeBefore=None, placeNow=None,
+                                        rankBefore=None, rankNow=None)]}
+    yield "two-runs", json.dumps(history, indent=1).encode()
+    yield "first-run", json.dumps(dict(history, runs=history["runs"][:1], changes=[],
+                                       series=[{"name": "Zorro", "places": [1],
+                                                "ranks": [2.5]}])).encode()
+    yield "cut-short", json.dumps(history).encode()[:300]
+    yield "other-program", b'{"games": [], "players": []}'
+
+
 def main():
     for target, seeds in [("game_file_reader_fuzzer", game_seeds()),
                           ("winners_file_fuzzer", winners_seeds()),
                           ("text_value_fuzzer", text_value_seeds()),
-                          ("run_fuzzer", run_seeds())]:
+                          ("run_fuzzer", run_seeds()),
+                          ("history_fuzzer", history_seeds())]:
         for name, data in seeds:
             write(target, name, data)
 

@@ -195,6 +195,29 @@ TEST(CommandLineTest, TakesTheOptionsOutOfTheArguments) {
   }
 }
 
+TEST(CommandLineTest, TakesTheHistoryTheFeedAndTheNewsLikeTheOtherOutputs) {
+  const CommandLine line = ParseCommandLine(
+      {"QUIET", "--history", "runs.json", "--feed=news.atom", "--news", "NEWS.TXT"});
+  EXPECT_EQ(line.Words, std::vector<std::string>{"QUIET"});
+  EXPECT_EQ(line.History, "runs.json");
+  EXPECT_EQ(line.Feed, "news.atom");
+  EXPECT_EQ(line.News, "NEWS.TXT");
+  EXPECT_EQ(line.Problem, "");
+  EXPECT_EQ(ParseCommandLine({"--feed"}).Problem, "The option --feed needs a value.");
+  EXPECT_EQ(ParseCommandLine({"--news=a", "--news=b"}).Problem,
+            "The option --news is given twice.");
+  EXPECT_EQ(ParseCommandLine({"--history", "--html", "p"}).Problem,
+            "The option --history needs a value, and --html is none: a value that begins with "
+            "\"-\" is given after \"=\" (--history=--html).");
+  // Each is an output, checked against the game's files and the others.
+  std::vector<std::string> named;
+  for (const RequestedOutput& output : RequestedOutputs(line)) {
+    named.push_back(output.Option + " " + output.What + " " + output.File);
+  }
+  EXPECT_EQ(named, (std::vector<std::string>{"--history history runs.json", "--feed feed news.atom",
+                                             "--news news bulletin NEWS.TXT"}));
+}
+
 TEST(CommandLineTest, CommandTextJoinsTheArgumentsWithOneBlank) {
   EXPECT_EQ(CommandText({}), "");
   EXPECT_EQ(CommandText({"detailed"}), "detailed");

@@ -43,21 +43,21 @@ TEST(DiskReportTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
 }
 
-TEST(DiskReportTest, EveryOutputOfARunIsWrittenAtOnceButNoSeventh) {
+TEST(DiskReportTest, EveryOutputIsWrittenAtOnceButNoSeventh) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
   std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
   std::unique_ptr<ReportOutput> page = directory.CreateReport("page.html");
   std::unique_ptr<ReportOutput> data = directory.CreateReport("data.json");
-  std::vector<std::unique_ptr<ReportOutput>> more;
-  for (const char* name : {"history.json", "feed.xml", "news.txt"}) {
-    more.push_back(directory.CreateReport(name));
+  std::vector<std::unique_ptr<ReportOutput>> news;
+  for (const char* name : {"runs.json", "news.atom", "NEWS.TXT"}) {
+    news.push_back(directory.CreateReport(name));
   }
   EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
   EXPECT_EQ(dir.Listing(),
-            "OF-STATS.lock\ndata.json.lock\nfeed.xml.lock\nhistory.json.lock\nnews.txt.lock\n"
-            "page.html.lock\n");
-  more.clear();
+            "NEWS.TXT.lock\nOF-STATS.lock\ndata.json.lock\nnews.atom.lock\npage.html.lock\n"
+            "runs.json.lock\n");
+  news.clear();
   page->Write("page");
   page->Prepare();
   page->Commit();

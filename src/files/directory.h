@@ -109,6 +109,18 @@ class Directory {
     read(*file);
     return true;
   }
+  // Opens the file at the path `path` (relative to the directory, or
+  // absolute) for reading, by that name alone (no other letter case is
+  // looked for): an output's own earlier file that the run reads back.
+  // Returns null when it is missing. Throws ErrorStop, naming it as
+  // "The `what` PATH", when it is no regular file or cannot be opened. A
+  // directory that holds only the game's files has no such file.
+  virtual std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
+                                                        const std::string& what) {
+    (void)path;
+    (void)what;
+    return nullptr;
+  }
   // Starts replacing the report called `name`, or the file at the path
   // `name` (relative to the directory, or absolute). Throws ErrorStop when it
   // cannot be replaced (it is a directory, it is not writable, its folder is

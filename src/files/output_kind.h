@@ -18,5 +18,8 @@ struct OutputKind {
 inline constexpr OutputKind kReportOutput{"report", "an earlier report"};
 inline constexpr OutputKind kWebPageOutput{"web page", "an earlier web page"};
 inline constexpr OutputKind kDataOutput{"data", "the earlier data"};
+inline constexpr OutputKind kHistoryOutput{"history", "the earlier history"};
+inline constexpr OutputKind kFeedOutput{"feed", "an earlier feed"};
+inline constexpr OutputKind kNewsOutput{"news bulletin", "an earlier news bulletin"};
 
 }  // namespace ofstats

@@ -71,6 +71,11 @@ bool SettlingDirectory::Unchanged(InputFile& file, const FileStamp& before, bool
   return file.Stamp() == before;
 }
 
+std::unique_ptr<InputFile> SettlingDirectory::OpenPathForReading(const std::string& path,
+                                                                 const std::string& what) {
+  return files_.OpenPathForReading(path, what);
+}
+
 std::unique_ptr<ReportOutput> SettlingDirectory::CreateReport(const std::string& name) {
   return files_.CreateReport(name);
 }

@@ -57,6 +57,9 @@ class SettlingDirectory : public Directory {
   // reading itself): then it is the error stop that says the file is still
   // being written.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
+  // As the directory's own: the run's own files are not waited for.
+  std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
+                                                const std::string& what) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
   std::unique_ptr<OutputSet> StartOutputs() override;
 

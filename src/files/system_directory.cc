@@ -96,4 +96,17 @@ std::string SystemDirectory::RefusedOutput(std::span<const RequestedOutput> outp
   return ofstats::RefusedOutput(files_, root_, Listing().Ok() ? &names_ : nullptr, outputs);
 }
 
+std::unique_ptr<InputFile> SystemDirectory::OpenPathForReading(const std::string& path,
+                                                               const std::string& what) {
+  Result<OpenedFile> opened = files_.OpenForReading(OutputPath(files_, root_, path), path);
+  if (opened.Ok()) {
+    if (opened.Value().Status.Kind != FileKind::Regular) {
+      throw ErrorStop("The " + what + " " + path + " is no file.");
+    }
+    return std::move(opened.Value().File);
+  }
+  if (opened.Error().Kind == FailureKind::Missing) return nullptr;
+  throw ErrorStop("The " + what + " " + path + " cannot be opened (" + opened.Error().Why + ").");
+}
+
 }  // namespace ofstats

@@ -35,6 +35,10 @@ class SystemDirectory : public Directory {
   // naming the folder (its full path) and the system's reason.
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
 
+  // Opens `path` as it is named, on its own or from the root.
+  std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
+                                                const std::string& what) override;
+
   // Replaces the report as files/report_replacement.h says.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
   // Puts the outputs in place together as files/output_set.h says.

@@ -16,6 +16,11 @@ std::unique_ptr<InputFile> DiskDirectory::OpenForReading(const std::string& uppe
   return directory_.OpenForReading(upperName);
 }
 
+std::unique_ptr<InputFile> DiskDirectory::OpenPathForReading(const std::string& path,
+                                                             const std::string& what) {
+  return directory_.OpenPathForReading(path, what);
+}
+
 std::unique_ptr<ReportOutput> DiskDirectory::CreateReport(const std::string& name) {
   return directory_.CreateReport(name);
 }

@@ -24,6 +24,8 @@ class DiskDirectory : public Directory {
   ~DiskDirectory() override;
 
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
+  std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
+                                                const std::string& what) override;
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
   std::unique_ptr<OutputSet> StartOutputs() override;
   std::string RefusedOutput(std::span<const RequestedOutput> outputs) override;

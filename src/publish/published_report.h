@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "games/game_records.h"
 #include "history/run_facts.h"
+#include "history/run_news.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {
@@ -21,6 +22,8 @@ struct ReportContents {
   const std::vector<size_t>& RankOrder;  // roster positions, from 1
   ClockReading Generated;                // the report's "Generated on" reading
   const RunFacts& Facts;                 // gathered from the above with the run's options
+  // What the history tells after the run; null when no history is kept.
+  const RunNews* News = nullptr;
 };
 
 // The web page: one HTML5 document in UTF-8, with its style sheet inline and

@@ -3,6 +3,7 @@
 
 #include "common/version.h"
 #include "history/run_facts_json.h"
+#include "publish/news_data.h"
 #include "publish/published_report.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -42,6 +43,7 @@ std::string ReportData(const ReportContents& contents) {
     entry["cells"] = ShownCells(PlayerRowCells(record));
     data["players"].push_back(std::move(entry));
   }
+  if (contents.News != nullptr) AddNewsData(*contents.News, data);
   return data.dump(2) + "\n";
 }
 

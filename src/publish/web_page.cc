@@ -10,6 +10,8 @@
 #include "common/number_text.h"
 #include "common/version.h"
 #include "history/run_facts_json.h"
+#include "publish/html_text.h"
+#include "publish/news_page.h"
 #include "publish/published_report.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -86,35 +88,6 @@ h3 { margin: .75rem 0 0; font-size: 1rem; }
 .note { margin: .5rem 0; color: var(--faint); }
 footer { margin-top: 2rem; padding-top: .75rem; border-top: 1px solid var(--rule); color: var(--faint); }
 )";
-
-// Text for the page: HTML-escaped, so that nothing from a game file or the
-// winners file can be markup.
-std::string Escaped(std::string_view utf8) {
-  std::string out;
-  out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
-      case '&':
-        out += "&amp;";
-        break;
-      case '<':
-        out += "&lt;";
-        break;
-      case '>':
-        out += "&gt;";
-        break;
-      case '"':
-        out += "&quot;";
-        break;
-      case '\'':
-        out += "&#39;";
-        break;
-      default:
-        out += c;
-    }
-  }
-  return out;
-}
 
 // A number in full: its NumberText.
 std::string Number(float value) { return NumberText(value); }
@@ -261,8 +234,12 @@ std::string GameRow(const GameFacts& game) {
   return row;
 }
 
-std::string PlayerRow(const PlayerFacts& player) {
-  std::string row = "<tr><th scope=\"row\" class=\"name\">" + Escaped(player.Name) + "</th>";
+// A player's row; with a history, the name's cell also shows the movement
+// and the line of the place.
+std::string PlayerRow(const PlayerFacts& player, const RunNews* news) {
+  std::string row = "<tr><th scope=\"row\" class=\"name\">" + Escaped(player.Name);
+  if (news != nullptr) row += PlayerTrend(news->History, player.Name);
+  row += "</th>";
   for (float value : {player.LastTurnDays, player.AverageArmies, player.AverageCountries,
                       player.AverageCommendations, player.NeedsGames, player.ActiveGames,
                       player.WonGames, player.EliminatedGames, player.Rank}) {
@@ -309,7 +286,7 @@ void AppendGames(std::string& page, const RunFacts& facts) {
   page += "</section>\n";
 }
 
-void AppendPlayers(std::string& page, const RunFacts& facts) {
+void AppendPlayers(std::string& page, const RunFacts& facts, const RunNews* news) {
   page += "<section id=\"players\">\n<h2>Players</h2>\n";
   page +=
       "<p class=\"order\">The players are listed by rank, then by their average armies and "
@@ -320,7 +297,7 @@ void AppendPlayers(std::string& page, const RunFacts& facts) {
   page += "<div class=\"scroll\"><table id=\"players-table\">\n";
   AppendHead(page, PlayerColumns());
   page += "<tbody>\n";
-  for (const PlayerFacts& player : facts.Players) page += PlayerRow(player);
+  for (const PlayerFacts& player : facts.Players) page += PlayerRow(player, news);
   page += "</tbody>\n</table></div>\n";
   AppendLegend(page, PlayersTableLegend(), PlayerColumns(), PlayersTableNote());
   page += "</section>\n";
@@ -342,12 +319,14 @@ std::string WebPage(const ReportContents& contents) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>OF-STATS: Orbis Feud Status Table</title>\n<style>\n";
   page += kStyle;
+  if (contents.News != nullptr) page += NewsStyle();
   page += "</style>\n</head>\n<body>\n<header>\n<h1>OF-STATS</h1>\n";
   page += "<p>Orbis Feud Status Table &middot; Version " + Escaped(kVersion) + " &middot; " +
           Escaped(kAuthorCredit) + "</p>\n";
   page += "<p>Generated on " + GeneratedText(contents.Generated) + "</p>\n</header>\n<main>\n";
+  if (contents.News != nullptr) page += NewsSection(*contents.News);
   AppendGames(page, contents.Facts);
-  AppendPlayers(page, contents.Facts);
+  AppendPlayers(page, contents.Facts, contents.News);
   std::string notice = DownloadNotice();
   notice.erase(notice.find_last_not_of(' ') + 1);
   page += "</main>\n<footer>\n<p>" + Escaped(Cp437ToUtf8(notice)) +

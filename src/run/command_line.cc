@@ -23,6 +23,9 @@ constexpr ValueOption kValueOptions[] = {
     {"--directory", "-C", &CommandLine::Directory, ""},
     {"--html", "", &CommandLine::WebPage, "web page"},
     {"--json", "", &CommandLine::Data, "data"},
+    {"--history", "", &CommandLine::History, "history"},
+    {"--feed", "", &CommandLine::Feed, "feed"},
+    {"--news", "", &CommandLine::News, "news bulletin"},
 };
 
 bool BeginsWith(std::string_view text, std::string_view start) {

@@ -17,6 +17,9 @@ struct CommandLine {
   std::string Directory;  // --directory DIR, -C DIR: empty when not given
   std::string WebPage;    // --html FILE
   std::string Data;       // --json FILE
+  std::string History;    // --history FILE
+  std::string Feed;       // --feed FILE
+  std::string News;       // --news FILE
   // Empty when the arguments are usable; otherwise what is wrong with them,
   // in one sentence naming the argument.
   std::string Problem;

@@ -1,6 +1,10 @@
 #include "run/run.h"
 
 #include <exception>
+#include <iterator>
+#include <optional>
+#include <string_view>
+#include <utility>
 
 #include "common/centered_cell.h"
 #include "common/column_writer.h"
@@ -11,7 +15,11 @@
 #include "common/version.h"
 #include "files/settled_reading.h"
 #include "games/game_file_reader.h"
+#include "history/history_file.h"
 #include "history/run_facts.h"
+#include "history/run_news.h"
+#include "publish/news_bulletin.h"
+#include "publish/news_feed.h"
 #include "publish/published_report.h"
 #include "ranking/player_ranking.h"
 #include "report/games_table.h"
@@ -39,6 +47,12 @@ constexpr std::string_view kUsage =
     "                       current one\n"
     "  --html FILE          also write the report as a web page (HTML, UTF-8)\n"
     "  --json FILE          also write the report's data as JSON\n"
+    "  --history FILE       keep what the runs saw in FILE, and tell what changed\n"
+    "                       since the last run in the page and the data\n"
+    "  --feed FILE          also write what changed as an Atom feed (needs\n"
+    "                       --history)\n"
+    "  --news FILE          also write what changed as a bulletin (code page 437,\n"
+    "                       CR LF line ends; needs --history)\n"
     "  -h, /?, --help       show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -125,15 +139,37 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
 
   const std::unique_ptr<OutputSet> outputs = directory.StartOutputs();
   ColumnWriter writer(outputs->Add(kReportOutput, kReportName));
-  ReportOutput* page = line.WebPage.empty() ? nullptr : &outputs->Add(kWebPageOutput, line.WebPage);
-  ReportOutput* data = line.Data.empty() ? nullptr : &outputs->Add(kDataOutput, line.Data);
+  // Each output asked for, beside the report; null when it is not.
+  auto output = [&outputs](const OutputKind& kind, const std::string& name) {
+    return name.empty() ? nullptr : &outputs->Add(kind, name);
+  };
+  ReportOutput* page = output(kWebPageOutput, line.WebPage);
+  ReportOutput* data = output(kDataOutput, line.Data);
+  ReportOutput* history = output(kHistoryOutput, line.History);
+  ReportOutput* feed = output(kFeedOutput, line.Feed);
+  ReportOutput* bulletin = output(kNewsOutput, line.News);
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
   const PlayerTableOrder ranking =
       RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
-  const ReportContents contents{table, roster, ranking.RankOrder, generated, facts};
+  ReportContents contents{table, roster, ranking.RankOrder, generated, facts};
+  // The history is read while its lock is held, so that no other run
+  // writes it meanwhile.
+  std::optional<RunHistory> advanced;
+  std::optional<RunNews> news;
+  if (history != nullptr) {
+    const RunHistory before = ReadHistoryFile(directory, line.History);
+    const std::vector<Change> changes =
+        before.Empty() ? std::vector<Change>{} : ChangesSince(before.LastFacts, facts);
+    advanced = AdvanceHistory(before, facts, IsoTimeText(generated), changes);
+    history->Write(HistoryText(*advanced));
+    news.emplace(NewsOfRun(*advanced, changes, options));
+    contents.News = &*news;
+    if (feed != nullptr) feed->Write(NewsFeed(*news, generated));
+    if (bulletin != nullptr) bulletin->Write(NewsBulletin(*news, generated));
+  }
   if (page != nullptr) page->Write(WebPage(contents));
   if (data != nullptr) data->Write(ReportData(contents));
   outputs->PutInPlaceTogether();
@@ -147,6 +183,17 @@ int RefuseCommandLine(RunEnvironment& environment, const std::string& problem) {
   } catch (const ErrorStop&) {
   }
   return 2;
+}
+
+// What is wrong with the outputs the command line asks for beyond what the
+// directory refuses (files/output_names.h): news asked for without the
+// history it comes from. Empty when nothing is.
+std::string OutputProblem(const CommandLine& line) {
+  if (line.History.empty()) {
+    if (!line.Feed.empty()) return "The option --feed needs --history FILE.";
+    if (!line.News.empty()) return "The option --news needs --history FILE.";
+  }
+  return {};
 }
 
 void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
@@ -167,6 +214,8 @@ void ShowErrorStop(RunEnvironment& environment, const std::string& message) {
 int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& environment) {
   const CommandLine line = ParseCommandLine(arguments);
   if (!line.Problem.empty()) return RefuseCommandLine(environment, line.Problem);
+  const std::string outputProblem = OutputProblem(line);
+  if (!outputProblem.empty()) return RefuseCommandLine(environment, outputProblem);
   const std::string commandText = CommandText(line.Words);
   try {
     if (commandText == "--help") {

@@ -130,6 +130,36 @@ def run(binary, source, scratch, detailed):
     return data, report
 
 
+def run_with_history(binary, source, scratch, detailed):
+    """The data of a second run that keeps a history, the first game file
+    gone since the first."""
+    game = os.path.join(scratch, "game")
+    shutil.rmtree(game, ignore_errors=True)
+    shutil.copytree(source, game)
+    words = ["QUIET", "--json", "data.json", "--history", "runs.json"]
+    words += ["DETAILED"] if detailed else []
+    subprocess.run([binary] + words, check=True, cwd=game)
+    first = sorted(name for name in os.listdir(game) if name.upper().endswith(".DAT"))[0]
+    os.remove(os.path.join(game, first))
+    subprocess.run([binary] + words, check=True, cwd=game)
+    with open(os.path.join(game, "data.json"), encoding="utf-8") as f:
+        return json.load(f)
+
+
+def check_history(label, data):
+    failures = []
+    history = data.get("history")
+    if history is None or len(history["runs"]) != 2 or not history["changes"]:
+        return [f"{label}: no history of two runs with changes: {history}"]
+    if not any(change["kind"] == "game gone" for change in history["changes"]):
+        failures.append(f"{label}: the game file gone is not told")
+    for player in data["players"]:
+        if len(player["series"]["places"]) != 2:
+            failures.append(f"{label}: player {player['place']} has the series "
+                            f"{player['series']}")
+    return failures
+
+
 def main():
     binary, schema_path = sys.argv[1], sys.argv[2]
     with open(schema_path, encoding="utf-8") as f:
@@ -148,6 +178,12 @@ def main():
                 failures += [f"{label}: {error.json_path}: {error.message}" for error in errors]
                 failures += check_facts(label, data, report, detailed)
                 print(f"{label}: {len(data['games'])} games, {len(data['players'])} players")
+                label += " with a history"
+                data = run_with_history(binary, source, scratch, detailed)
+                errors = sorted(validator.iter_errors(data), key=str)
+                failures += [f"{label}: {error.json_path}: {error.message}" for error in errors]
+                failures += check_history(label, data)
+                print(f"{label}: {len(data['history']['changes'])} changes")
     for failure in failures:
         print(failure)
     if not failures:

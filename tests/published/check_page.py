@@ -10,12 +10,15 @@ elsewhere. Then it lays the page out at 360 px and at 1,280 px and checks
 that the page itself never scrolls sideways (only the tables' own boxes
 do), that the first column stays in view while a table scrolls, that a long
 name wraps within its cell, that the two share bars of a row stand apart,
-and that printing gives white paper.
+and that printing gives white paper. Two runs that keep a history give a
+page whose news stands at its top and whose players show their movement
+and the line of their place, as the data has them.
 
 Usage: check_page.py OF-STATS-BINARY SAMPLE-DIRECTORY [SCREENSHOT-DIRECTORY]
 With a screenshot directory, also writes the sample page's screenshots at
 phone width (360 px) and desktop width (1,280 px), light and dark:
-page-phone.png, page-phone-dark.png, page-desktop.png, page-desktop-dark.png.
+page-phone.png, page-phone-dark.png, page-desktop.png, page-desktop-dark.png,
+and of the page of a second run that keeps a history: page-news.png.
 Exit status 77 (skipped) when OF_STATS_REQUIRE_TOOLS is not set and chromium is not on PATH.
 """
 import html
@@ -287,6 +290,123 @@ def check(browser, binary, game, scratch, detailed, failures):
     return tables
 
 
+class News(html.parser.HTMLParser):
+    """With a history: the ids of the sections in their order, the heading
+    and the items of the news section, and each player's movement mark and
+    the title of the line of their place."""
+
+    def __init__(self):
+        super().__init__(convert_charrefs=True)
+        self.sections, self.items, self.marks, self.lines = [], [], [], []
+        self.heading = ""
+        self.where = []
+        self.in_news = self.in_players = False
+
+    def handle_starttag(self, tag, attrs):
+        attrs = dict(attrs)
+        if tag == "section":
+            self.sections.append(attrs.get("id"))
+            self.in_news = attrs.get("id") == "news"
+        elif tag == "table":
+            self.in_players = attrs.get("id") == "players-table"
+        elif tag == "tr" and self.in_players:
+            self.marks.append("")
+            self.lines.append(None)
+        elif tag == "span" and "move" in attrs.get("class", "") and self.in_players:
+            self.where.append("mark")
+        elif tag == "title" and self.in_players:
+            self.where.append("title")
+            self.lines[-1] = ""
+        elif tag == "h2" and self.in_news:
+            self.where.append("heading")
+        elif tag == "li" and self.in_news:
+            self.items.append("")
+            self.where.append("item")
+        elif tag not in ("meta", "br", "link", "input", "img", "hr"):
+            # Within a heading, an item or a mark, its text is theirs.
+            self.where.append(self.where[-1] if self.where else None)
+
+    def handle_endtag(self, tag):
+        if tag == "section":
+            self.in_news = False
+        elif tag == "table":
+            self.in_players = False
+        elif tag not in ("tr",) and self.where:
+            self.where.pop()
+
+    def handle_data(self, data):
+        where = self.where[-1] if self.where else None
+        if where == "mark":
+            self.marks[-1] += data
+        elif where == "title":
+            self.lines[-1] += data
+        elif where == "heading":
+            self.heading += data
+        elif where == "item":
+            self.items[-1] += data
+
+
+def check_news(browser, binary, sample, scratch, failures):
+    """Two runs with a history, a rank and a game file changed between
+    them: the news stands at the top, tells each change, and each player
+    shows the movement and the line of the data."""
+    game = os.path.join(scratch, "news")
+    shutil.copytree(sample, game)
+    words = [os.path.abspath(binary), "quiet", "--history", "runs.json", "--html", "page.html", "--json",
+             "data.json"]
+    subprocess.run(words, check=True, cwd=game)
+    winners = os.path.join(game, "WINNERS.ORB")
+    times = os.stat(winners)
+    with open(winners, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    lines[lines.index(b"Zorro") - 1] = b"9"
+    with open(winners, "wb") as f:
+        f.write(b"\r\n".join(lines))
+    # Their times kept, so that the run need not wait for them to settle.
+    os.utime(winners, ns=(times.st_atime_ns, times.st_mtime_ns))
+    os.remove(os.path.join(game, "ORB50.DAT"))
+    subprocess.run(words, check=True, cwd=game)
+    page = os.path.join(game, "page.html")
+    with open(os.path.join(game, "data.json"), encoding="utf-8") as f:
+        data = json.load(f)
+    with open(page, encoding="utf-8") as f:
+        source = f.read()
+    news = News()
+    news.feed(dump_dom(browser, page))
+    label = "the page with news"
+    if news.sections[:2] != ["news", "games"]:
+        failures.append(f"{label}: the sections stand as {news.sections}")
+    if not news.heading.startswith("Since ") or "at" not in news.heading:
+        failures.append(f"{label}: the news heading is {news.heading!r}")
+    if len(news.items) != len(data["history"]["changes"]) or not news.items:
+        failures.append(f"{label}: {len(news.items)} changes shown, "
+                        f"{len(data['history']['changes'])} in the data")
+    if not any("The file of game 50 is gone." == item for item in news.items):
+        failures.append(f"{label}: the game file gone is not told: {news.items}")
+    marks, lines = news.marks[1:], news.lines[1:]
+    if len(marks) != len(data["players"]):
+        failures.append(f"{label}: {len(marks)} player rows")
+        return page
+    moved = 0
+    for mark, line, player in zip(marks, lines, data["players"]):
+        movement = player["movement"]
+        expected = {"up": f"\u25b2 {movement['places']}", "down": f"\u25bc {movement['places']}",
+                    "new": "new"}.get(movement["direction"], "")
+        moved += expected != ""
+        if mark != expected:
+            failures.append(f"{label}: {player['name']!r} shows {mark!r}, not {expected!r}")
+        places = ", ".join("-" if p is None else str(p) for p in player["series"]["places"])
+        if line is None or not line.endswith(": " + places):
+            failures.append(f"{label}: {player['name']!r}'s line says {line!r}, not {places}")
+    if moved == 0:
+        failures.append(f"{label}: no player moved")
+    tables = Tables()
+    tables.feed(dump_dom(browser, page))
+    check_safety(label, source, tables, failures)
+    check_layout(label, browser, page, scratch, failures)
+    return page
+
+
 def screenshots(browser, page, folder):
     for name, size, extra in (("page-phone.png", "360,1400", []),
                               ("page-phone-dark.png", "360,1400", ["--force-dark-mode"]),
@@ -322,6 +442,14 @@ def main():
                          name.encode("latin-1").decode("cp437")) for name in everyone]
         if sorted(names) != sorted(shown):
             failures.append(f"the hostile names are not shown as text: {names}")
+        news_page = check_news(browser, binary, sample, scratch, failures)
+        if len(sys.argv) > 3:
+            with tempfile.TemporaryDirectory() as profile:
+                subprocess.run(browser_command(
+                    browser, profile, "--hide-scrollbars",
+                    f"--screenshot={os.path.join(os.path.abspath(sys.argv[3]), 'page-news.png')}",
+                    "--window-size=1280,2300", "file://" + news_page),
+                    check=True, capture_output=True, timeout=120)
     for failure in failures:
         print(failure)
     if not failures:

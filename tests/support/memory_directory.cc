@@ -95,6 +95,14 @@ std::unique_ptr<InputFile> MemoryDirectory::OpenForReading(const std::string& up
   return file;
 }
 
+std::unique_ptr<InputFile> MemoryDirectory::OpenPathForReading(const std::string& path,
+                                                               const std::string&) {
+  const auto found = Files.find(path);
+  if (found == Files.end()) return nullptr;
+  ++Openings[path];
+  return std::make_unique<MemoryFile>(path, BorrowedBytes{found->second}, ReadPieces);
+}
+
 std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string& name) {
   if (FailingStep == "create " + name) throw ErrorStop("The file " + name + " fails to create.");
   return std::make_unique<CommittingReport>(*this, name);

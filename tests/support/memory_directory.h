@@ -50,6 +50,9 @@ class MemoryDirectory : public Directory {
   // The file of exactly `upperName`, otherwise the first name (in byte
   // order) that matches it in any letter case; null when there is none.
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override;
+  // The file of exactly `path` in Files; null when there is none.
+  std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
+                                                const std::string& what) override;
   // An output kept in memory; on Commit its bytes become Report (for
   // "OF-STATS") or its entry of Replaced.
   std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
+#include <sstream>
 #include <stdexcept>
 
 namespace ofstats::testing {
@@ -43,6 +45,15 @@ std::vector<std::string> Lines(const std::string& report) {
     start = end + 2;
   }
   return lines;
+}
+
+void ExpectSameAsFile(const std::string& actual, const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  const std::string name = path.substr(path.find_last_of("/\\") + 1);
+  EXPECT_EQ(actual, bytes.str()) << name;
+  if (actual != bytes.str()) std::ofstream(name + ".actual", std::ios::binary) << actual;
 }
 
 }  // namespace ofstats::testing

@@ -15,4 +15,9 @@ std::string Cp437(const std::string& utf8);
 // the report does not end with CR LF or a line holds a stray CR or LF.
 std::vector<std::string> Lines(const std::string& report);
 
+// Adds a test failure when `actual` is not byte for byte the file at
+// `path` (a golden file), and then leaves `actual` in the current folder
+// as NAME.actual, NAME being the file's name, for a look at the difference.
+void ExpectSameAsFile(const std::string& actual, const std::string& path);
+
 }  // namespace ofstats::testing

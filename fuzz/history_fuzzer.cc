@@ -1,0 +1,54 @@
+// Fuzzes the reading of a history file: any bytes either read as a history
+// or give the error stop that names the file, nothing else escapes. A
+// history that reads is written again and reads back as the same text, and
+// a run that follows it advances it within its bounds.
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "common/error_stop.h"
+#include "history/run_changes.h"
+#include "history/run_history.h"
+
+namespace {
+
+[[noreturn]] void Finding(const char* what) {
+  std::fprintf(stderr, "%s\n", what);
+  std::abort();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  ofstats::RunHistory history;
+  try {
+    history = ofstats::ReadHistory(bytes, "h.json");
+  } catch (const ofstats::ErrorStop& stop) {
+    if (std::string(stop.what()).rfind("The history h.json ", 0) != 0) {
+      Finding("an error stop that does not name the history");
+    }
+    return 0;
+  }
+  const std::string text = ofstats::HistoryText(history);
+  ofstats::RunHistory again;
+  try {
+    again = ofstats::ReadHistory(text, "h.json");
+  } catch (const ofstats::ErrorStop&) {
+    Finding("a history written from one read does not read back");
+  }
+  if (ofstats::HistoryText(again) != text) Finding("a history reads back as another");
+  // The run after it sees the same facts but the first game gone.
+  ofstats::RunFacts now = history.LastFacts;
+  if (!now.Games.empty()) now.Games.erase(now.Games.begin());
+  const ofstats::RunHistory next = ofstats::AdvanceHistory(
+      history, now, "2026-12-25T04:30:00+01:00", ofstats::ChangesSince(history.LastFacts, now));
+  if (next.RunTimes.size() > ofstats::kSeriesRuns || next.Changes.size() > ofstats::kKeptChanges) {
+    Finding("a history beyond its bounds");
+  }
+  for (const ofstats::PlayerSeries& series : next.Series) {
+    if (series.Places.size() != next.RunTimes.size()) Finding("a series apart from the runs");
+  }
+  return 0;
+}
