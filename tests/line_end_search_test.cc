@@ -26,8 +26,9 @@ TEST(LineEndSearchTest, TheTableNamesEachWayOnceAndEndsWithThePlainOne) {
   std::set<std::string_view> names;
   for (const LineEndSearch& search : table) {
     EXPECT_TRUE(names.insert(search.Name).second) << search.Name;
-    EXPECT_TRUE(search.Name == "plain" || search.Name == "sse2" || search.Name == "avx2")
-        << search.Name;
+    const std::set<std::string_view> known = {"plain",        "plain-lengths", "sse2",
+                                              "sse2-lengths", "avx2",          "avx2-lengths"};
+    EXPECT_TRUE(known.count(search.Name) == 1) << search.Name;
   }
   EXPECT_EQ(&PlainLineEndSearch(), &table.back());
   EXPECT_EQ(PlainLineEndSearch().Name, "plain");

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <filesystem>
 
 #include "common/error_stop.h"
@@ -46,6 +48,9 @@ class WinnersOnlyDirectory : public Directory {
    public:
     explicit Borrowed(MemoryFile& file) : file_(file) {}
     size_t Read(char* buffer, size_t size) override { return file_.Read(buffer, size); }
+    size_t ReadAt(char* buffer, size_t size, uint64_t offset) override {
+      return file_.ReadAt(buffer, size, offset);
+    }
     const std::string& Name() const override { return file_.Name(); }
     FileStamp Stamp() override { return file_.Stamp(); }
 
@@ -81,7 +86,10 @@ class WinnersFileTest : public ::testing::TestWithParam<const LineEndSearch*> {
 // processor runs.
 INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(SupportedLineEndSearches()),
                          [](const ::testing::TestParamInfo<const LineEndSearch*>& param) {
-                           return std::string(param.param->Name);
+                           // A test's name takes no "-".
+                           std::string name(param.param->Name);
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 TEST_P(WinnersFileTest, MissingFileGivesZero) {

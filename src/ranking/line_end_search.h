@@ -57,7 +57,9 @@ class NameLineCandidates {
 };
 
 struct LineEndSearch {
-  // "plain", "sse2" or "avx2".
+  // "plain", "plain-lengths", "sse2", "sse2-lengths", "avx2" or
+  // "avx2-lengths": the instructions that search a block, and "-lengths"
+  // where a name line is looked at only when it is as long as a name given.
   std::string_view Name;
   // Whether this processor (and its system) runs it.
   bool (*Supported)();

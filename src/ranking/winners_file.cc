@@ -1,8 +1,13 @@
 #include "ranking/winners_file.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <exception>
+#include <memory>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 #include "common/error_stop.h"
 #include "common/text_value.h"
@@ -11,7 +16,6 @@ namespace ofstats {
 
 namespace {
 
-constexpr size_t kBufferSize = 256 * 1024;
 // The most of a number line's number text kept across a refill of the
 // buffer: far more than any number that single precision can tell apart.
 constexpr size_t kKeptNumberText = 64 * 1024;
@@ -49,82 +53,123 @@ void KeepNumberText(std::string& kept, const char* piece, size_t length) {
   }
 }
 
-}  // namespace
+// What a scan knows of a name's entry.
+enum class Match : uint8_t {
+  None,
+  Found,
+  // Found on the stretch's first line, taken as a name line: its number
+  // is that of the line before the stretch.
+  FoundAfterTheLineBefore,
+};
+
+// The pairs of a stretch of the winners file, taken as they follow each
+// other, with the stretch's first line taken as a number line or as a name
+// line.
+class PairScan {
+ public:
+  PairScan(const WinnersFile::Names& names, const LineEndSearch& search, bool firstIsName)
+      : names_(names),
+        search_(search),
+        firstIsName_(firstIsName),
+        matches_(names.Entries, Match::None),
+        ranks_(names.Entries, 0.0F),
+        left_(names.Entries) {}
+
+  // Takes the next `size` bytes of the stretch, which stand at `bytes`,
+  // after kSearchBlock readable bytes and before kSearchBlock that hold no
+  // carriage return. Returns false, at once, when every name has been found.
+  bool Take(const char* bytes, size_t size);
+  // The stretch ends here: a line that runs on to here ends.
+  void End() {
+    static constexpr char kNothing[1] = {};
+    if (inLine_) EndLine(kNothing, kNothing);
+  }
+  // A line feed at the start of the next bytes belongs to a line end that
+  // was not taken.
+  void SkipLineFeed() { skipLineFeed_ = true; }
+
+  bool Done() const { return left_ == 0; }
+  // The lines of the stretch taken so far.
+  uint64_t Lines() const { return lines_; }
+  Match MatchOf(size_t entry) const { return matches_[entry]; }
+  float RankOf(size_t entry) const { return ranks_[entry]; }
+  // The number text of the last line, when it was taken as a number line.
+  const std::string& LastNumberText() const { return heldNumber_; }
+
+ private:
+  struct Candidates;
+
+  bool IsNumberLine() const { return (lines_ + firstIsName_) % 2 == 0; }
+  // Takes the lines of the bytes from `start` (a number line's start) up
+  // to the last carriage return of `walk`. Returns where the unended line
+  // starts, or null when every name given has been found.
+  const char* ScanPairs(CarriageReturnWalk& walk, const char* start);
+  // Ends the current line at `end` (its last piece starts at `start`).
+  void EndLine(const char* start, const char* end);
+  // Keeps a piece of a line that goes on past the bytes taken.
+  void KeepPiece(const char* start, const char* end);
+  // The name line `text` (of the pair whose number line is held): records
+  // the pair's number as the rank when it is a name not yet found.
+  void MatchNameLine(std::string_view text);
+  // The same for the name line that ends at `cr`, found by a pass over the
+  // pairs that began at `start`, a number line's start.
+  void MatchCandidateNameLine(const char* start, const char* cr);
+  // Records the number of `numberLine` as the rank of entry `entry`.
+  void RecordRank(size_t entry, std::string_view numberLine);
+
+  const WinnersFile::Names& names_;
+  const LineEndSearch& search_;
+  const bool firstIsName_;
+  std::vector<Match> matches_;
+  std::vector<float> ranks_;
+  size_t left_;  // names not yet found
+
+  // Lines are counted from 0; 64 bits wide on every target, so that a
+  // 32-bit build names the right line of a file of more than 2^32 lines.
+  uint64_t lines_ = 0;
+  std::string_view number_;  // the number line, where it stands in the bytes
+  std::string heldNumber_;   // or its number text, kept across a refill
+  bool numberInBuffer_ = false;
+  bool inLine_ = false;  // whether a line runs on from earlier bytes
+  bool skipLineFeed_ = false;
+  std::string carried_;  // that line's pieces: a name line's while it may match
+  size_t carriedLength_ = 0;
+};
 
 // The name lines that a pass over the pairs begun at `start` offers.
-struct WinnersFile::Candidates final : NameLineCandidates {
-  Candidates(WinnersFile& winners, const char* start) : winners_(winners), start_(start) {}
+struct PairScan::Candidates final : NameLineCandidates {
+  Candidates(PairScan& scan, const char* start) : scan_(scan), start_(start) {}
   bool Offer(const char* cr) override {
-    winners_.MatchCandidateNameLine(start_, cr);
-    return winners_.left_ != 0;
+    scan_.MatchCandidateNameLine(start_, cr);
+    return scan_.left_ != 0;
   }
 
  private:
-  WinnersFile& winners_;
+  PairScan& scan_;
   const char* start_;
 };
 
-WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names,
-                         const LineEndSearch& search)
-    : directory_(directory), search_(search), names_(std::move(names)), filter_(names_) {
-  index_.reserve(names_.size());
-  for (const std::string& name : names_) {
-    if (!index_.emplace(name, ranks_.size()).second) continue;
-    ranks_.push_back(0);
-    found_.push_back(false);
+void PairScan::MatchNameLine(std::string_view text) {
+  auto entry = names_.Index.find(text);
+  if (entry == names_.Index.end() || matches_[entry->second] != Match::None) return;
+  if (lines_ == 0) {
+    // The stretch's first line: its number line stands before the stretch.
+    matches_[entry->second] = Match::FoundAfterTheLineBefore;
+    --left_;
+    return;
   }
-  left_ = ranks_.size();
-}
-
-float WinnersFile::LookUpRank(const std::string& name) {
-  if (!read_) ReadFile();
-  auto entry = index_.find(name);
-  return entry == index_.end() ? 0 : ranks_[entry->second];
-}
-
-void WinnersFile::ReadFile() {
-  read_ = true;
-  if (left_ == 0) return;
-  directory_.ReadFile(kWinnersFileName, [this](InputFile& file) {
-    StartScan();
-    try {
-      Scan(file);
-    } catch (const ErrorStop& failure) {
-      throw ErrorStop(file.Name() + ", line " + std::to_string(lines_ + 1) + ": " + failure.what());
-    }
-  });
-  buffer_.reset();
-  carried_ = std::string();
-  heldNumber_ = std::string();
-}
-
-void WinnersFile::StartScan() {
-  std::fill(ranks_.begin(), ranks_.end(), 0.0F);
-  std::fill(found_.begin(), found_.end(), false);
-  left_ = ranks_.size();
-  lines_ = 0;
-  numberInBuffer_ = false;
-  inLine_ = false;
-  heldNumber_.clear();
-  carried_.clear();
-  carriedLength_ = 0;
-}
-
-void WinnersFile::MatchNameLine(std::string_view text) {
-  auto entry = index_.find(text);
-  if (entry == index_.end() || found_[entry->second]) return;
   RecordRank(entry->second, numberInBuffer_ ? number_ : std::string_view(heldNumber_));
 }
 
-void WinnersFile::RecordRank(size_t entry, std::string_view numberLine) {
-  found_[entry] = true;
+void PairScan::RecordRank(size_t entry, std::string_view numberLine) {
+  matches_[entry] = Match::Found;
   ranks_[entry] = TextValue(numberLine);
   --left_;
 }
 
-void WinnersFile::EndLine(const char* start, const char* end) {
+void PairScan::EndLine(const char* start, const char* end) {
   const size_t length = static_cast<size_t>(end - start);
-  if (lines_ % 2 == 0) {
+  if (IsNumberLine()) {
     if (inLine_) {
       KeepNumberText(heldNumber_, start, length);
       numberInBuffer_ = false;
@@ -133,12 +178,13 @@ void WinnersFile::EndLine(const char* start, const char* end) {
       numberInBuffer_ = true;
     }
   } else {
+    const NameTailFilter& filter = names_.Filter;
     if (!inLine_) {
       const std::string_view text(start, length);
-      if (filter_.MayBe(text)) MatchNameLine(text);
-    } else if (carriedLength_ + length <= filter_.Longest()) {
+      if (filter.MayBe(text)) MatchNameLine(text);
+    } else if (carriedLength_ + length <= filter.Longest()) {
       carried_.append(start, length);
-      if (filter_.MayBe(carried_)) MatchNameLine(carried_);
+      if (filter.MayBe(carried_)) MatchNameLine(carried_);
     }
     numberInBuffer_ = false;  // the pair is done with
   }
@@ -146,26 +192,26 @@ void WinnersFile::EndLine(const char* start, const char* end) {
   ++lines_;
 }
 
-void WinnersFile::KeepPiece(const char* start, const char* end) {
+void PairScan::KeepPiece(const char* start, const char* end) {
   const size_t length = static_cast<size_t>(end - start);
   if (!inLine_) {
     inLine_ = true;
     carried_.clear();
     carriedLength_ = 0;
-    if (lines_ % 2 == 0) heldNumber_.clear();
+    if (IsNumberLine()) heldNumber_.clear();
   }
-  if (lines_ % 2 == 0) {
+  if (IsNumberLine()) {
     KeepNumberText(heldNumber_, start, length);
   } else {
     // A name line longer than every name given cannot match: it is not kept.
     carriedLength_ += length;
-    if (carriedLength_ <= filter_.Longest()) carried_.append(start, length);
+    if (carriedLength_ <= names_.Filter.Longest()) carried_.append(start, length);
   }
 }
 
-const char* WinnersFile::ScanPairs(CarriageReturnWalk& walk, const char* start) {
+const char* PairScan::ScanPairs(CarriageReturnWalk& walk, const char* start) {
   Candidates candidates(*this, start);
-  const std::optional<size_t> ended = search_.PassPairs(walk, filter_.Tails(), candidates);
+  const std::optional<size_t> ended = search_.PassPairs(walk, names_.Filter.Tails(), candidates);
   if (!ended) return nullptr;
   lines_ += *ended;
   if (*ended == 0) return start;
@@ -173,7 +219,7 @@ const char* WinnersFile::ScanPairs(CarriageReturnWalk& walk, const char* start) 
   // long lines, whose every line end is then far apart.
   const char* const last = LastCarriageReturn(start, walk.Bytes + walk.Size);
   if (*ended % 2 != 0) {
-    // The name line runs past the bytes read: its number line ends at
+    // The name line runs past the bytes taken: its number line ends at
     // `last`.
     const char* const before = LastCarriageReturn(start, last);
     const char* const number = before ? AfterLineEnd(before) : start;
@@ -183,65 +229,274 @@ const char* WinnersFile::ScanPairs(CarriageReturnWalk& walk, const char* start) 
   return AfterLineEnd(last);
 }
 
-void WinnersFile::MatchCandidateNameLine(const char* start, const char* cr) {
+void PairScan::MatchCandidateNameLine(const char* start, const char* cr) {
   // The name line's start: no further back than the longest name given
   // (and its line end) reaches.
-  const size_t reach = filter_.Longest() + 2;
+  const size_t reach = names_.Filter.Longest() + 2;
   const char* const from = static_cast<size_t>(cr - start) > reach ? cr - reach : start;
   const char* const numberEnd = LastCarriageReturn(from, cr);
   if (numberEnd == nullptr) return;  // longer than every name given
   const std::string_view name(AfterLineEnd(numberEnd),
                               static_cast<size_t>(cr - AfterLineEnd(numberEnd)));
-  auto entry = index_.find(name);
-  if (entry == index_.end() || found_[entry->second]) return;
+  auto entry = names_.Index.find(name);
+  if (entry == names_.Index.end() || matches_[entry->second] != Match::None) return;
   const char* const before = LastCarriageReturn(start, numberEnd);
   const char* const number = before ? AfterLineEnd(before) : start;
   RecordRank(entry->second, std::string_view(number, static_cast<size_t>(numberEnd - number)));
 }
 
-void WinnersFile::Scan(InputFile& file) {
+bool PairScan::Take(const char* bytes, size_t size) {
+  if (left_ == 0) return false;
+  if (size == 0) return true;
+  const char* const end = bytes + size;
+  const char* start = bytes;
+  if (skipLineFeed_ && *start == '\n') ++start;
+  CarriageReturnWalk walk(search_.CarriageReturnsIn, bytes, size);
+  for (;;) {
+    if (inLine_ || !IsNumberLine()) {
+      // A line that runs on from the last bytes, or a pair cut by them.
+      const char* const cr = walk.Next();
+      if (cr == nullptr) break;
+      EndLine(start, cr);
+      start = AfterLineEnd(cr);
+      if (left_ == 0) return false;
+      continue;
+    }
+    start = ScanPairs(walk, start);
+    if (start == nullptr) return false;
+    break;
+  }
+  // A carriage return as the last byte taken: a line feed after it comes
+  // with the next bytes.
+  skipLineFeed_ = start == end && end[-1] == '\r';
+  if (start < end) KeepPiece(start, end);
+  // The number line's text must outlive the bytes it stands in.
+  if (numberInBuffer_) {
+    heldNumber_.clear();
+    KeepNumberText(heldNumber_, number_.data(), number_.size());
+    numberInBuffer_ = false;
+  }
+  return true;
+}
+
+// One part of the file. Its lines are those that begin after the first
+// carriage return at or after byte Begin - 1 (from the file's start for the
+// first part), up to the line that the first carriage return at or after
+// byte Limit - 1 ends (to the file's end for the last part), so that the
+// parts share out the lines and a part whose start is no line's start
+// leaves that line to the part before. Its pairs are matched both with its
+// first line taken as a number line and as a name line, since that depends
+// on how many lines stand before it; the first part's only as the former.
+struct Part {
+  Part(const WinnersFile::Names& names, const LineEndSearch& search, uint64_t begin, uint64_t limit)
+      : Begin(begin), Limit(limit) {
+    Scans.emplace_back(names, search, false);
+    if (begin != 0) Scans.emplace_back(names, search, true);
+  }
+
+  // The scan that holds when `linesBefore` lines stand before the part.
+  const PairScan& ScanAfter(uint64_t linesBefore) const {
+    return Scans[Scans.size() == 1 ? 0 : linesBefore % 2];
+  }
+  bool Done() const {
+    return std::all_of(Scans.begin(), Scans.end(), [](const PairScan& scan) { return scan.Done(); });
+  }
+
+  uint64_t Begin;
+  uint64_t Limit;  // UINT64_MAX for the last part
+  std::vector<PairScan> Scans;
+  // Why its reading failed, if it did, and after how many of its lines.
+  std::exception_ptr Failure;
+  uint64_t LinesBeforeFailure = 0;
+};
+
+// The parts' reading shares only which parts still need to be read: those
+// up to the first part that found every name, whatever the lines before it.
+struct PartsNeeded {
+  std::atomic<size_t> Last;
+  void EndAt(size_t part) {
+    size_t last = Last.load();
+    while (part < last && !Last.compare_exchange_weak(last, part)) {
+    }
+  }
+};
+
+// Reads part `index` of `file` into its scans, `readBytes` at a time.
+void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, PartsNeeded& needed) {
   // kSearchBlock bytes before the bytes read, so that a name's last eight
   // bytes can be loaded at once, and kSearchBlock after them, which end the
   // last block's search.
-  buffer_.reset(new char[kSearchBlock + kBufferSize + kSearchBlock]);
-  std::memset(buffer_.get(), 0, kSearchBlock);
-  char* const buffer = buffer_.get() + kSearchBlock;
-  bool skipLineFeed = false;
+  std::unique_ptr<char[]> storage(new char[kSearchBlock + readBytes + kSearchBlock]);
+  std::memset(storage.get(), 0, kSearchBlock);
+  char* const buffer = storage.get() + kSearchBlock;
+  // The part's first line starts after the first carriage return from
+  // here on, except in the first part.
+  uint64_t at = part.Begin == 0 ? 0 : part.Begin - 1;
+  bool started = part.Begin == 0;
+  const uint64_t lastEnd = part.Limit == UINT64_MAX ? UINT64_MAX : part.Limit - 1;
   for (;;) {
-    const size_t size = file.Read(buffer, kBufferSize);
+    if (index > needed.Last.load(std::memory_order_relaxed)) return;
+    const size_t size = file.ReadAt(buffer, readBytes, at);
     if (size == 0) break;
-    std::memset(buffer + size, 0, kSearchBlock);
-    const char* const end = buffer + size;
-    const char* start = buffer;
-    if (skipLineFeed && *start == '\n') ++start;
-    CarriageReturnWalk walk(search_.CarriageReturnsIn, buffer, size);
-    for (;;) {
-      if (inLine_ || lines_ % 2 != 0) {
-        // A line that runs on from the last read, or a pair cut by it.
-        const char* const cr = walk.Next();
-        if (cr == nullptr) break;
-        EndLine(start, cr);
-        start = AfterLineEnd(cr);
-        if (left_ == 0) return;
+    const uint64_t readAt = at;
+    at += size;
+    const char* from = buffer;
+    size_t taken = size;
+    if (!started) {
+      const auto* cr = static_cast<const char*>(std::memchr(buffer, '\r', size));
+      if (cr == nullptr) {
+        // The line of the part before goes on, past the part's end too.
+        if (at > lastEnd) return;
         continue;
       }
-      start = ScanPairs(walk, start);
-      if (start == nullptr) return;
-      break;
+      // A line end at or after the end of the part: no line starts in it.
+      if (readAt + static_cast<uint64_t>(cr - buffer) >= lastEnd) return;
+      started = true;
+      from = cr + 1;
+      if (from == buffer + size) {
+        for (PairScan& scan : part.Scans) scan.SkipLineFeed();
+      } else if (*from == '\n') {
+        ++from;
+      }
     }
-    // A carriage return as the last byte read: a line feed after it comes
-    // with the next read.
-    skipLineFeed = start == end && end[-1] == '\r';
-    if (start < end) KeepPiece(start, end);
-    // The number line's text must outlive the buffer it stands in.
-    if (numberInBuffer_) {
-      heldNumber_.clear();
-      KeepNumberText(heldNumber_, number_.data(), number_.size());
-      numberInBuffer_ = false;
+    bool last = false;
+    if (at > lastEnd) {
+      // The part ends with the line that the first carriage return at or
+      // after lastEnd ends.
+      const char* search = buffer + (lastEnd > readAt ? lastEnd - readAt : 0);
+      search = std::max(search, from);
+      const char* const end = buffer + size;
+      const auto* cr =
+          static_cast<const char*>(std::memchr(search, '\r', static_cast<size_t>(end - search)));
+      if (cr != nullptr) {
+        taken = static_cast<size_t>(cr + 1 - buffer);
+        last = true;
+      }
+    }
+    std::memset(buffer + taken, 0, kSearchBlock);
+    const size_t length = static_cast<size_t>(buffer + taken - from);
+    for (PairScan& scan : part.Scans) scan.Take(from, length);
+    if (part.Done()) {
+      needed.EndAt(index);
+      return;
+    }
+    if (last) return;
+  }
+  for (PairScan& scan : part.Scans) scan.End();
+  if (part.Done()) needed.EndAt(index);
+}
+
+// The same, keeping a failure for the caller.
+void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t readBytes,
+                            PartsNeeded& needed) {
+  try {
+    ReadPart(file, part, index, readBytes, needed);
+  } catch (...) {
+    part.Failure = std::current_exception();
+    part.LinesBeforeFailure = part.Scans.front().Lines();
+  }
+}
+
+// Where the parts of a file of `size` bytes begin: the first at 0.
+std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& reading) {
+  uint64_t partBytes = reading.PartBytes;
+  if (partBytes == 0) {
+    const uint64_t least = std::max<uint64_t>(reading.LeastPartBytes, 1);
+    const uint64_t parts = std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
+    partBytes = (size + parts - 1) / parts;
+  }
+  std::vector<uint64_t> beginnings = {0};
+  while (beginnings.size() < reading.Parts && partBytes != 0 &&
+         beginnings.back() + partBytes < size) {
+    beginnings.push_back(beginnings.back() + partBytes);
+  }
+  return beginnings;
+}
+
+}  // namespace
+
+WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names,
+                         WinnersReading reading)
+    : directory_(directory),
+      reading_(reading),
+      names_(std::move(names)),
+      shared_{{}, 0, NameTailFilter(names_)} {
+  shared_.Index.reserve(names_.size());
+  for (const std::string& name : names_) {
+    if (shared_.Index.emplace(name, shared_.Entries).second) ++shared_.Entries;
+  }
+  ranks_.assign(shared_.Entries, 0);
+}
+
+float WinnersFile::LookUpRank(const std::string& name) {
+  if (!read_) ReadFile();
+  auto entry = shared_.Index.find(name);
+  return entry == shared_.Index.end() ? 0 : ranks_[entry->second];
+}
+
+void WinnersFile::ReadFile() {
+  read_ = true;
+  if (shared_.Entries == 0) return;
+  directory_.ReadFile(kWinnersFileName, [this](InputFile& file) { Read(file); });
+}
+
+void WinnersFile::Read(InputFile& file) {
+  std::fill(ranks_.begin(), ranks_.end(), 0.0F);
+  const std::vector<uint64_t> beginnings = PartBeginnings(file.Stamp().Size, reading_);
+  std::vector<Part> parts;
+  parts.reserve(beginnings.size());
+  for (size_t i = 0; i < beginnings.size(); ++i) {
+    const uint64_t limit = i + 1 < beginnings.size() ? beginnings[i + 1] : UINT64_MAX;
+    parts.emplace_back(shared_, *reading_.Search, beginnings[i], limit);
+  }
+  PartsNeeded needed{parts.size()};
+  {
+    std::vector<std::jthread> threads;
+    // A part whose thread the system cannot start is read here, after the
+    // first.
+    std::vector<size_t> unthreaded;
+    for (size_t i = 1; i < parts.size(); ++i) {
+      try {
+        threads.emplace_back(ReadPartKeepingFailure, std::ref(file), std::ref(parts[i]), i,
+                             reading_.ReadBytes, std::ref(needed));
+      } catch (const std::system_error&) {
+        unthreaded.push_back(i);
+      }
+    }
+    ReadPartKeepingFailure(file, parts[0], 0, reading_.ReadBytes, needed);
+    for (size_t i : unthreaded) {
+      ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, needed);
     }
   }
-  // A last line without a line end.
-  if (inLine_) EndLine(buffer, buffer);
+  // The parts in the order of the file: a name's first pair counts.
+  std::vector<bool> found(shared_.Entries, false);
+  size_t left = shared_.Entries;
+  uint64_t linesBefore = 0;
+  const std::string* numberBefore = nullptr;  // the number text of the line before
+  for (const Part& part : parts) {
+    if (part.Failure) {
+      try {
+        std::rethrow_exception(part.Failure);
+      } catch (const ErrorStop& failure) {
+        throw ErrorStop(file.Name() + ", line " +
+                        std::to_string(linesBefore + part.LinesBeforeFailure + 1) + ": " +
+                        failure.what());
+      }
+    }
+    const PairScan& scan = part.ScanAfter(linesBefore);
+    for (size_t entry = 0; entry < shared_.Entries; ++entry) {
+      const Match match = scan.MatchOf(entry);
+      if (found[entry] || match == Match::None) continue;
+      found[entry] = true;
+      --left;
+      ranks_[entry] = match == Match::Found ? scan.RankOf(entry) : TextValue(*numberBefore);
+    }
+    if (left == 0) return;
+    if (scan.Lines() != 0) {
+      linesBefore += scan.Lines();
+      numberBefore = &scan.LastNumberText();
+    }
+  }
 }
 
 }  // namespace ofstats
