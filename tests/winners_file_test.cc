@@ -294,6 +294,42 @@ TEST_P(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
   }
 }
 
+// What looking up `names` in `bytes`, which cannot be read past byte
+// `failAfter`, gives: the first name's rank, or the error stop's text.
+std::string LookUpOutcome(const std::string& bytes, size_t failAfter,
+                          const std::vector<std::string>& names, const WinnersReading& reading) {
+  MemoryFile file("WINNERS.ORB", bytes, {}, failAfter);
+  WinnersOnlyDirectory directory(&file);
+  WinnersFile winners(directory, names, reading);
+  try {
+    return std::to_string(winners.LookUpRank(names.front()));
+  } catch (const ErrorStop& stop) {
+    return stop.what();
+  }
+}
+
+TEST_P(WinnersFileTest, AReadErrorInAnyPartNamesTheLineThatOnePartNames) {
+  // Wherever the file stops being readable and wherever its parts begin,
+  // reading it in parts fails, or does not, as reading it whole does.
+  const std::string bytes = "3\r\nRaven\r\n1\rZorro\r\n\r\n5\r\nKestrel\r\n";
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{"Kestrel", "Nobody"}, std::vector<std::string>{"Raven"},
+        std::vector<std::string>{"Zorro"}}) {
+    for (size_t failAfter = 0; failAfter < bytes.size(); ++failAfter) {
+      const std::string whole = LookUpOutcome(bytes, failAfter, names, {.Search = &Search()});
+      for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
+        for (uint64_t partBytes = 1; partBytes < bytes.size(); ++partBytes) {
+          const WinnersReading reading{
+              .Search = &Search(), .Parts = parts, .PartBytes = partBytes, .ReadBytes = 4};
+          EXPECT_EQ(LookUpOutcome(bytes, failAfter, names, reading), whole)
+              << names.front() << ", failing after " << failAfter << ", " << parts
+              << " parts of " << partBytes;
+        }
+      }
+    }
+  }
+}
+
 TEST_P(WinnersFileTest, AMissingFileGivesZeroForEveryName) {
   WinnersOnlyDirectory directory(nullptr);
   WinnersFile winners(directory, {"Zorro", ""}, Search());

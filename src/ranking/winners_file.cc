@@ -305,9 +305,8 @@ struct Part {
   uint64_t Begin;
   uint64_t Limit;  // UINT64_MAX for the last part
   std::vector<PairScan> Scans;
-  // Why its reading failed, if it did, and after how many of its lines.
+  // Why its reading failed, if it did.
   std::exception_ptr Failure;
-  uint64_t LinesBeforeFailure = 0;
 };
 
 // The parts' reading shares only which parts still need to be read: those
@@ -393,7 +392,6 @@ void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t re
     ReadPart(file, part, index, readBytes, needed);
   } catch (...) {
     part.Failure = std::current_exception();
-    part.LinesBeforeFailure = part.Scans.front().Lines();
   }
 }
 
@@ -474,15 +472,8 @@ void WinnersFile::Read(InputFile& file) {
   uint64_t linesBefore = 0;
   const std::string* numberBefore = nullptr;  // the number text of the line before
   for (const Part& part : parts) {
-    if (part.Failure) {
-      try {
-        std::rethrow_exception(part.Failure);
-      } catch (const ErrorStop& failure) {
-        throw ErrorStop(file.Name() + ", line " +
-                        std::to_string(linesBefore + part.LinesBeforeFailure + 1) + ": " +
-                        failure.what());
-      }
-    }
+    // A part that failed holds what it found before: the failure counts
+    // only when a name is still to be found.
     const PairScan& scan = part.ScanAfter(linesBefore);
     for (size_t entry = 0; entry < shared_.Entries; ++entry) {
       const Match match = scan.MatchOf(entry);
@@ -492,6 +483,14 @@ void WinnersFile::Read(InputFile& file) {
       ranks_[entry] = match == Match::Found ? scan.RankOf(entry) : TextValue(*numberBefore);
     }
     if (left == 0) return;
+    if (part.Failure) {
+      try {
+        std::rethrow_exception(part.Failure);
+      } catch (const ErrorStop& failure) {
+        throw ErrorStop(file.Name() + ", line " + std::to_string(linesBefore + scan.Lines() + 1) +
+                        ": " + failure.what());
+      }
+    }
     if (scan.Lines() != 0) {
       linesBefore += scan.Lines();
       numberBefore = &scan.LastNumberText();
