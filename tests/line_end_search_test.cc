@@ -239,8 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "5\r\nZorro" + std::string(300000, 'x') + "\r\n6\r\nZorro\r\n8\r\nRaven\r\n"},
         FileCase{"names as long as a game file's lines may be",
                  "1\r\n" + std::string(4096, 'n') + "\r\n2\r\n" + std::string(4097, 'n') +
-                     "\r\n3\r\n" + std::string(4095, 'n') + "\r\n4\r\n" +
-                     std::string(4096, 'm') + "\r\n"},
+                     "\r\n3\r\n" + std::string(4095, 'n') + "\r\n4\r\n" + std::string(4096, 'm') +
+                     "\r\n"},
         FileCase{"carriage returns only", std::string(300, '\r')},
         FileCase{"line feeds after carriage returns only", "\r\n\r\n\n\r\r\n\n\n\r\n"},
         FileCase{"a number line longer than the buffer",

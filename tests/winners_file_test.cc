@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <filesystem>
 
 #include "common/error_stop.h"
@@ -322,8 +321,8 @@ TEST_P(WinnersFileTest, AReadErrorInAnyPartNamesTheLineThatOnePartNames) {
           const WinnersReading reading{
               .Search = &Search(), .Parts = parts, .PartBytes = partBytes, .ReadBytes = 4};
           EXPECT_EQ(LookUpOutcome(bytes, failAfter, names, reading), whole)
-              << names.front() << ", failing after " << failAfter << ", " << parts
-              << " parts of " << partBytes;
+              << names.front() << ", failing after " << failAfter << ", " << parts << " parts of "
+              << partBytes;
         }
       }
     }

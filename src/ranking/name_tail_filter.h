@@ -72,7 +72,7 @@ class NameTailFilter {
   size_t longest_ = 0;
   size_t shortest_ = 8;  // the bytes of a name's tail that are tested
   uint64_t mask_ = 0;
-  std::vector<uint64_t> bits_;  // one bit per hash of a given name's tail
+  std::vector<uint64_t> bits_;     // one bit per hash of a given name's tail
   std::vector<uint64_t> lengths_;  // one bit per length of a given name
   // The column whose bytes tell the names apart best (the fewest kinds of
   // byte stand there), and one bit per byte that stands there in a name.

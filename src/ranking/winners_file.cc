@@ -299,7 +299,8 @@ struct Part {
     return Scans[Scans.size() == 1 ? 0 : linesBefore % 2];
   }
   bool Done() const {
-    return std::all_of(Scans.begin(), Scans.end(), [](const PairScan& scan) { return scan.Done(); });
+    return std::all_of(Scans.begin(), Scans.end(),
+                       [](const PairScan& scan) { return scan.Done(); });
   }
 
   uint64_t Begin;
@@ -400,7 +401,8 @@ std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& readin
   uint64_t partBytes = reading.PartBytes;
   if (partBytes == 0) {
     const uint64_t least = std::max<uint64_t>(reading.LeastPartBytes, 1);
-    const uint64_t parts = std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
+    const uint64_t parts =
+        std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
     partBytes = (size + parts - 1) / parts;
   }
   std::vector<uint64_t> beginnings = {0};

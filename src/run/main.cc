@@ -30,9 +30,10 @@ int main(int argc, char** argv) {
   // The winners file is read in parts side by side, one for each
   // processor allowed; OF_STATS_WINNERS_PARTS=1 reads it in one.
   const char* parts = std::getenv("OF_STATS_WINNERS_PARTS");
-  environment.WinnersParts = parts != nullptr && std::string_view(parts) == "1"
-                                 ? 1
-                                 : std::min(ofstats::AllowedProcessors(), ofstats::kMostWinnersParts);
+  environment.WinnersParts =
+      parts != nullptr && std::string_view(parts) == "1"
+          ? 1
+          : std::min(ofstats::AllowedProcessors(), ofstats::kMostWinnersParts);
   // The directory is the current one: --directory makes its folder that.
   environment.EnterDirectory = ofstats::EnterDirectory;
   return ofstats::RunOfStats(arguments, environment);

@@ -128,10 +128,9 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   ColumnWriter writer(*outputs.front());
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
-  const PlayerTableOrder ranking =
-      RankPlayers(roster, directory,
-                  {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
-                  options, progress);
+  const PlayerTableOrder ranking = RankPlayers(
+      roster, directory, {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
+      options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   const ReportContents contents{table, roster, ranking.RankOrder, generated};
   if (page != nullptr) page->Write(WebPage(contents));
