@@ -139,7 +139,8 @@ TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReading) {
 // The sizes of the parts to read `bytes` in, so that the parts' edges fall
 // on every byte of a small file and on many of a large one.
 std::vector<uint64_t> PartSizesFor(const std::string& bytes) {
-  std::vector<uint64_t> sizes;
+  // 0: the parts as a run shares them out, as if the file were large.
+  std::vector<uint64_t> sizes = {0};
   const uint64_t size = bytes.size();
   const bool large = size > 100000;
   const uint64_t every = size < 400 ? size : large ? 2 : 40;
@@ -166,7 +167,8 @@ TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReadingInPartsSideB
         directory.Files[kWinnersFileName] = c.bytes;
         // Reads of a few bytes too, where they are not too many.
         if (c.bytes.size() < 4000 && partBytes % 3 == 0) directory.ReadPieces = {3, 1, 7, 2, 65};
-        WinnersReading reading{.Search = search, .Parts = parts, .PartBytes = partBytes};
+        WinnersReading reading{
+            .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
         if (partBytes % 2 == 0) reading.ReadBytes = 100;
         WinnersFile winners(directory, names, reading);
         for (size_t n = 0; n < names.size(); ++n) {

@@ -396,20 +396,24 @@ void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t re
   }
 }
 
-// Where the parts of a file of `size` bytes begin: the first at 0.
+// Where the parts of a file of `size` bytes begin: the first at 0. A part
+// after the first is matched twice over, so the first is given half as
+// much again as each of the others.
 std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& reading) {
-  uint64_t partBytes = reading.PartBytes;
-  if (partBytes == 0) {
-    const uint64_t least = std::max<uint64_t>(reading.LeastPartBytes, 1);
-    const uint64_t parts =
-        std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
-    partBytes = (size + parts - 1) / parts;
-  }
   std::vector<uint64_t> beginnings = {0};
-  while (beginnings.size() < reading.Parts && partBytes != 0 &&
-         beginnings.back() + partBytes < size) {
-    beginnings.push_back(beginnings.back() + partBytes);
+  if (reading.PartBytes != 0) {
+    while (beginnings.size() < reading.Parts && beginnings.back() + reading.PartBytes < size) {
+      beginnings.push_back(beginnings.back() + reading.PartBytes);
+    }
+    return beginnings;
   }
+  const uint64_t least = std::max<uint64_t>(reading.LeastPartBytes, 1);
+  const uint64_t parts = std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
+  if (parts == 1) return beginnings;
+  // In halves of a part: three for the first, two for each other.
+  const uint64_t half = size / (2 * parts + 1);
+  beginnings.push_back(3 * half);
+  while (beginnings.size() < parts) beginnings.push_back(beginnings.back() + 2 * half);
   return beginnings;
 }
 
