@@ -62,6 +62,16 @@ enum class Match : uint8_t {
   FoundAfterTheLineBefore,
 };
 
+// What a scan of a stretch found, for one reading of its lines' parity.
+struct ScanResults {
+  const Match* Matches;  // by entry
+  const float* Ranks;    // by entry, where found
+  uint64_t Lines;        // the lines of the stretch taken
+  // The number text of the last line, when it is a number line.
+  const std::string* LastNumberText;
+  bool Done;  // every name found
+};
+
 // The pairs of a stretch of the winners file, taken as they follow each
 // other, with the stretch's first line taken as a number line or as a name
 // line.
@@ -89,12 +99,9 @@ class PairScan {
   void SkipLineFeed() { skipLineFeed_ = true; }
 
   bool Done() const { return left_ == 0; }
-  // The lines of the stretch taken so far.
-  uint64_t Lines() const { return lines_; }
-  Match MatchOf(size_t entry) const { return matches_[entry]; }
-  float RankOf(size_t entry) const { return ranks_[entry]; }
-  // The number text of the last line, when it was taken as a number line.
-  const std::string& LastNumberText() const { return heldNumber_; }
+  ScanResults Results() const {
+    return {matches_.data(), ranks_.data(), lines_, &heldNumber_, left_ == 0};
+  }
 
  private:
   struct Candidates;
@@ -279,6 +286,196 @@ bool PairScan::Take(const char* bytes, size_t size) {
   return true;
 }
 
+// The lines of a stretch of the winners file that does not start the file,
+// taken as they follow each other, each matched as a name line whose number
+// line is the line before it: so both readings of the lines' parity are
+// matched in one pass, with the ways that pass over every line
+// (LineEndSearch::PassLines).
+class LineScan {
+ public:
+  LineScan(const WinnersFile::Names& names, const LineEndSearch& search)
+      : names_(names), search_(search) {
+    for (size_t parity = 0; parity < 2; ++parity) {
+      matches_[parity].assign(names.Entries, Match::None);
+      ranks_[parity].assign(names.Entries, 0.0F);
+      left_[parity] = names.Entries;
+    }
+  }
+
+  // As PairScan's.
+  bool Take(const char* bytes, size_t size);
+  void End() {
+    static constexpr char kNothing[1] = {};
+    if (inLine_) EndLine(kNothing, kNothing);
+  }
+  void SkipLineFeed() { skipLineFeed_ = true; }
+  bool Done() const { return left_[0] == 0 && left_[1] == 0; }
+  // What it found for the name lines of parity `parity` (the odd lines or
+  // the even ones, counted from the stretch's first line, 0).
+  ScanResults Results(size_t parity) const {
+    return {matches_[parity].data(), ranks_[parity].data(), lines_, &previousNumber_,
+            left_[parity] == 0};
+  }
+
+ private:
+  struct Candidates;
+
+  // The line `text`, line lines_: a name line for one parity, whose number
+  // line is the line before.
+  void MatchLine(std::string_view text);
+  // Records `numberLine`'s number as the rank of `entry` for `parity`.
+  void RecordRank(size_t parity, size_t entry, std::string_view numberLine);
+  void EndLine(const char* start, const char* end);
+  void KeepPiece(const char* start, const char* end);
+  // The line that ends at `cr`, offered by a pass that began after the
+  // line end `lineEnd`; `odd` is its parity in the pass.
+  void MatchCandidate(const char* lineEnd, const char* cr, bool odd);
+  // Makes the line [start, end) the line before the next.
+  void SetPrevious(const char* start, const char* end) {
+    previous_ = std::string_view(start, static_cast<size_t>(end - start));
+    previousInBytes_ = true;
+  }
+
+  const WinnersFile::Names& names_;
+  const LineEndSearch& search_;
+  std::vector<Match> matches_[2];
+  std::vector<float> ranks_[2];
+  size_t left_[2];
+
+  uint64_t lines_ = 0;
+  // The line before the current one, where it stands in the bytes, or its
+  // number text.
+  std::string_view previous_;
+  std::string previousNumber_;
+  bool previousInBytes_ = false;
+  bool inLine_ = false;
+  bool skipLineFeed_ = false;
+  // The pieces of a line that runs on from earlier bytes: its number text,
+  // and its text while it may be a name.
+  std::string carriedNumber_;
+  std::string carried_;
+  size_t carriedLength_ = 0;
+};
+
+struct LineScan::Candidates final : LineCandidates {
+  Candidates(LineScan& scan, const char* lineEnd) : scan_(scan), lineEnd_(lineEnd) {}
+  bool Offer(const char* cr, bool odd) override {
+    scan_.MatchCandidate(lineEnd_, cr, odd);
+    return !scan_.Done();
+  }
+
+ private:
+  LineScan& scan_;
+  const char* lineEnd_;
+};
+
+void LineScan::RecordRank(size_t parity, size_t entry, std::string_view numberLine) {
+  matches_[parity][entry] = Match::Found;
+  ranks_[parity][entry] = TextValue(numberLine);
+  --left_[parity];
+}
+
+void LineScan::MatchLine(std::string_view text) {
+  auto entry = names_.Index.find(text);
+  if (entry == names_.Index.end()) return;
+  const size_t parity = lines_ % 2;
+  if (matches_[parity][entry->second] != Match::None) return;
+  if (lines_ == 0) {
+    matches_[parity][entry->second] = Match::FoundAfterTheLineBefore;
+    --left_[parity];
+    return;
+  }
+  RecordRank(parity, entry->second,
+             previousInBytes_ ? previous_ : std::string_view(previousNumber_));
+}
+
+void LineScan::EndLine(const char* start, const char* end) {
+  const size_t length = static_cast<size_t>(end - start);
+  const NameTailFilter& filter = names_.Filter;
+  if (!inLine_) {
+    const std::string_view text(start, length);
+    if (filter.MayBe(text)) MatchLine(text);
+    SetPrevious(start, end);
+  } else {
+    if (carriedLength_ + length <= filter.Longest()) {
+      carried_.append(start, length);
+      if (filter.MayBe(carried_)) MatchLine(carried_);
+    }
+    KeepNumberText(carriedNumber_, start, length);
+    previousNumber_.swap(carriedNumber_);
+    previousInBytes_ = false;
+  }
+  inLine_ = false;
+  ++lines_;
+}
+
+void LineScan::KeepPiece(const char* start, const char* end) {
+  const size_t length = static_cast<size_t>(end - start);
+  if (!inLine_) {
+    inLine_ = true;
+    carried_.clear();
+    carriedLength_ = 0;
+    carriedNumber_.clear();
+  }
+  KeepNumberText(carriedNumber_, start, length);
+  carriedLength_ += length;
+  if (carriedLength_ <= names_.Filter.Longest()) carried_.append(start, length);
+}
+
+void LineScan::MatchCandidate(const char* lineEnd, const char* cr, bool odd) {
+  const size_t reach = names_.Filter.Longest() + 2;
+  const char* const from = static_cast<size_t>(cr - lineEnd) > reach ? cr - reach : lineEnd;
+  const char* const before = LastCarriageReturn(from, cr);
+  if (before == nullptr) return;  // longer than every name given
+  const std::string_view name(AfterLineEnd(before), static_cast<size_t>(cr - AfterLineEnd(before)));
+  auto entry = names_.Index.find(name);
+  if (entry == names_.Index.end()) return;
+  // Line lines_ + (its place in the pass) of the stretch.
+  const size_t parity = (lines_ + odd) % 2;
+  if (matches_[parity][entry->second] != Match::None) return;
+  if (before == lineEnd) {
+    // The pass's first line: the line before it was taken before the pass.
+    RecordRank(parity, entry->second,
+               previousInBytes_ ? previous_ : std::string_view(previousNumber_));
+    return;
+  }
+  const char* const number = AfterLineEnd(LastCarriageReturn(lineEnd, before));
+  RecordRank(parity, entry->second, std::string_view(number, static_cast<size_t>(before - number)));
+}
+
+bool LineScan::Take(const char* bytes, size_t size) {
+  if (Done()) return false;
+  if (size == 0) return true;
+  const char* const end = bytes + size;
+  const char* start = bytes;
+  if (skipLineFeed_ && *start == '\n') ++start;
+  CarriageReturnWalk walk(search_.CarriageReturnsIn, bytes, size);
+  if (const char* const first = walk.Next()) {
+    // The line that runs on from earlier bytes, or the first of these.
+    EndLine(start, first);
+    if (Done()) return false;
+    Candidates candidates(*this, first);
+    const std::optional<size_t> ended =
+        search_.PassLines(walk, first, names_.Filter.Tails(), candidates);
+    if (!ended) return false;
+    const char* last = first;
+    if (*ended != 0) {
+      last = LastCarriageReturn(first + 1, end);
+      SetPrevious(AfterLineEnd(LastCarriageReturn(first, last)), last);
+    }
+    lines_ += *ended;
+    start = AfterLineEnd(last);
+  }
+  skipLineFeed_ = start == end && end[-1] == '\r';
+  if (start < end) KeepPiece(start, end);
+  if (previousInBytes_) {
+    previousNumber_.clear();
+    KeepNumberText(previousNumber_, previous_.data(), previous_.size());
+    previousInBytes_ = false;
+  }
+  return true;
+}
+
 // One part of the file. Its lines are those that begin after the first
 // carriage return at or after byte Begin - 1 (from the file's start for the
 // first part), up to the line that the first carriage return at or after
@@ -290,22 +487,45 @@ bool PairScan::Take(const char* bytes, size_t size) {
 struct Part {
   Part(const WinnersFile::Names& names, const LineEndSearch& search, uint64_t begin, uint64_t limit)
       : Begin(begin), Limit(limit) {
-    Scans.emplace_back(names, search, false);
-    if (begin != 0) Scans.emplace_back(names, search, true);
+    if (begin != 0 && search.PassLines != nullptr) {
+      Lines.emplace(names, search);
+      return;
+    }
+    Pairs.emplace_back(names, search, false);
+    if (begin != 0) Pairs.emplace_back(names, search, true);
   }
 
-  // The scan that holds when `linesBefore` lines stand before the part.
-  const PairScan& ScanAfter(uint64_t linesBefore) const {
-    return Scans[Scans.size() == 1 ? 0 : linesBefore % 2];
+  // What holds when `linesBefore` lines stand before the part.
+  ScanResults ResultsAfter(uint64_t linesBefore) const {
+    // Its first line is a number line after an even number of lines, and
+    // then its name lines are the odd ones.
+    if (Lines) return Lines->Results(linesBefore % 2 == 0 ? 1 : 0);
+    return Pairs[Pairs.size() == 1 ? 0 : linesBefore % 2].Results();
+  }
+  void Take(const char* bytes, size_t size) {
+    if (Lines) Lines->Take(bytes, size);
+    for (PairScan& scan : Pairs) scan.Take(bytes, size);
+  }
+  void SkipLineFeed() {
+    if (Lines) Lines->SkipLineFeed();
+    for (PairScan& scan : Pairs) scan.SkipLineFeed();
+  }
+  void End() {
+    if (Lines) Lines->End();
+    for (PairScan& scan : Pairs) scan.End();
   }
   bool Done() const {
-    return std::all_of(Scans.begin(), Scans.end(),
+    if (Lines) return Lines->Done();
+    return std::all_of(Pairs.begin(), Pairs.end(),
                        [](const PairScan& scan) { return scan.Done(); });
   }
 
   uint64_t Begin;
   uint64_t Limit;  // UINT64_MAX for the last part
-  std::vector<PairScan> Scans;
+  // Its lines matched in one pass for both parities, or its pairs for each
+  // (with a way that passes over the pairs only, and in the first part).
+  std::optional<LineScan> Lines;
+  std::vector<PairScan> Pairs;
   // Why its reading failed, if it did.
   std::exception_ptr Failure;
 };
@@ -354,7 +574,7 @@ void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, Parts
       started = true;
       from = cr + 1;
       if (from == buffer + size) {
-        for (PairScan& scan : part.Scans) scan.SkipLineFeed();
+        part.SkipLineFeed();
       } else if (*from == '\n') {
         ++from;
       }
@@ -375,14 +595,14 @@ void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, Parts
     }
     std::memset(buffer + taken, 0, kSearchBlock);
     const size_t length = static_cast<size_t>(buffer + taken - from);
-    for (PairScan& scan : part.Scans) scan.Take(from, length);
+    part.Take(from, length);
     if (part.Done()) {
       needed.EndAt(index);
       return;
     }
     if (last) return;
   }
-  for (PairScan& scan : part.Scans) scan.End();
+  part.End();
   if (part.Done()) needed.EndAt(index);
 }
 
@@ -480,26 +700,26 @@ void WinnersFile::Read(InputFile& file) {
   for (const Part& part : parts) {
     // A part that failed holds what it found before: the failure counts
     // only when a name is still to be found.
-    const PairScan& scan = part.ScanAfter(linesBefore);
+    const ScanResults scan = part.ResultsAfter(linesBefore);
     for (size_t entry = 0; entry < shared_.Entries; ++entry) {
-      const Match match = scan.MatchOf(entry);
+      const Match match = scan.Matches[entry];
       if (found[entry] || match == Match::None) continue;
       found[entry] = true;
       --left;
-      ranks_[entry] = match == Match::Found ? scan.RankOf(entry) : TextValue(*numberBefore);
+      ranks_[entry] = match == Match::Found ? scan.Ranks[entry] : TextValue(*numberBefore);
     }
     if (left == 0) return;
     if (part.Failure) {
       try {
         std::rethrow_exception(part.Failure);
       } catch (const ErrorStop& failure) {
-        throw ErrorStop(file.Name() + ", line " + std::to_string(linesBefore + scan.Lines() + 1) +
+        throw ErrorStop(file.Name() + ", line " + std::to_string(linesBefore + scan.Lines + 1) +
                         ": " + failure.what());
       }
     }
-    if (scan.Lines() != 0) {
-      linesBefore += scan.Lines();
-      numberBefore = &scan.LastNumberText();
+    if (scan.Lines != 0) {
+      linesBefore += scan.Lines;
+      numberBefore = scan.LastNumberText;
     }
   }
 }
