@@ -11,6 +11,7 @@
 
 #include "common/error_stop.h"
 #include "common/text_value.h"
+#include "platform/processors.h"
 
 namespace ofstats {
 
@@ -679,10 +680,15 @@ void WinnersFile::Read(InputFile& file) {
     // A part whose thread the system cannot start is read here, after the
     // first.
     std::vector<size_t> unthreaded;
+    // The threads leave this one's processor, where they would start, to
+    // it.
+    const int here = CurrentProcessor();
     for (size_t i = 1; i < parts.size(); ++i) {
       try {
-        threads.emplace_back(ReadPartKeepingFailure, std::ref(file), std::ref(parts[i]), i,
-                             reading_.ReadBytes, std::ref(needed));
+        threads.emplace_back([&, here, i] {
+          LeaveProcessor(here);
+          ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, needed);
+        });
       } catch (const std::system_error&) {
         unthreaded.push_back(i);
       }
