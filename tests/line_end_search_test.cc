@@ -170,6 +170,9 @@ TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReadingInPartsSideB
         WinnersReading reading{
             .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
         if (partBytes % 2 == 0) reading.ReadBytes = 100;
+        // Every other time, each part knows where the next part's first
+        // line starts before it reads.
+        reading.LastPartFirst = partBytes % 4 < 2;
         WinnersFile winners(directory, names, reading);
         for (size_t n = 0; n < names.size(); ++n) {
           ASSERT_EQ(winners.LookUpRank(names[n]), expected[n])

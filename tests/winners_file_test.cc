@@ -318,8 +318,11 @@ TEST_P(WinnersFileTest, AReadErrorInAnyPartNamesTheLineThatOnePartNames) {
       const std::string whole = LookUpOutcome(bytes, failAfter, names, {.Search = &Search()});
       for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
         for (uint64_t partBytes = 1; partBytes < bytes.size(); ++partBytes) {
-          const WinnersReading reading{
-              .Search = &Search(), .Parts = parts, .PartBytes = partBytes, .ReadBytes = 4};
+          const WinnersReading reading{.Search = &Search(),
+                                       .Parts = parts,
+                                       .PartBytes = partBytes,
+                                       .ReadBytes = 4,
+                                       .LastPartFirst = partBytes % 2 == 0};
           EXPECT_EQ(LookUpOutcome(bytes, failAfter, names, reading), whole)
               << names.front() << ", failing after " << failAfter << ", " << parts << " parts of "
               << partBytes;

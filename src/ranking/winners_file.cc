@@ -54,6 +54,14 @@ void KeepNumberText(std::string& kept, const char* piece, size_t length) {
   }
 }
 
+// Whether the number text kept of a line (KeepNumberText) has a number
+// that no more of the line can change: a character that cannot continue a
+// number stands in it, or it is as long as is kept.
+bool NumberTextEnded(const std::string& kept) {
+  return kept.size() >= kKeptNumberText ||
+         kept.find_first_not_of("0123456789+-.eEdD") != std::string::npos;
+}
+
 // What a scan knows of a name's entry.
 enum class Match : uint8_t {
   None,
@@ -100,6 +108,15 @@ class PairScan {
   void SkipLineFeed() { skipLineFeed_ = true; }
 
   bool Done() const { return left_ == 0; }
+  // Whether the bytes up to the end of the line that runs on past the bytes
+  // taken can change what the scan finds: not when it is too long to be a
+  // name line of a name given, or a number line whose number has ended.
+  bool LineMatters() const {
+    if (Done()) return false;
+    if (!inLine_) return true;
+    if (IsNumberLine()) return !NumberTextEnded(heldNumber_);
+    return carriedLength_ <= names_.Filter.Longest();
+  }
   ScanResults Results() const {
     return {matches_.data(), ranks_.data(), lines_, &heldNumber_, left_ == 0};
   }
@@ -311,6 +328,12 @@ class LineScan {
   }
   void SkipLineFeed() { skipLineFeed_ = true; }
   bool Done() const { return left_[0] == 0 && left_[1] == 0; }
+  // As PairScan's: the line is either a name line or a number line.
+  bool LineMatters() const {
+    if (Done()) return false;
+    if (!inLine_) return true;
+    return carriedLength_ <= names_.Filter.Longest() || !NumberTextEnded(carriedNumber_);
+  }
   // What it found for the name lines of parity `parity` (the odd lines or
   // the even ones, counted from the stretch's first line, 0).
   ScanResults Results(size_t parity) const {
@@ -515,6 +538,11 @@ struct Part {
     if (Lines) Lines->End();
     for (PairScan& scan : Pairs) scan.End();
   }
+  bool LineMatters() const {
+    if (Lines) return Lines->LineMatters();
+    return std::any_of(Pairs.begin(), Pairs.end(),
+                       [](const PairScan& scan) { return scan.LineMatters(); });
+  }
   bool Done() const {
     if (Lines) return Lines->Done();
     return std::all_of(Pairs.begin(), Pairs.end(),
@@ -531,19 +559,51 @@ struct Part {
   std::exception_ptr Failure;
 };
 
-// The parts' reading shares only which parts still need to be read: those
-// up to the first part that found every name, whatever the lines before it.
-struct PartsNeeded {
-  std::atomic<size_t> Last;
+// What the parts' readings share: which parts still need to be read (those
+// up to the first part that found every name, whatever the lines before
+// it), and where each part's first line starts, so that a part whose last
+// line runs far into the next part's bytes need not read what no longer
+// matters of it.
+class PartsShared {
+ public:
+  static constexpr uint64_t kUnknown = UINT64_MAX;
+  static constexpr uint64_t kAtNextPart = UINT64_MAX - 1;
+  static constexpr uint64_t kNoneBeforeTheEnd = UINT64_MAX - 2;
+
+  explicit PartsShared(size_t parts)
+      : last_(parts), lineEnds_(new std::atomic<uint64_t>[parts]), parts_(parts) {
+    for (size_t i = 0; i < parts; ++i) lineEnds_[i].store(kUnknown);
+  }
+
+  bool Needed(size_t part) const { return part <= last_.load(std::memory_order_relaxed); }
+  // Part `part` found every name: the parts after it are not needed.
   void EndAt(size_t part) {
-    size_t last = Last.load();
-    while (part < last && !Last.compare_exchange_weak(last, part)) {
+    size_t last = last_.load();
+    while (part < last && !last_.compare_exchange_weak(last, part)) {
     }
   }
+  // The carriage return before part `part`'s first line is at byte `at`,
+  // or (kAtNextPart) it is the next part's, or (kNoneBeforeTheEnd) there is
+  // none before the file's end.
+  void SetFirstLineEnd(size_t part, uint64_t at) { lineEnds_[part].store(at); }
+  // Where the line that runs into part `part` ends: a byte, kUnknown, or
+  // kNoneBeforeTheEnd.
+  uint64_t LineEndFrom(size_t part) const {
+    for (; part < parts_; ++part) {
+      const uint64_t at = lineEnds_[part].load();
+      if (at != kAtNextPart) return at;
+    }
+    return kUnknown;
+  }
+
+ private:
+  std::atomic<size_t> last_;
+  std::unique_ptr<std::atomic<uint64_t>[]> lineEnds_;
+  size_t parts_;
 };
 
 // Reads part `index` of `file` into its scans, `readBytes` at a time.
-void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, PartsNeeded& needed) {
+void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, PartsShared& shared) {
   // kSearchBlock bytes before the bytes read, so that a name's last eight
   // bytes can be loaded at once, and kSearchBlock after them, which end the
   // last block's search.
@@ -556,7 +616,7 @@ void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, Parts
   bool started = part.Begin == 0;
   const uint64_t lastEnd = part.Limit == UINT64_MAX ? UINT64_MAX : part.Limit - 1;
   for (;;) {
-    if (index > needed.Last.load(std::memory_order_relaxed)) return;
+    if (!shared.Needed(index)) return;
     const size_t size = file.ReadAt(buffer, readBytes, at);
     if (size == 0) break;
     const uint64_t readAt = at;
@@ -567,11 +627,16 @@ void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, Parts
       const auto* cr = static_cast<const char*>(std::memchr(buffer, '\r', size));
       if (cr == nullptr) {
         // The line of the part before goes on, past the part's end too.
-        if (at > lastEnd) return;
+        if (at > lastEnd) {
+          shared.SetFirstLineEnd(index, PartsShared::kAtNextPart);
+          return;
+        }
         continue;
       }
+      const uint64_t lineEnd = readAt + static_cast<uint64_t>(cr - buffer);
+      shared.SetFirstLineEnd(index, lineEnd);
       // A line end at or after the end of the part: no line starts in it.
-      if (readAt + static_cast<uint64_t>(cr - buffer) >= lastEnd) return;
+      if (lineEnd >= lastEnd) return;
       started = true;
       from = cr + 1;
       if (from == buffer + size) {
@@ -598,20 +663,28 @@ void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, Parts
     const size_t length = static_cast<size_t>(buffer + taken - from);
     part.Take(from, length);
     if (part.Done()) {
-      needed.EndAt(index);
+      shared.EndAt(index);
       return;
     }
     if (last) return;
+    if (at > lastEnd && !part.LineMatters()) {
+      // The part's last line runs into the next part's bytes, and what
+      // stands in it no longer matters: its end is read next, once known.
+      const uint64_t lineEnd = shared.LineEndFrom(index + 1);
+      if (lineEnd == PartsShared::kNoneBeforeTheEnd) break;
+      if (lineEnd != PartsShared::kUnknown && lineEnd > at) at = lineEnd;
+    }
   }
+  if (!started) shared.SetFirstLineEnd(index, PartsShared::kNoneBeforeTheEnd);
   part.End();
-  if (part.Done()) needed.EndAt(index);
+  if (part.Done()) shared.EndAt(index);
 }
 
 // The same, keeping a failure for the caller.
 void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t readBytes,
-                            PartsNeeded& needed) {
+                            PartsShared& shared) {
   try {
-    ReadPart(file, part, index, readBytes, needed);
+    ReadPart(file, part, index, readBytes, shared);
   } catch (...) {
     part.Failure = std::current_exception();
   }
@@ -674,8 +747,12 @@ void WinnersFile::Read(InputFile& file) {
     const uint64_t limit = i + 1 < beginnings.size() ? beginnings[i + 1] : UINT64_MAX;
     parts.emplace_back(shared_, *reading_.Search, beginnings[i], limit);
   }
-  PartsNeeded needed{parts.size()};
-  {
+  PartsShared shared(parts.size());
+  if (reading_.LastPartFirst) {
+    for (size_t i = parts.size(); i-- > 0;) {
+      ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, shared);
+    }
+  } else {
     std::vector<std::jthread> threads;
     // A part whose thread the system cannot start is read here, after the
     // first.
@@ -687,15 +764,15 @@ void WinnersFile::Read(InputFile& file) {
       try {
         threads.emplace_back([&, here, i] {
           LeaveProcessor(here);
-          ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, needed);
+          ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, shared);
         });
       } catch (const std::system_error&) {
         unthreaded.push_back(i);
       }
     }
-    ReadPartKeepingFailure(file, parts[0], 0, reading_.ReadBytes, needed);
+    ReadPartKeepingFailure(file, parts[0], 0, reading_.ReadBytes, shared);
     for (size_t i : unthreaded) {
-      ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, needed);
+      ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, shared);
     }
   }
   // The parts in the order of the file: a name's first pair counts.

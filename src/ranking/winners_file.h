@@ -34,6 +34,10 @@ struct WinnersReading {
   uint64_t PartBytes = 0;
   // The bytes of each read of a part.
   size_t ReadBytes = 128 * 1024;
+  // When set, the parts are read one after another on the caller's thread,
+  // the last first (so that tests know each part knows where the next
+  // part's first line starts).
+  bool LastPartFirst = false;
 };
 
 // The ranks of a known set of names, read from the winners file in one pass.
