@@ -40,11 +40,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // the input's first bytes put anywhere in it.
   const uint64_t partBytes = size < 2 ? 1 : 1 + (data[0] | data[1] << 8) % (size - 1);
   const size_t parts = size < 3 ? 2 : 2 + data[2] % 3;
+  // Read side by side, or the last part first, so that each part knows
+  // where the next one's first line starts.
+  const bool lastPartFirst = size >= 4 && (data[3] & 1) != 0;
   for (const ofstats::LineEndSearch* search : ofstats::SupportedLineEndSearches()) {
     for (const ofstats::WinnersReading& reading :
-         {ofstats::WinnersReading{.Search = search},
-          ofstats::WinnersReading{
-              .Search = search, .Parts = parts, .PartBytes = partBytes, .ReadBytes = 64}}) {
+         {ofstats::WinnersReading{.Search = search}, ofstats::WinnersReading{.Search = search,
+                                                     .Parts = parts,
+                                                     .PartBytes = partBytes,
+                                                     .ReadBytes = 64,
+                                                     .LastPartFirst = lastPartFirst}}) {
       for (ofstats::Directory* directory :
            {static_cast<ofstats::Directory*>(&disk), static_cast<ofstats::Directory*>(&pieces)}) {
         // All names are looked up in one read of the file, as the roster's are.
