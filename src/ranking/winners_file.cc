@@ -691,8 +691,9 @@ void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t re
 }
 
 // Where the parts of a file of `size` bytes begin: the first at 0. A part
-// after the first is matched twice over, so the first is given half as
-// much again as each of the others.
+// after the first is matched for both parities (every line looked at, or
+// its pairs matched twice), so the first, which measured best so, is given
+// half as much again as each of the others.
 std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& reading) {
   std::vector<uint64_t> beginnings = {0};
   if (reading.PartBytes != 0) {
