@@ -113,7 +113,7 @@ trap 'rm -rf "${works[@]}"' EXIT
 base=${places[0]}
 
 echo "== the program: $program"
-echo "   shared libraries: $(ldd "$program" | awk '$1 !~ /^linux-vdso/ { printf "%s ", $1 }')"
+echo "   shared libraries: $(ldd "$program" 2>/dev/null | awk '$1 !~ /^linux-vdso/ { printf "%s ", $1 }' || true)"
 if [ "$paced" != none ]; then
   echo "== in-process benchmarks"
   TMPDIR="$base" "$build/of-stats-bench" --benchmark_min_time=0.2
