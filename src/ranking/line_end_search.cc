@@ -333,21 +333,6 @@ std::optional<size_t> PlainLengthPass(CarriageReturnWalk& walk, NameTailFilter::
   return PassPairsByLength<PlainBlocks>(walk, tails, candidates);
 }
 
-#if defined(OF_STATS_SSE2)
-std::optional<size_t> Sse2LengthPass(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
-                                     NameLineCandidates& candidates) {
-  return PassPairsByLength<Sse2Blocks>(walk, tails, candidates);
-}
-#endif
-
-#if defined(OF_STATS_AVX2)
-OF_STATS_AVX2_PASS std::optional<size_t> Avx2LengthPass(CarriageReturnWalk& walk,
-                                                        NameTailFilter::TailTest tails,
-                                                        NameLineCandidates& candidates) {
-  return PassPairsByLength<Avx2Blocks>(walk, tails, candidates);
-}
-#endif
-
 std::optional<size_t> PlainPass(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
                                 NameLineCandidates& candidates) {
   return PassPairsWith<PlainBlocks>(walk, tails, candidates);
@@ -372,13 +357,17 @@ OF_STATS_AVX2_PASS std::optional<size_t> Avx2Pass(CarriageReturnWalk& walk,
 }
 #endif
 
-// Fastest first; the plain way last.
+// Fastest first; the plain way last. The pass over the pairs by length
+// pays only without SIMD: with it, the pass over the name lines' tails
+// alone measured faster, even on files of names of the players' lengths;
+// the pass over every line by length pays wherever a part's parity is not
+// known.
 constexpr LineEndSearch kSearches[] = {
 #if defined(OF_STATS_AVX2)
-    {"avx2-lengths", CanRunAvx2, Avx2CarriageReturns, Avx2LengthPass, Avx2LinePass},
+    {"avx2-lengths", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, Avx2LinePass},
 #endif
 #if defined(OF_STATS_SSE2)
-    {"sse2-lengths", Always, Sse2Blocks::CarriageReturns, Sse2LengthPass, Sse2LinePass},
+    {"sse2-lengths", Always, Sse2Blocks::CarriageReturns, Sse2Pass, Sse2LinePass},
 #endif
 #if defined(OF_STATS_AVX2)
     {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, nullptr},

@@ -72,7 +72,9 @@ class LineCandidates {
 struct LineEndSearch {
   // "plain", "plain-lengths", "sse2", "sse2-lengths", "avx2" or
   // "avx2-lengths": the instructions that search a block, and "-lengths"
-  // where a name line is looked at only when it is as long as a name given.
+  // where a line is looked at only when it is as long as a name given (in
+  // every pass over every line, and in plain-lengths' pass over the pairs
+  // too).
   std::string_view Name;
   // Whether this processor (and its system) runs it.
   bool (*Supported)();
