@@ -3,10 +3,12 @@
 #
 #   - `of-stats QUIET` on the worst-case game directory (all 50 game files,
 #     300 distinct players, a WINNERS.ORB that names the players only in its
-#     last 300 pairs) at 10,000, 100,000, 1,000,000 and 10,000,000 pairs, and
-#     once at 10,000,000 pairs whose lines end with line feeds alone (one
-#     line), against `cat` of the same files read once: at 100,000 and
-#     1,000,000 pairs at most 1.5 times the cat time;
+#     last 300 pairs) at 100,000, 1,000,000 and 10,000,000 pairs, and once at
+#     10,000,000 pairs whose lines end with line feeds alone (one line),
+#     against `cat` of the same files read once, on 4 and on 2 processors
+#     (taskset): on the memory file system at most the cat time at every
+#     size on 4 processors and 1.1 times it on 2; on the disk at most 1.1
+#     times it at 1,000,000 pairs and the cat time at 10,000,000 on 4;
 #   - its peak memory (maximum resident set size) stays under 4 MiB at every
 #     size;
 #   - a run without QUIET, which paces its progress to one item per clock
@@ -20,10 +22,10 @@
 # and on the disk (BENCH_DISK_DIR, default the build folder, which is where
 # the repository is): the files are read from the page cache either way, but
 # on the disk each run also writes its report through to the disk's file
-# system. The 1.5-times-cat target is held on the memory file system; the
-# disk's figures are for comparison. Exits 1 when a target is missed.
+# system. Exits 1 when a target is missed.
 #
 #   bench/run-whole.sh [--quick | --paced-worst-case] [--on tmpfs|disk|both]
+#                      [--processors "4 2"]
 #
 #   (no option)      everything, on both file systems; the paced run is on
 #                    the sample game (about 45 s)
@@ -33,15 +35,24 @@
 #                    items: about 6 minutes)
 #   --on WHERE       the whole QUIET runs on the memory file system, on the
 #                    disk, or both (the default)
+#   --processors N   the numbers of processors the whole QUIET runs are
+#                    given, each in turn (the first N that the script may
+#                    use; default "4 2")
 #
-# BENCH_BUILD_DIR names the build folder (default build-bench).
+# BENCH_BUILD_DIR names the build folder (default build-bench), BENCH_ROUNDS
+# the rounds of each comparison with cat (default 9).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 build=${BENCH_BUILD_DIR:-build-bench}
 paced=sample
 where=both
-usage() { echo "usage: $0 [--quick | --paced-worst-case] [--on tmpfs|disk|both]" >&2; exit 2; }
+processor_counts="4 2"
+rounds=${BENCH_ROUNDS:-9}
+usage() {
+  echo "usage: $0 [--quick | --paced-worst-case] [--on tmpfs|disk|both] [--processors \"4 2\"]" >&2
+  exit 2
+}
 while [ $# -gt 0 ]; do
   case "$1" in
     --quick) paced=none ;;
@@ -50,10 +61,24 @@ while [ $# -gt 0 ]; do
       case "${2:-}" in tmpfs | disk | both) where=$2 ;; *) usage ;; esac
       shift
       ;;
+    --processors)
+      [ -n "${2:-}" ] || usage
+      processor_counts=$2
+      shift
+      ;;
     *) usage ;;
   esac
   shift
 done
+# The processors the script may use, and the first N of them as a taskset
+# list.
+mapfile -t allowed < <(python3 -c 'import os; print("\n".join(map(str, sorted(os.sched_getaffinity(0)))))')
+first_processors() {
+  local n=$1
+  [ "$n" -le "${#allowed[@]}" ] || { echo "only ${#allowed[@]} processors to run on" >&2; exit 2; }
+  local IFS=,
+  echo "${allowed[*]:0:$n}"
+}
 
 if [ ! -x /usr/bin/time ]; then
   export DEBIAN_FRONTEND=noninteractive
@@ -88,7 +113,7 @@ trap 'rm -rf "${works[@]}"' EXIT
 base=${places[0]}
 
 echo "== the program: $program"
-echo "   shared libraries: $(ldd "$program" | awk '$1 !~ /^linux-vdso/ { printf "%s ", $1 }')"
+echo "   shared libraries: $(ldd "$program" 2>/dev/null | awk '$1 !~ /^linux-vdso/ { printf "%s ", $1 }' || true)"
 if [ "$paced" != none ]; then
   echo "== in-process benchmarks"
   TMPDIR="$base" "$build/of-stats-bench" --benchmark_min_time=0.2
@@ -154,7 +179,7 @@ side_by_side() {  # side_by_side PROGRAM_COMMAND CAT_COMMAND
     return
   fi
   local round jsons=()
-  for round in 1 2 3 4 5 6 7 8 9; do
+  for ((round = 1; round <= rounds; round++)); do
     jsons+=("$(mktemp "$work/hyperfine-XXXXXX")")
     hyperfine -N -w 3 -r 30 --export-json "${jsons[-1]}" "$1" "$2" >/dev/null 2>&1
   done
@@ -174,8 +199,7 @@ verdict() {  # verdict TEXT CONDITION
 }
 
 # worst_cases PLACE: the whole QUIET runs on worst-case directories made in
-# PLACE, which the 1.5-times-cat target holds to when it is a memory file
-# system.
+# PLACE, each on the numbers of processors asked for.
 worst_cases() {
   local place=$1 type
   type=$(fs_type "$place")
@@ -184,9 +208,10 @@ worst_cases() {
   works+=("$at")
   echo
   echo "== whole QUIET runs on the worst case (50 game files, 300 players) in $place ($type)"
-  printf '  %-22s %12s %10s %10s %7s %10s\n' "WINNERS.ORB" "bytes" "of-stats" "cat" "ratio" "peak RSS"
-  local size pairs dir label run_wall cat_wall ratio single rss
-  for size in 10000 100000 1000000 10000000 10000000-lf; do
+  printf '  %-22s %4s %12s %10s %10s %7s %10s\n' "WINNERS.ORB" "cpus" "bytes" "of-stats" "cat" \
+    "ratio" "peak RSS"
+  local size pairs dir label run_wall cat_wall ratio single rss count cpus limit
+  for size in 100000 1000000 10000000 10000000-lf; do
     pairs=${size%-lf}
     dir="$at/worst-$size"
     mkdir "$dir"
@@ -198,16 +223,29 @@ worst_cases() {
       label="$pairs pairs, LF only"
     fi
     cd "$dir"
-    read -r run_wall cat_wall ratio < <(side_by_side "$program QUIET" "cat $(echo ORB??.DAT) WINNERS.ORB")
-    single=$(mktemp "$at/time-XXXXXX")
-    /usr/bin/time -v -o "$single" "$program" QUIET
-    rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
-    printf '  %-22s %12d %8.4f s %8.4f s %6sx %6d KiB\n' "$label" "$(wc -c <WINNERS.ORB)" \
-      "$run_wall" "$cat_wall" "$ratio" "$rss"
-    if [ "$type" = tmpfs ] && { [ "$size" = 100000 ] || [ "$size" = 1000000 ]; }; then
-      verdict "$label: at most 1.5x the cat time ($ratio x)" "$ratio <= 1.5"
-    fi
-    verdict "$label: peak memory under 4 MiB ($rss KiB)" "$rss < 4096"
+    for count in $processor_counts; do
+      cpus=$(first_processors "$count")
+      read -r run_wall cat_wall ratio < <(side_by_side "taskset -c $cpus $program QUIET" \
+        "taskset -c $cpus cat $(echo ORB??.DAT) WINNERS.ORB")
+      single=$(mktemp "$at/time-XXXXXX")
+      /usr/bin/time -v -o "$single" taskset -c "$cpus" "$program" QUIET
+      rss=$(awk '/Maximum resident set size/ { print $NF }' "$single")
+      printf '  %-22s %4d %12d %8.4f s %8.4f s %6sx %6d KiB\n' "$label" "$count" \
+        "$(wc -c <WINNERS.ORB)" "$run_wall" "$cat_wall" "$ratio" "$rss"
+      # The speed targets: on 4 processors and on 2 on the memory file
+      # system, on 4 on the disk at its two largest sizes.
+      limit=""
+      if [ "$type" = tmpfs ]; then
+        case "$count" in 4) limit=1.0 ;; 2) limit=1.1 ;; esac
+      elif [ "$count" = 4 ]; then
+        case "$size" in 1000000) limit=1.1 ;; 10000000) limit=1.0 ;; esac
+      fi
+      if [ -n "$limit" ]; then
+        verdict "$label, $count processors: at most ${limit}x the cat time ($ratio x)" \
+          "$ratio <= $limit"
+      fi
+      verdict "$label, $count processors: peak memory under 4 MiB ($rss KiB)" "$rss < 4096"
+    done
     cd "$root"
     rm -rf "$dir"
   done

@@ -116,17 +116,27 @@ else()
   elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE amd64)
   endif()
-  if(CMAKE_CROSSCOMPILING)
-    # dpkg-shlibdeps needs the target's libraries registered with dpkg, which
-    # a cross toolchain does not do; these are what the program links. With
-    # OF_STATS_STATIC_RUNTIME (the presets' way) the C++ runtime is linked
-    # in, and the C library is needed at the newest symbol version the
-    # program then uses (GLIBC_2.36: arc4random, for std::random_device);
-    # .ci/cross checks that version against the program.
-    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36)")
-    if(NOT OF_STATS_STATIC_RUNTIME)
-      string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS ", libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
+  if(OF_STATS_STATIC_RUNTIME)
+    # Linked statically (the presets' way): the program needs no library,
+    # and the package no other package. lintian's note of a statically
+    # linked program is answered by an override that gives the reason; a
+    # position-independent one lintian takes for a shared library without
+    # the libraries it needs.
+    if(OF_STATS_LINKS_STATIC_PIE)
+      set(OF_STATS_LINTIAN_TAG shared-library-lacks-prerequisites)
+      set(OF_STATS_LINTIAN_NOTE "\n# It is a position-independent static program, which needs no library.")
+    else()
+      set(OF_STATS_LINTIAN_TAG statically-linked-binary)
+      set(OF_STATS_LINTIAN_NOTE "")
     endif()
+    configure_file(${PROJECT_SOURCE_DIR}/doc/lintian-overrides.in
+                   ${CMAKE_BINARY_DIR}/lintian/of-stats @ONLY)
+    install(FILES ${CMAKE_BINARY_DIR}/lintian/of-stats
+            DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides)
+  elseif(CMAKE_CROSSCOMPILING)
+    # dpkg-shlibdeps needs the target's libraries registered with dpkg, which
+    # a cross toolchain does not do; these are what the program links.
+    set(CPACK_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.36), libgcc-s1 (>= 3.0), libstdc++6 (>= 12)")
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()

@@ -281,12 +281,19 @@ class FailingFile : public InputFile {
     left_ -= got;
     return got;
   }
+  // The same bytes by offset: those after the first `goodBytes` fail.
+  size_t ReadAt(char* buffer, size_t size, uint64_t offset) override {
+    if (offset >= goodBytes_) throw ErrorStop("the file cannot be read (Input/output error).");
+    return file_->ReadAt(buffer, static_cast<size_t>(std::min<uint64_t>(size, goodBytes_ - offset)),
+                         offset);
+  }
   const std::string& Name() const override { return file_->Name(); }
   FileStamp Stamp() override { return file_->Stamp(); }
 
  private:
   std::unique_ptr<InputFile> file_;
   size_t left_;
+  size_t goodBytes_ = left_;
 };
 
 // The scratch directory, with one file failing after its first bytes.

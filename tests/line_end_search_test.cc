@@ -26,8 +26,9 @@ TEST(LineEndSearchTest, TheTableNamesEachWayOnceAndEndsWithThePlainOne) {
   std::set<std::string_view> names;
   for (const LineEndSearch& search : table) {
     EXPECT_TRUE(names.insert(search.Name).second) << search.Name;
-    EXPECT_TRUE(search.Name == "plain" || search.Name == "sse2" || search.Name == "avx2")
-        << search.Name;
+    const std::set<std::string_view> known = {"plain",        "plain-lengths", "sse2",
+                                              "sse2-lengths", "avx2",          "avx2-lengths"};
+    EXPECT_TRUE(known.count(search.Name) == 1) << search.Name;
   }
   EXPECT_EQ(&PlainLineEndSearch(), &table.back());
   EXPECT_EQ(PlainLineEndSearch().Name, "plain");
@@ -135,6 +136,54 @@ TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReading) {
   }
 }
 
+// The sizes of the parts to read `bytes` in, so that the parts' edges fall
+// on every byte of a small file and on many of a large one.
+std::vector<uint64_t> PartSizesFor(const std::string& bytes) {
+  // 0: the parts as a run shares them out, as if the file were large.
+  std::vector<uint64_t> sizes = {0};
+  const uint64_t size = bytes.size();
+  const bool large = size > 100000;
+  const uint64_t every = size < 400 ? size : large ? 2 : 40;
+  for (uint64_t n = 1; n <= every; ++n) sizes.push_back(n);
+  for (uint64_t n : {size / 4, size / 3, size / 2}) {
+    for (uint64_t d = 0; d < (large ? 2 : 8); ++d) {
+      if (n > d + every) sizes.push_back(n - d);
+    }
+  }
+  return sizes;
+}
+
+TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReadingInPartsSideBySide) {
+  const FileCase& c = GetParam();
+  const std::vector<std::string> lines = WinnersLines(c.bytes);
+  const std::vector<std::string> names = NamesFor(lines);
+  std::vector<float> expected;
+  for (const std::string& name : names) expected.push_back(PlainRankOf(lines, name));
+  const std::vector<uint64_t> partSizes = PartSizesFor(c.bytes);
+  for (const LineEndSearch* search : SupportedLineEndSearches()) {
+    for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
+      for (uint64_t partBytes : partSizes) {
+        MemoryDirectory directory;
+        directory.Files[kWinnersFileName] = c.bytes;
+        // Reads of a few bytes too, where they are not too many.
+        if (c.bytes.size() < 4000 && partBytes % 3 == 0) directory.ReadPieces = {3, 1, 7, 2, 65};
+        WinnersReading reading{
+            .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
+        if (partBytes % 2 == 0) reading.ReadBytes = 100;
+        // Every other time, each part knows where the next part's first
+        // line starts before it reads.
+        reading.LastPartFirst = partBytes % 4 < 2;
+        WinnersFile winners(directory, names, reading);
+        for (size_t n = 0; n < names.size(); ++n) {
+          ASSERT_EQ(winners.LookUpRank(names[n]), expected[n])
+              << search->Name << ", " << parts << " parts of " << partBytes << ", \""
+              << names[n].substr(0, 40) << '"';
+        }
+      }
+    }
+  }
+}
+
 // `count` pairs of short lines, their line ends CR or CR LF at random, with
 // names of up to six bytes, of which many first stand far into the file.
 std::string DenseShortLines(int count, uint32_t seed) {
@@ -193,6 +242,12 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"a line end across the buffer's edge", LineEndAcrossTheBufferEdge()},
         FileCase{"a name line longer than the buffer",
                  "5\r\nZorro" + std::string(300000, 'x') + "\r\n6\r\nZorro\r\n8\r\nRaven\r\n"},
+        FileCase{"names as long as a game file's lines may be",
+                 "1\r\n" + std::string(4096, 'n') + "\r\n2\r\n" + std::string(4097, 'n') +
+                     "\r\n3\r\n" + std::string(4095, 'n') + "\r\n4\r\n" + std::string(4096, 'm') +
+                     "\r\n"},
+        FileCase{"carriage returns only", std::string(300, '\r')},
+        FileCase{"line feeds after carriage returns only", "\r\n\r\n\n\r\r\n\n\n\r\n"},
         FileCase{"a number line longer than the buffer",
                  std::string(300000, ' ') + "12\r\nZorro\r\n4\r\nRaven\r\n"},
         FileCase{"bytes next to a carriage return in each bit",

@@ -200,7 +200,7 @@ TableRun RunPlayersTable(PlayerRoster roster, const RunOptions& options,
   ColumnWriter writer(output);
   Progress progress(console, clock, options.Quiet);
   const PlayerTableOrder ranking =
-      RankPlayers(roster, directory, FastestLineEndSearch(), options, progress);
+      RankPlayers(roster, directory, WinnersReading{}, options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   return {output.text, sink.text, clock.Sleeps(),
           static_cast<int>(std::floor(clock.Seconds()) - kFourteenHoursFiveNine)};

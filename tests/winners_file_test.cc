@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "common/error_stop.h"
@@ -47,6 +48,9 @@ class WinnersOnlyDirectory : public Directory {
    public:
     explicit Borrowed(MemoryFile& file) : file_(file) {}
     size_t Read(char* buffer, size_t size) override { return file_.Read(buffer, size); }
+    size_t ReadAt(char* buffer, size_t size, uint64_t offset) override {
+      return file_.ReadAt(buffer, size, offset);
+    }
     const std::string& Name() const override { return file_.Name(); }
     FileStamp Stamp() override { return file_.Stamp(); }
 
@@ -82,7 +86,10 @@ class WinnersFileTest : public ::testing::TestWithParam<const LineEndSearch*> {
 // processor runs.
 INSTANTIATE_TEST_SUITE_P(Searches, WinnersFileTest, ::testing::ValuesIn(SupportedLineEndSearches()),
                          [](const ::testing::TestParamInfo<const LineEndSearch*>& param) {
-                           return std::string(param.param->Name);
+                           // A test's name takes no "-".
+                           std::string name(param.param->Name);
+                           std::replace(name.begin(), name.end(), '-', '_');
+                           return name;
                          });
 
 TEST_P(WinnersFileTest, MissingFileGivesZero) {
@@ -284,6 +291,45 @@ TEST_P(WinnersFileTest, AReadErrorNamesTheFileAndTheLine) {
     ADD_FAILURE() << "no error stop";
   } catch (const ErrorStop& stop) {
     EXPECT_EQ(std::string(stop.what()), "Winners.orb, line 4: the disk cannot be read.");
+  }
+}
+
+// What looking up `names` in `bytes`, which cannot be read past byte
+// `failAfter`, gives: the first name's rank, or the error stop's text.
+std::string LookUpOutcome(const std::string& bytes, size_t failAfter,
+                          const std::vector<std::string>& names, const WinnersReading& reading) {
+  MemoryFile file("WINNERS.ORB", bytes, {}, failAfter);
+  WinnersOnlyDirectory directory(&file);
+  WinnersFile winners(directory, names, reading);
+  try {
+    return std::to_string(winners.LookUpRank(names.front()));
+  } catch (const ErrorStop& stop) {
+    return stop.what();
+  }
+}
+
+TEST_P(WinnersFileTest, AReadErrorInAnyPartNamesTheLineThatOnePartNames) {
+  // Wherever the file stops being readable and wherever its parts begin,
+  // reading it in parts fails, or does not, as reading it whole does.
+  const std::string bytes = "3\r\nRaven\r\n1\rZorro\r\n\r\n5\r\nKestrel\r\n";
+  for (const std::vector<std::string>& names :
+       {std::vector<std::string>{"Kestrel", "Nobody"}, std::vector<std::string>{"Raven"},
+        std::vector<std::string>{"Zorro"}}) {
+    for (size_t failAfter = 0; failAfter < bytes.size(); ++failAfter) {
+      const std::string whole = LookUpOutcome(bytes, failAfter, names, {.Search = &Search()});
+      for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
+        for (uint64_t partBytes = 1; partBytes < bytes.size(); ++partBytes) {
+          const WinnersReading reading{.Search = &Search(),
+                                       .Parts = parts,
+                                       .PartBytes = partBytes,
+                                       .ReadBytes = 4,
+                                       .LastPartFirst = partBytes % 2 == 0};
+          EXPECT_EQ(LookUpOutcome(bytes, failAfter, names, reading), whole)
+              << names.front() << ", failing after " << failAfter << ", " << parts << " parts of "
+              << partBytes;
+        }
+      }
+    }
   }
 }
 

@@ -32,6 +32,11 @@ class InputFile : public ByteSource {
   // The file's size and modification time as they stand now, as another
   // program may be changing them while the file is open.
   virtual FileStamp Stamp() = 0;
+  // Reads up to `size` bytes from byte `offset` on into `buffer` and returns
+  // how many; 0 at or past the end. Leaves where Read goes on as it was,
+  // and may be called from several threads at once. Throws ErrorStop as
+  // Read does.
+  virtual size_t ReadAt(char* buffer, size_t size, uint64_t offset) = 0;
   // The file's name as it stands on disk.
   virtual const std::string& Name() const = 0;
 };

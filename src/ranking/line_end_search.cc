@@ -204,6 +204,135 @@ inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFil
   return 2 * pairs + (odd & 1);
 }
 
+// All line ends of a group of blocks, and one left from the group before.
+constexpr size_t kGroupLineEnds = kGroup + 1 + 3;
+
+// The pass over the pairs by the lengths of the name lines, with `Blocks`
+// searching each block: the ends of all lines of a group of blocks are
+// gathered, and a name line is looked at only when it is as long as a name
+// given. Where lines of such a length are common (files of names much like
+// the players'), the byte at one column is tested first.
+template <class Blocks>
+inline std::optional<size_t> PassPairsByLength(CarriageReturnWalk& walk,
+                                               NameTailFilter::TailTest tests,
+                                               NameLineCandidates& candidates) {
+  const char* const bytes = walk.Bytes;
+  const size_t size = walk.Size;
+  size_t offset = walk.Block;
+  uint64_t bits = walk.Bits;
+  size_t lines = 0;
+  bool testColumn = false;
+  uint32_t ends[kGroupLineEnds];
+  size_t carried = 0;  // 1 when ends[0] is a number line's end from the group before
+  for (;;) {
+    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+    size_t gathered = carried;
+    for (;;) {
+      gathered += GatherBits<Blocks>(bits, static_cast<uint32_t>(offset), ends + gathered);
+      offset += kSearchBlock;
+      if (offset >= groupEnd) break;
+      bits = Blocks::CarriageReturns(bytes + offset);
+    }
+    lines += gathered - carried;
+    size_t i = 0;
+    size_t ofNameLength = 0;
+    for (; i + 1 < gathered; i += 2) {
+      // A pair: its number line ends at ends[i], its name line at ends[i + 1].
+      const size_t numberEnd = ends[i];
+      const size_t nameStart = numberEnd + 1 + (bytes[numberEnd + 1] == '\n');
+      const char* const nameEnd = bytes + ends[i + 1];
+      if (!tests.IsNameLength(static_cast<size_t>(nameEnd - bytes) - nameStart)) continue;
+      ++ofNameLength;
+      if (testColumn && !tests.MayHaveColumnByte(nameEnd)) continue;
+      if (!tests.MayEndAt(nameEnd)) continue;
+      if (!candidates.Offer(nameEnd)) return std::nullopt;
+    }
+    // The column pays when more than one name line in eight is of a name's
+    // length.
+    testColumn = 16 * ofNameLength > gathered;
+    carried = gathered - i;
+    if (carried != 0) ends[0] = ends[i];
+    if (offset >= size) break;
+    bits = Blocks::CarriageReturns(bytes + offset);
+  }
+  walk.Block = offset;
+  walk.Bits = 0;
+  return lines;
+}
+
+// The pass over every line by its length (LineEndSearch::PassLines), with
+// `Blocks` searching each block.
+template <class Blocks>
+inline std::optional<size_t> PassLinesByLength(CarriageReturnWalk& walk, const char* lineEnd,
+                                               NameTailFilter::TailTest tests,
+                                               LineCandidates& candidates) {
+  const char* const bytes = walk.Bytes;
+  const size_t size = walk.Size;
+  size_t offset = walk.Block;
+  uint64_t bits = walk.Bits;
+  size_t lines = 0;
+  bool testColumn = false;
+  uint32_t ends[kGroupLineEnds];
+  ends[0] = static_cast<uint32_t>(lineEnd - bytes);  // where the next line starts from
+  for (;;) {
+    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+    size_t gathered = 1;
+    for (;;) {
+      gathered += GatherBits<Blocks>(bits, static_cast<uint32_t>(offset), ends + gathered);
+      offset += kSearchBlock;
+      if (offset >= groupEnd) break;
+      bits = Blocks::CarriageReturns(bytes + offset);
+    }
+    size_t ofNameLength = 0;
+    for (size_t i = 0; i + 1 < gathered; ++i) {
+      // Line lines + i: it starts after ends[i] and ends at ends[i + 1].
+      const size_t before = ends[i];
+      const size_t lineStart = before + 1 + (bytes[before + 1] == '\n');
+      const char* const end = bytes + ends[i + 1];
+      if (!tests.IsNameLength(static_cast<size_t>(end - bytes) - lineStart)) continue;
+      ++ofNameLength;
+      if (testColumn && !tests.MayHaveColumnByte(end)) continue;
+      if (!tests.MayEndAt(end)) continue;
+      if (!candidates.Offer(end, ((lines + i) & 1) != 0)) return std::nullopt;
+    }
+    lines += gathered - 1;
+    // The column pays when more than one line in eight is of a name's
+    // length.
+    testColumn = 8 * ofNameLength > gathered;
+    ends[0] = ends[gathered - 1];
+    if (offset >= size) break;
+    bits = Blocks::CarriageReturns(bytes + offset);
+  }
+  walk.Block = offset;
+  walk.Bits = 0;
+  return lines;
+}
+
+std::optional<size_t> PlainLinePass(CarriageReturnWalk& walk, const char* lineEnd,
+                                    NameTailFilter::TailTest tails, LineCandidates& candidates) {
+  return PassLinesByLength<PlainBlocks>(walk, lineEnd, tails, candidates);
+}
+
+#if defined(OF_STATS_SSE2)
+std::optional<size_t> Sse2LinePass(CarriageReturnWalk& walk, const char* lineEnd,
+                                   NameTailFilter::TailTest tails, LineCandidates& candidates) {
+  return PassLinesByLength<Sse2Blocks>(walk, lineEnd, tails, candidates);
+}
+#endif
+
+#if defined(OF_STATS_AVX2)
+OF_STATS_AVX2_PASS std::optional<size_t> Avx2LinePass(CarriageReturnWalk& walk, const char* lineEnd,
+                                                      NameTailFilter::TailTest tails,
+                                                      LineCandidates& candidates) {
+  return PassLinesByLength<Avx2Blocks>(walk, lineEnd, tails, candidates);
+}
+#endif
+
+std::optional<size_t> PlainLengthPass(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
+                                      NameLineCandidates& candidates) {
+  return PassPairsByLength<PlainBlocks>(walk, tails, candidates);
+}
+
 std::optional<size_t> PlainPass(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
                                 NameLineCandidates& candidates) {
   return PassPairsWith<PlainBlocks>(walk, tails, candidates);
@@ -228,15 +357,26 @@ OF_STATS_AVX2_PASS std::optional<size_t> Avx2Pass(CarriageReturnWalk& walk,
 }
 #endif
 
-// Fastest first; the plain way last.
+// Fastest first; the plain way last. The pass over the pairs by length
+// pays only without SIMD: with it, the pass over the name lines' tails
+// alone measured faster, even on files of names of the players' lengths;
+// the pass over every line by length pays wherever a part's parity is not
+// known.
 constexpr LineEndSearch kSearches[] = {
 #if defined(OF_STATS_AVX2)
-    {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass},
+    {"avx2-lengths", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, Avx2LinePass},
 #endif
 #if defined(OF_STATS_SSE2)
-    {"sse2", Always, Sse2Blocks::CarriageReturns, Sse2Pass},
+    {"sse2-lengths", Always, Sse2Blocks::CarriageReturns, Sse2Pass, Sse2LinePass},
 #endif
-    {"plain", Always, PlainBlocks::CarriageReturns, PlainPass},
+#if defined(OF_STATS_AVX2)
+    {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, nullptr},
+#endif
+#if defined(OF_STATS_SSE2)
+    {"sse2", Always, Sse2Blocks::CarriageReturns, Sse2Pass, nullptr},
+#endif
+    {"plain-lengths", Always, PlainBlocks::CarriageReturns, PlainLengthPass, PlainLinePass},
+    {"plain", Always, PlainBlocks::CarriageReturns, PlainPass, nullptr},
 };
 
 }  // namespace

@@ -56,8 +56,25 @@ class NameLineCandidates {
   ~NameLineCandidates() = default;
 };
 
+// Where a pass over every line offers the lines that may be names given,
+// whichever lines are the name lines.
+class LineCandidates {
+ public:
+  // The line that ends at `cr` may be a name given; `odd` tells whether it
+  // is an odd line of the pass (counted from 0). Returns false when nothing
+  // more is wanted, which ends the pass.
+  virtual bool Offer(const char* cr, bool odd) = 0;
+
+ protected:
+  ~LineCandidates() = default;
+};
+
 struct LineEndSearch {
-  // "plain", "sse2" or "avx2".
+  // "plain", "plain-lengths", "sse2", "sse2-lengths", "avx2" or
+  // "avx2-lengths": the instructions that search a block, and "-lengths"
+  // where a line is looked at only when it is as long as a name given (in
+  // every pass over every line, and in plain-lengths' pass over the pairs
+  // too).
   std::string_view Name;
   // Whether this processor (and its system) runs it.
   bool (*Supported)();
@@ -72,6 +89,14 @@ struct LineEndSearch {
   // offer ends the pass.
   std::optional<size_t> (*PassPairs)(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
                                      NameLineCandidates& candidates);
+  // Where it has one (the "-lengths" ways; otherwise null): passes over the
+  // lines of the bytes of `walk` from where it stands, just after the line
+  // end `lineEnd`, to their end, and offers the end of each line that
+  // `tails` lets through to `candidates`, in the order of the file, for a
+  // reading that does not yet know which lines are the name lines. Returns
+  // as PassPairs does.
+  std::optional<size_t> (*PassLines)(CarriageReturnWalk& walk, const char* lineEnd,
+                                     NameTailFilter::TailTest tails, LineCandidates& candidates);
 };
 
 // Every way this build has, fastest first. The last is the plain one, which

@@ -1,12 +1,16 @@
 #include "ranking/name_tail_filter.h"
 
+#include <algorithm>
 #include <bit>
+#include <iterator>
 
 namespace ofstats {
 
 namespace {
 
 constexpr size_t kFilterBits = size_t{1} << 16;
+// The column tested lies among the last bytes of the names.
+constexpr size_t kLongestColumn = 32;
 
 // The eight bytes that end a text anywhere in memory, as one load of them
 // gives them; bytes before its start read as 0.
@@ -35,9 +39,33 @@ NameTailFilter::NameTailFilter(std::span<const std::string> names) : bits_(kFilt
     if (name.size() < shortest_) shortest_ = name.size();
   }
   mask_ = TailMask(shortest_);
+  lengths_.assign(longest_ / 64 + 1, 0);
   for (const std::string& name : names) {
     const size_t h = Hash(TailOf(name), mask_);
     bits_[h / 64] |= uint64_t{1} << (h % 64);
+    lengths_[name.size() / 64] |= uint64_t{1} << (name.size() % 64);
+  }
+  ChooseColumn(names);
+}
+
+void NameTailFilter::ChooseColumn(std::span<const std::string> names) {
+  // Every name reaches this many bytes back from its end. Without names, or
+  // with an empty one, every text passes.
+  size_t reach = names.empty() ? 0 : std::string::npos;
+  for (const std::string& name : names) reach = std::min(reach, name.size());
+  size_t fewest = 257;
+  for (size_t column = 0; column < std::min<size_t>(reach, kLongestColumn); ++column) {
+    uint64_t bytes[4] = {};
+    for (const std::string& name : names) {
+      const auto byte = static_cast<unsigned char>(name[name.size() - 1 - column]);
+      bytes[byte / 64] |= uint64_t{1} << (byte % 64);
+    }
+    size_t kinds = 0;
+    for (uint64_t word : bytes) kinds += static_cast<size_t>(std::popcount(word));
+    if (kinds >= fewest) continue;
+    fewest = kinds;
+    column_ = column;
+    std::copy(std::begin(bytes), std::end(bytes), columnBytes_);
   }
 }
 

@@ -85,14 +85,14 @@ void OrderPlayers(PlayerTableOrder& lists) {
 }
 
 PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory,
-                             const LineEndSearch& search, const RunOptions& options,
+                             const WinnersReading& reading, const RunOptions& options,
                              Progress& progress) {
   const size_t count = roster.Count();
   std::vector<std::string> names;
   names.reserve(count);
   for (size_t position = 1; position <= count; ++position)
     names.push_back(roster.Player(position).Name);
-  WinnersFile winners(directory, std::move(names), search);
+  WinnersFile winners(directory, std::move(names), reading);
   PlayerTableOrder lists;
   lists.RankKey.resize(count);
   lists.RankOrder.resize(count);

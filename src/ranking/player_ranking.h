@@ -37,12 +37,12 @@ void PreparePlayer(size_t position, WinnersFile& winners, const RunOptions& opti
 void OrderPlayers(PlayerTableOrder& lists);
 
 // Ranks the roster: prepares every player in roster order, ranks from the
-// winners file of `directory` (its line ends found by `search`), each
+// winners file of `directory` (read as `reading` says), each
 // player's initials shown (paced) as it is prepared after the phase message,
 // which is shown only when there is a player; then orders them. Returns the
 // order of the Players table.
 PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory,
-                             const LineEndSearch& search, const RunOptions& options,
+                             const WinnersReading& reading, const RunOptions& options,
                              Progress& progress);
 
 }  // namespace ofstats

@@ -3,7 +3,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -17,14 +16,39 @@ namespace ofstats {
 
 inline constexpr const char* kWinnersFileName = "WINNERS.ORB";
 
+// The most parts of the winners file read side by side.
+inline constexpr size_t kMostWinnersParts = 4;
+
+// How the winners file is read.
+struct WinnersReading {
+  // How its line ends are found.
+  const LineEndSearch* Search = &FastestLineEndSearch();
+  // The most parts of the file read side by side, each on a thread of its
+  // own (1: the file is read from its start to its end on the caller's).
+  size_t Parts = 1;
+  // The least bytes of a part: a smaller file is read in fewer parts, one
+  // of less than twice this in one.
+  uint64_t LeastPartBytes = uint64_t{2} << 20;
+  // When not 0, every part but the last is this long instead (so that tests
+  // can put the edges of the parts anywhere); there are still at most Parts.
+  uint64_t PartBytes = 0;
+  // The bytes of each read of a part.
+  size_t ReadBytes = 128 * 1024;
+  // When set, the parts are read one after another on the caller's thread,
+  // the last first (so that tests know each part knows where the next
+  // part's first line starts).
+  bool LastPartFirst = false;
+};
+
 // The ranks of a known set of names, read from the winners file in one pass.
 class WinnersFile {
  public:
   // Ranks are to be looked up for `names` (the roster's) in the winners
-  // file of `directory`, whose line ends `search` finds. Nothing is read
-  // yet.
-  WinnersFile(Directory& directory, std::vector<std::string> names,
-              const LineEndSearch& search = FastestLineEndSearch());
+  // file of `directory`, read as `reading` says. Nothing is read yet.
+  WinnersFile(Directory& directory, std::vector<std::string> names, WinnersReading reading = {});
+  // The same with the line ends found by `search`, the file read in one part.
+  WinnersFile(Directory& directory, std::vector<std::string> names, const LineEndSearch& search)
+      : WinnersFile(directory, std::move(names), WinnersReading{.Search = &search}) {}
 
   // The number of the first pair whose name line equals `name` as a whole
   // text (same length, same case, blanks included); `name` is one of the
@@ -33,57 +57,29 @@ class WinnersFile {
   // without a name line ends the list without a match. The first lookup
   // reads the file (through Directory::ReadFile, which may read it again
   // when it was changing) for every name given, up to the point where each
-  // has been found. Throws ErrorStop, naming the file, when it exists but
-  // cannot be opened, and naming the line too when it opened but cannot be
-  // read.
+  // has been found; the ranks are the same however many parts it is read
+  // in. Throws ErrorStop, naming the file, when it exists but cannot be
+  // opened, and naming the line too when it opened but cannot be read.
   float LookUpRank(const std::string& name);
 
- private:
-  struct Candidates;
+  // What the parts' scans share: the names and their filter.
+  struct Names {
+    std::unordered_map<std::string_view, size_t> Index;  // name -> its entry
+    size_t Entries = 0;
+    NameTailFilter Filter;
+  };
 
+ private:
   void ReadFile();
-  // Forgets what a scan of a file that then changed found.
-  void StartScan();
-  void Scan(InputFile& file);
-  // Takes the lines of the bytes read from `start` (a number line's start)
-  // up to the last carriage return of `walk`. Returns where the unended line
-  // starts, or null when every name given has been found.
-  const char* ScanPairs(CarriageReturnWalk& walk, const char* start);
-  // Ends the current line at `end` (its last piece starts at `start`).
-  void EndLine(const char* start, const char* end);
-  // Keeps a piece of a line that goes on past the buffer.
-  void KeepPiece(const char* start, const char* end);
-  // The name line `text` (of the pair whose number line is held): records
-  // the pair's number as the rank when it is a name not yet found.
-  void MatchNameLine(std::string_view text);
-  // The same for the name line that ends at `cr`, found by a pass over the
-  // pairs that began at `start`, a number line's start.
-  void MatchCandidateNameLine(const char* start, const char* cr);
-  // Records the number of `numberLine` as the rank of entry `entry` of
-  // ranks_, now found.
-  void RecordRank(size_t entry, std::string_view numberLine);
+  // Reads the opened file into ranks_.
+  void Read(InputFile& file);
 
   Directory& directory_;
-  const LineEndSearch& search_;
+  WinnersReading reading_;
   std::vector<std::string> names_;
-  std::unordered_map<std::string_view, size_t> index_;  // name -> its entry in ranks_
-  std::vector<float> ranks_;
-  std::vector<bool> found_;
-  size_t left_ = 0;  // names given and not yet found
-  NameTailFilter filter_;
+  Names shared_;
+  std::vector<float> ranks_;  // by entry
   bool read_ = false;
-
-  // The scan's state. Lines are counted from 0: even ones are number lines,
-  // odd ones name lines; 64 bits wide on every target, so that a 32-bit
-  // build names the right line of a file of more than 2^32 lines.
-  uint64_t lines_ = 0;
-  std::unique_ptr<char[]> buffer_;
-  std::string_view number_;  // the number line, where it stands in the buffer
-  std::string heldNumber_;   // or its number text, kept across a refill
-  bool numberInBuffer_ = false;
-  bool inLine_ = false;  // whether a line runs on from an earlier buffer
-  std::string carried_;  // that line's pieces: a name line's while it may match
-  size_t carriedLength_ = 0;
 };
 
 }  // namespace ofstats

@@ -1,12 +1,15 @@
 // The of-stats command: one run in the game directory, the current one or
 // the one --directory enters.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "common/console.h"
 #include "platform/disk_directory.h"
 #include "platform/process_setup.h"
+#include "platform/processors.h"
 #include "platform/standard_stream.h"
 #include "platform/system_clock.h"
 #include "run/run.h"
@@ -24,6 +27,13 @@ int main(int argc, char** argv) {
   const char* search = std::getenv("OF_STATS_WINNERS_SEARCH");
   ofstats::RunEnvironment environment{console, standardError, clock, directory,
                                       ofstats::LineEndSearchNamed(search ? search : "")};
+  // The winners file is read in parts side by side, one for each
+  // processor allowed; OF_STATS_WINNERS_PARTS=1 reads it in one.
+  const char* parts = std::getenv("OF_STATS_WINNERS_PARTS");
+  environment.WinnersParts =
+      parts != nullptr && std::string_view(parts) == "1"
+          ? 1
+          : std::min(ofstats::AllowedProcessors(), ofstats::kMostWinnersParts);
   // The directory is the current one: --directory makes its folder that.
   environment.EnterDirectory = ofstats::EnterDirectory;
   return ofstats::RunOfStats(arguments, environment);

@@ -150,8 +150,9 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   ReportOutput* bulletin = output(kNewsOutput, line.News);
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
-  const PlayerTableOrder ranking =
-      RankPlayers(roster, directory, environment.WinnersSearch, options, progress);
+  const PlayerTableOrder ranking = RankPlayers(
+      roster, directory, {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
+      options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
   ReportContents contents{table, roster, ranking.RankOrder, generated, facts};

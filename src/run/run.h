@@ -9,6 +9,7 @@
 #include "common/console.h"
 #include "files/directory.h"
 #include "ranking/line_end_search.h"
+#include "ranking/winners_file.h"
 
 namespace ofstats {
 
@@ -21,6 +22,10 @@ struct RunEnvironment {
   // How the winners file's line ends are found: the way named by the
   // program's environment (OF_STATS_WINNERS_SEARCH), or the fastest.
   const LineEndSearch& WinnersSearch = FastestLineEndSearch();
+  // The most parts of the winners file read side by side: the processors
+  // the program may run on (up to kMostWinnersParts), or 1 when the
+  // program's environment says so (OF_STATS_WINNERS_PARTS=1).
+  size_t WinnersParts = 1;
   // Makes the given folder the current one, where GameDirectory finds its
   // files (--directory); returns the system's reason when it cannot, empty
   // when it did. Without it, no folder can be entered.

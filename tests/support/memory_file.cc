@@ -23,13 +23,24 @@ MemoryFile::MemoryFile(std::string name, BorrowedBytes bytes, std::vector<size_t
       failAfter_(failAfter) {}
 
 size_t MemoryFile::Read(char* buffer, size_t size) {
-  if (reads_ == 0 && firstRead_) firstRead_();
-  if (offset_ >= failAfter_) throw ErrorStop("the disk cannot be read.");
-  size_t n = std::min(size, bytes_.size() - offset_);
-  if (!pieces_.empty()) n = std::min(n, std::max<size_t>(pieces_[reads_ % pieces_.size()], 1));
-  if (failAfter_ != std::string::npos) n = std::min(n, failAfter_ - offset_);
-  if (n > 0) std::memcpy(buffer, bytes_.data() + offset_, n);
+  const size_t n = ReadAt(buffer, size, offset_);
   offset_ += n;
+  return n;
+}
+
+size_t MemoryFile::ReadAt(char* buffer, size_t size, uint64_t offset) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  if (reads_ == 0 && firstRead_) firstRead_();
+  if (offset >= failAfter_) throw ErrorStop("the disk cannot be read.");
+  if (offset >= bytes_.size()) {
+    ++reads_;
+    return 0;
+  }
+  const auto at = static_cast<size_t>(offset);
+  size_t n = std::min(size, bytes_.size() - at);
+  if (!pieces_.empty()) n = std::min(n, std::max<size_t>(pieces_[reads_ % pieces_.size()], 1));
+  if (failAfter_ != std::string::npos) n = std::min(n, failAfter_ - at);
+  if (n > 0) std::memcpy(buffer, bytes_.data() + at, n);
   ++reads_;
   return n;
 }

@@ -2,7 +2,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,6 +36,9 @@ class MemoryFile : public InputFile {
   MemoryFile& operator=(const MemoryFile&) = delete;
 
   size_t Read(char* buffer, size_t size) override;
+  // As Read, from `offset` (the pieces and the failure counted the same);
+  // one read at a time, whichever thread makes it.
+  size_t ReadAt(char* buffer, size_t size, uint64_t offset) override;
   const std::string& Name() const override { return name_; }
   // The stamp `stamps` gives, when set; otherwise the size of the bytes and
   // a modification time of 0 (1970: a file long settled).
@@ -42,7 +47,10 @@ class MemoryFile : public InputFile {
   // Calls `hook` as the first read begins: a writer at work meanwhile.
   void SetFirstRead(std::function<void()> hook) { firstRead_ = std::move(hook); }
   // How many reads have been made.
-  size_t Reads() const { return reads_; }
+  size_t Reads() const {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return reads_;
+  }
 
  private:
   std::string name_;
@@ -52,6 +60,7 @@ class MemoryFile : public InputFile {
   size_t failAfter_;
   size_t offset_ = 0;
   size_t reads_ = 0;
+  mutable std::mutex mutex_;  // over the reads
   std::function<FileStamp()> stamps_;
   std::function<void()> firstRead_;
 };

@@ -51,32 +51,67 @@ int64_t ModifiedNanoseconds(const struct stat& info) {
   return static_cast<int64_t>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
 }
 
+// A file opened for reading, with what the open's fstat told of it: its
+// first Stamp, and its size, so that a read that gets less than it asked for
+// once the whole file has been read tells the end without another read.
 class DiskInputFile : public InputFile {
  public:
-  DiskInputFile(int fd, std::string name) : fd_(fd), name_(std::move(name)) {}
+  DiskInputFile(int fd, std::string name, FileStamp opened)
+      : fd_(fd), name_(std::move(name)), opened_(opened) {}
   ~DiskInputFile() override { ::close(fd_); }
   DiskInputFile(const DiskInputFile&) = delete;
   DiskInputFile& operator=(const DiskInputFile&) = delete;
   size_t Read(char* buffer, size_t size) override {
-    for (;;) {
-      ssize_t got = ::read(fd_, buffer, size);
-      if (got >= 0) return static_cast<size_t>(got);
-      if (errno != EINTR) {
-        throw ErrorStop("the file cannot be read (" + std::string(std::strerror(errno)) + ").");
-      }
-    }
+    if (atEnd_) return 0;
+    const size_t got = Retried([&] { return ::read(fd_, buffer, size); });
+    offset_ += got;
+    atEnd_ = got < size && offset_ >= opened_.Size;
+    return got;
+  }
+  size_t ReadAt(char* buffer, size_t size, uint64_t offset) override {
+    return Retried([&] { return ::pread(fd_, buffer, size, static_cast<off_t>(offset)); });
   }
   const std::string& Name() const override { return name_; }
+  // The first is what the open found; a change after it shows in the next.
   // A file that cannot be asked tells a time of 0, which waits for nothing.
   FileStamp Stamp() override {
+    if (!stamped_) {
+      stamped_ = true;
+      return opened_;
+    }
     struct stat info {};
     if (::fstat(fd_, &info) != 0) return {};
     return {static_cast<uint64_t>(info.st_size), ModifiedNanoseconds(info)};
   }
 
  private:
+  // What `read` read, tried again when interrupted. The file was opened
+  // without blocking, which a regular file may still heed on some file
+  // systems: a read that would block makes it block from then on.
+  template <typename ReadCall>
+  size_t Retried(ReadCall read) {
+    for (;;) {
+      const ssize_t got = read();
+      if (got >= 0) return static_cast<size_t>(got);
+      const int error = errno;
+      if (error == EINTR) continue;
+      if (error == EAGAIN || error == EWOULDBLOCK) {
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags >= 0 && (flags & O_NONBLOCK) != 0 &&
+            ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) == 0) {
+          continue;
+        }
+      }
+      throw ErrorStop("the file cannot be read (" + std::string(std::strerror(error)) + ").");
+    }
+  }
+
   int fd_;
   std::string name_;
+  FileStamp opened_;
+  bool stamped_ = false;
+  uint64_t offset_ = 0;  // where Read goes on
+  bool atEnd_ = false;
 };
 
 FileStatus StatusOf(const struct stat& info) {
@@ -200,9 +235,12 @@ class PosixFiles : public SystemFiles {
       ::close(fd);
       return failure;
     }
-    int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-    return OpenedFile{std::make_unique<DiskInputFile>(fd, name), StatusOf(info)};
+    // The descriptor stays without blocking: only a regular file is read,
+    // and reading one does not heed it.
+    FileStatus status = StatusOf(info);
+    return OpenedFile{std::make_unique<DiskInputFile>(
+                          fd, name, FileStamp{status.Size, status.ModifiedNanoseconds}),
+                      std::move(status)};
   }
 
   // Each relative link is read against the folder of the link itself.

@@ -51,6 +51,9 @@ uint64_t SizeOf(const BY_HANDLE_FILE_INFORMATION& info) {
   return (static_cast<uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
 }
 
+// A file opened for reading, with what the open's query told of it: its
+// first Stamp, and its size, so that a read that gets less than it asked for
+// once the whole file has been read tells the end without another read.
 class DiskInputFile : public InputFile {
  public:
   DiskInputFile(HANDLE handle, std::string name) : handle_(handle), name_(std::move(name)) {}
@@ -58,10 +61,27 @@ class DiskInputFile : public InputFile {
   DiskInputFile(const DiskInputFile&) = delete;
   DiskInputFile& operator=(const DiskInputFile&) = delete;
 
+  void SetOpened(FileStamp opened) {
+    opened_ = opened;
+    stamped_ = false;
+  }
+
   size_t Read(char* buffer, size_t size) override {
+    if (atEnd_) return 0;
+    const size_t got = ReadAt(buffer, size, offset_);
+    offset_ += got;
+    atEnd_ = got < size && offset_ >= opened_.Size;
+    return got;
+  }
+  // A read at an offset moves the handle's own position, so Read too reads
+  // at the offset it keeps.
+  size_t ReadAt(char* buffer, size_t size, uint64_t offset) override {
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
     const DWORD wanted = size > 0x40000000 ? 0x40000000 : static_cast<DWORD>(size);
     DWORD got = 0;
-    if (!::ReadFile(handle_, buffer, wanted, &got, nullptr)) {
+    if (!::ReadFile(handle_, buffer, wanted, &got, &at)) {
       const DWORD error = ::GetLastError();
       if (error == ERROR_HANDLE_EOF) return 0;
       throw ErrorStop("the file cannot be read (" + SystemErrorText(error) + ").");
@@ -69,8 +89,13 @@ class DiskInputFile : public InputFile {
     return got;
   }
   const std::string& Name() const override { return name_; }
+  // The first is what the open found; a change after it shows in the next.
   // A file that cannot be asked tells a time of 0, which waits for nothing.
   FileStamp Stamp() override {
+    if (!stamped_) {
+      stamped_ = true;
+      return opened_;
+    }
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle_, &info)) return {};
     return {SizeOf(info), NanosecondsSince1970(info.ftLastWriteTime)};
@@ -79,6 +104,10 @@ class DiskInputFile : public InputFile {
  private:
   HANDLE handle_;
   std::string name_;
+  FileStamp opened_;
+  bool stamped_ = true;  // until SetOpened
+  uint64_t offset_ = 0;  // where Read goes on
+  bool atEnd_ = false;
 };
 
 class WindowsLockedFile : public LockedFile {
@@ -182,9 +211,11 @@ class WindowsFiles : public SystemFiles {
                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                       OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastFailure();
-    OpenedFile opened{std::make_unique<DiskInputFile>(handle, name), {}};
+    auto file = std::make_unique<DiskInputFile>(handle, name);
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle, &info)) return LastFailure();
+    file->SetOpened({SizeOf(info), NanosecondsSince1970(info.ftLastWriteTime)});
+    OpenedFile opened{std::move(file), {}};
     FileStatus& status = opened.Status;
     status.Kind = (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? FileKind::Directory
                   : ::GetFileType(handle) != FILE_TYPE_DISK               ? FileKind::Other
