@@ -27,6 +27,7 @@
 #include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
+#include "support/report_safety_fixture.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
 #include "support/whole_run.h"
@@ -37,97 +38,25 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::kClosingLine;
+using testing::kEarlierReport;
+using testing::kErrorMark;
+using testing::kLockName;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
 using testing::SharedCountriesGameOf;
 
-// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark =
-    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
-    "Error: ";
-const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
-const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
-const std::string kLockName = std::string(kReportName) + ".lock";
-
-bool EndsWith(const std::string& text, const std::string& end) {
-  return text.size() >= end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
-}
-
-// A game directory of two games. A second directory with the same files
-// gives the report that a replaced one is compared with.
-class ReportSafetyTest : public ::testing::Test {
+// The shared game directory (support/report_safety_fixture.h), with what
+// POSIX adds: reading a symbolic link.
+class ReportSafetyTest : public testing::ReportSafetyFixture {
  protected:
-  void SetUp() override {
-    for (const ScratchDirectory* dir : {&dir_, &reference_}) {
-      dir->WriteFile("ORB.EXE", "");
-      dir->WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
-      dir->WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
-    }
-  }
-
-  void WriteEarlierReport() { dir_.WriteFile(kReportName, kEarlierReport); }
-
-  RunRecord Run(const std::vector<std::string>& arguments = {"QUIET"}) {
-    return RunWholeOnDisk(dir_.Path(), arguments);
-  }
-
-  std::string ExpectedReport() {
-    RunRecord outcome = RunWholeOnDisk(reference_.Path(), {"QUIET"});
-    EXPECT_EQ(outcome.Status, 0);
-    return reference_.ReadFile(kReportName);
-  }
-
-  static void ExpectOneMessage(const std::string& errors) {
-    ASSERT_FALSE(errors.empty());
-    EXPECT_EQ(errors.substr(0, kErrorMark.size()), kErrorMark) << errors;
-    EXPECT_EQ(errors.find('\n'), errors.size() - 1) << errors;
-  }
-
-  // Status 1, one message holding `words`, and the directory as it was.
-  void ExpectErrorStop(const RunRecord& outcome, const std::string& listingBefore,
-                       const std::string& words) {
-    EXPECT_EQ(outcome.Status, 1);
-    ExpectOneMessage(outcome.Errors);
-    EXPECT_NE(outcome.Errors.find(words), std::string::npos) << outcome.Errors;
-    EXPECT_EQ(dir_.Listing(), listingBefore);
-  }
-
   std::string ReadLink(const std::string& name) {
     char target[4096];
     ssize_t length = ::readlink(dir_.PathOf(name).c_str(), target, sizeof target);
     return length < 0 ? std::string() : std::string(target, static_cast<size_t>(length));
   }
-
-  ScratchDirectory dir_;
-  ScratchDirectory reference_;
 };
-
-TEST_F(ReportSafetyTest, ACompleteRunReplacesTheReportAndLeavesNothingElse) {
-  WriteEarlierReport();
-  const std::string listing = dir_.Listing();
-  RunRecord outcome = Run();
-  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
-  EXPECT_EQ(outcome.Errors, "");
-  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
-  EXPECT_TRUE(EndsWith(dir_.ReadFile(kReportName), kClosingLine));
-  EXPECT_EQ(dir_.Listing(), listing);
-}
-
-TEST_F(ReportSafetyTest, AReportThatIsADirectoryStopsTheRunBeforeAnythingIsWritten) {
-  ASSERT_EQ(::mkdir(dir_.PathOf(kReportName).c_str(), 0755), 0);
-  const std::string listing = dir_.Listing();
-  ExpectErrorStop(Run(), listing, "OF-STATS is not a regular file");
-  EXPECT_EQ(::rmdir(dir_.PathOf(kReportName).c_str()), 0) << "the directory is no longer empty";
-}
-
-TEST_F(ReportSafetyTest, AReportLinkToADirectoryStopsTheRunAndWritesNothingThere) {
-  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
-  ASSERT_EQ(::symlink("reports", dir_.PathOf(kReportName).c_str()), 0);
-  const std::string listing = dir_.Listing();
-  ExpectErrorStop(Run(), listing, "is not a regular file");
-  EXPECT_EQ(::rmdir(dir_.PathOf("reports").c_str()), 0) << "something was written in it";
-}
 
 TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunBeforeAnythingIsWritten) {
   if (::geteuid() == 0) {
@@ -139,6 +68,14 @@ TEST_F(ReportSafetyTest, AReadOnlyReportStopsTheRunBeforeAnythingIsWritten) {
   const std::string listing = dir_.Listing();
   ExpectErrorStop(Run(), listing, "OF-STATS is not writable");
   EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+}
+
+TEST_F(ReportSafetyTest, AReportLinkToADirectoryStopsTheRunAndWritesNothingThere) {
+  ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink("reports", dir_.PathOf(kReportName).c_str()), 0);
+  const std::string listing = dir_.Listing();
+  ExpectErrorStop(Run(), listing, "is not a regular file");
+  EXPECT_EQ(::rmdir(dir_.PathOf("reports").c_str()), 0) << "something was written in it";
 }
 
 TEST_F(ReportSafetyTest, ALinkedReportReplacesTheFileItPointsToAndStaysALink) {
@@ -191,17 +128,6 @@ TEST_F(ReportSafetyTest, ALinkThatPointsAtItselfStopsTheRun) {
 
 // A lock file that no running process holds, as a run killed by SIGKILL or
 // a power cut leaves it: taken over without a word, whatever it holds.
-TEST_F(ReportSafetyTest, AStaleLockIsTakenOverSilently) {
-  WriteEarlierReport();
-  const std::string listing = dir_.Listing();
-  dir_.WriteFile(kLockName, std::string(100000, 'x') + "left by a killed run");
-  RunRecord outcome = Run();
-  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
-  EXPECT_EQ(outcome.Errors, "");
-  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
-  EXPECT_EQ(dir_.Listing(), listing);
-}
-
 TEST_F(ReportSafetyTest, AStaleLockBesideALinkedReportIsTakenOverSilently) {
   ASSERT_EQ(::mkdir(dir_.PathOf("reports").c_str(), 0755), 0);
   dir_.WriteFile("reports/current", kEarlierReport);

@@ -16,6 +16,7 @@
 #include "platform/windows/report_system_calls.h"
 #include "run/run.h"
 #include "support/game_file_builder.h"
+#include "support/report_safety_fixture.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 #include "support/windows_held_file.h"
@@ -24,18 +25,13 @@ namespace ofstats {
 namespace {
 
 using testing::HeldFile;
+using testing::kEarlierReport;
+using testing::kLockName;
 using testing::RunRecord;
 using testing::RunWhole;
 using testing::ScratchDirectory;
 using testing::SharedCountriesGameOf;
 using testing::Wide;
-
-// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark =
-    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
-    "Error: ";
-const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
-const std::string kLockName = std::string(kReportName) + ".lock";
 
 // The injected system calls. They are plain functions, so what they do is
 // set here, before each run.
@@ -95,73 +91,20 @@ BOOL WINAPI InjectedReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
 
 constexpr ReportSystemCalls kInjectedCalls{&InjectedWrite, &InjectedFlush, &InjectedReplace};
 
-// A game directory of two games. A second directory with the same files
-// gives the report that a replaced one is compared with.
-class WindowsReportSafetyTest : public ::testing::Test {
+// The shared game directory (support/report_safety_fixture.h), with what
+// Windows adds: runs through injected system calls.
+class WindowsReportSafetyTest : public testing::ReportSafetyFixture {
  protected:
   void SetUp() override {
     gInjection = Injection{};
-    for (const ScratchDirectory* dir : {&dir_, &reference_}) {
-      dir->WriteFile("ORB.EXE", "");
-      dir->WriteFile("ORB02.DAT", SharedCountriesGameOf({"Zorro", "Anna Bell"}));
-      dir->WriteFile("ORB05.DAT", SharedCountriesGameOf({"Kestrel", "Zorro"}));
-    }
-  }
-
-  void WriteEarlierReport() { dir_.WriteFile(kReportName, kEarlierReport); }
-
-  RunRecord Run(const std::vector<std::string>& arguments = {"QUIET"}) {
-    DiskDirectory directory(dir_.Path());
-    return RunWhole(directory, arguments);
+    ReportSafetyFixture::SetUp();
   }
 
   RunRecord RunInjected(const std::vector<std::string>& arguments = {"QUIET"}) {
     DiskDirectory directory(dir_.Path(), kInjectedCalls);
     return RunWhole(directory, arguments);
   }
-
-  std::string ExpectedReport() {
-    DiskDirectory directory(reference_.Path());
-    RunRecord outcome = RunWhole(directory, {"QUIET"});
-    EXPECT_EQ(outcome.Status, 0);
-    return reference_.ReadFile(kReportName);
-  }
-
-  // Status 1, one message holding `words`, the directory as it was and the
-  // earlier report unchanged.
-  void ExpectErrorStop(const RunRecord& outcome, const std::string& listingBefore,
-                       const std::string& words) {
-    EXPECT_EQ(outcome.Status, 1);
-    ASSERT_FALSE(outcome.Errors.empty());
-    EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark) << outcome.Errors;
-    EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;
-    EXPECT_NE(outcome.Errors.find(words), std::string::npos) << outcome.Errors;
-    EXPECT_EQ(dir_.Listing(), listingBefore);
-    if (dir_.Exists(kReportName) && !std::filesystem::is_directory(dir_.PathOf(kReportName))) {
-      EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
-    }
-  }
-
-  ScratchDirectory dir_;
-  ScratchDirectory reference_;
 };
-
-TEST_F(WindowsReportSafetyTest, ACompleteRunReplacesTheReportAndLeavesNothingElse) {
-  WriteEarlierReport();
-  const std::string listing = dir_.Listing();
-  RunRecord outcome = Run();
-  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
-  EXPECT_EQ(outcome.Errors, "");
-  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
-  EXPECT_EQ(dir_.Listing(), listing);
-}
-
-TEST_F(WindowsReportSafetyTest, AReportThatIsADirectoryStopsTheRunBeforeAnythingIsWritten) {
-  ASSERT_TRUE(std::filesystem::create_directory(dir_.PathOf(kReportName)));
-  const std::string listing = dir_.Listing();
-  ExpectErrorStop(Run(), listing, "OF-STATS is not a regular file");
-  EXPECT_TRUE(std::filesystem::is_empty(dir_.PathOf(kReportName)));
-}
 
 TEST_F(WindowsReportSafetyTest, AReadOnlyReportStopsTheRunBeforeAnythingIsWritten) {
   WriteEarlierReport();
@@ -197,17 +140,6 @@ TEST_F(WindowsReportSafetyTest, ALockAnotherRunHoldsStopsTheRunAndNamesIt) {
   const std::string listing = dir_.Listing();
   RunRecord outcome = Run();
   ExpectErrorStop(outcome, listing, "OF-STATS.lock is held by another run of OF-STATS");
-}
-
-TEST_F(WindowsReportSafetyTest, ALockThatNobodyHoldsIsTakenOverSilently) {
-  WriteEarlierReport();
-  // Left by a run that was killed: half a report.
-  dir_.WriteFile(kLockName, std::string(100000, 'h'));
-  RunRecord outcome = Run();
-  EXPECT_EQ(outcome.Status, 0) << outcome.Errors;
-  EXPECT_EQ(outcome.Errors, "");
-  EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
-  EXPECT_FALSE(dir_.Exists(kLockName));
 }
 
 TEST_F(WindowsReportSafetyTest, AReportThatIsASymbolicLinkReplacesTheFileItLeadsTo) {
