@@ -1,9 +1,10 @@
 # Packages made with CPack from a configured build tree (`cpack` in it, or
-# `cmake --workflow --preset release|release-aarch64|release-armhf`, or
-# `cpack --preset windows` after `tools/test-cross windows`):
+# `cmake --workflow --preset release|release-aarch64|release-armhf|release-armv6`,
+# or `cpack --preset windows` after `tools/test-cross windows`):
 #   Linux:   a Debian package: /usr/bin/of-stats, its manual page, and in
 #            /usr/share/doc/of-stats the changelog, the copyright file and
-#            the data's schema (of-stats.schema.json)
+#            the data's schema (of-stats.schema.json); for the ARMv6 boards
+#            the same files in a .tar.gz, under bin/ and share/
 #   Windows: a ZIP holding of-stats.exe, README.txt for Windows users and the
 #            manual as text, both with CR LF line ends, and the data's schema
 # The program's own install rule is in the top-level CMakeLists.txt; the
@@ -140,6 +141,17 @@ else()
   else()
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
   endif()
+endif()
+if(CMAKE_SYSTEM_PROCESSOR MATCHES "^armv6")
+  # The program for the ARMv6 boards (cmake/toolchains/arm-linux-gnueabi.cmake)
+  # is an archive of the same files, under bin/ and share/, to unpack into
+  # /usr/local. A .deb would not fit: Raspberry Pi OS calls its ARMv6
+  # packages armhf, as Debian does its ARMv7 ones, and Debian's armel would
+  # need a foreign architecture added first.
+  set(CPACK_GENERATOR TGZ)
+  set(CPACK_PACKAGING_INSTALL_PREFIX /)
+  set(CPACK_PACKAGE_FILE_NAME ${CPACK_PACKAGE_NAME}-${PROJECT_VERSION}-linux-armv6)
+  set(CPACK_INCLUDE_TOPLEVEL_DIRECTORY ON)
 endif()
 
 include(CPack)
