@@ -120,10 +120,34 @@ void WriteSeries(HistoryWriter& out, const PlayerSeries& series) {
 }
 
 // [run, kind, game, hiddenGame, slot, player, winners, team, placeBefore,
-//  placeNow, rankBefore, rankNow], as ToJson gives them.
+//  placeNow, rankBefore, rankNow]: the values of ToJson, in its order.
 void WriteChange(HistoryWriter& out, const RecordedChange& recorded) {
-  const Json change = ToJson(recorded);
-  out.List(change, [&out](const Json& value) { out.Value(value); });
+  const Change& change = recorded.What;
+  out.Raw("[");
+  out.Text(recorded.RunTime);
+  out.Raw(",\"");
+  out.Raw(ChangeKindName(change.Kind));
+  out.Raw("\",");
+  out.OptionalWhole(change.Game);
+  out.Raw(",");
+  out.Flag(change.HiddenGame);
+  out.Raw(",");
+  out.OptionalWhole(change.Slot);
+  out.Raw(",");
+  out.OptionalText(change.Player);
+  out.Raw(",");
+  out.List(change.Winners, [&out](const std::string& winner) { out.Text(winner); });
+  out.Raw(",");
+  out.Flag(change.Team);
+  out.Raw(",");
+  out.OptionalWhole(static_cast<int64_t>(change.PlaceBefore));
+  out.Raw(",");
+  out.OptionalWhole(static_cast<int64_t>(change.PlaceNow));
+  out.Raw(",");
+  out.Value(HasRankBefore(change.Kind) ? JsonNumber(change.RankBefore) : Json(nullptr));
+  out.Raw(",");
+  out.Value(HasRankNow(change.Kind) ? JsonNumber(change.RankNow) : Json(nullptr));
+  out.Raw("]");
 }
 
 }  // namespace
@@ -566,7 +590,10 @@ class HistoryReader {
 RunHistory ReadHistory(std::string_view bytes, const std::string& name) {
   if (bytes.size() > kLongestHistory) FailReading(name, "it is larger than a history can be");
   ValueList list;
-  list.Values.reserve(bytes.size() / 4 < kMostValues ? bytes.size() / 4 : kMostValues);
+  // A history has about one value in 16 bytes, and somewhat fewer bytes
+  // of texts than of the file.
+  list.Values.reserve(std::min(bytes.size() / 16, kMostValues));
+  list.Texts.reserve(bytes.size());
   ValueListBuilder builder(list);
   bool whole = false;
   try {

@@ -64,12 +64,8 @@ Json ToJson(const RecordedChange& recorded) {
   out["team"] = change.Team;
   out["placeBefore"] = NullWhenZero(change.PlaceBefore);
   out["placeNow"] = NullWhenZero(change.PlaceNow);
-  const bool ranked = change.Kind == ChangeKind::PlayerMoved ||
-                      change.Kind == ChangeKind::PlayerNew || change.Kind == ChangeKind::PlayerGone;
-  out["rankBefore"] =
-      ranked && change.Kind != ChangeKind::PlayerNew ? JsonNumber(change.RankBefore) : nullptr;
-  out["rankNow"] =
-      ranked && change.Kind != ChangeKind::PlayerGone ? JsonNumber(change.RankNow) : nullptr;
+  out["rankBefore"] = HasRankBefore(change.Kind) ? JsonNumber(change.RankBefore) : nullptr;
+  out["rankNow"] = HasRankNow(change.Kind) ? JsonNumber(change.RankNow) : nullptr;
   return out;
 }
 
