@@ -45,11 +45,24 @@ class HistoryWriter {
   }
 
   void Raw(std::string_view text) { out_ += text; }
-  void Value(const Json& value) { serializer_.dump(value, false, false, 0); }
+  // A value as the JSON library writes it; a whole number (the most common
+  // by far) in the same digits without the library's round trip.
+  void Value(const Json& value) {
+    if (value.is_number_integer()) {
+      Whole(value.get<int64_t>());
+    } else {
+      serializer_.dump(value, false, false, 0);
+    }
+  }
+  void Whole(int64_t number) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    out_.append(digits, written.ptr);
+  }
   void Text(const std::string& text) { Value(Json(text)); }
   void OptionalText(const std::optional<std::string>& text) { text ? Text(*text) : Raw("null"); }
   // A whole number; null for 0.
-  void OptionalWhole(int64_t number) { number == 0 ? Raw("null") : Value(Json(number)); }
+  void OptionalWhole(int64_t number) { number == 0 ? Raw("null") : Whole(number); }
   void Flag(bool flag) { Raw(flag ? "true" : "false"); }
   // The members of a list, comma between them.
   template <typename Items, typename Write>
@@ -105,7 +118,7 @@ void WriteSeries(HistoryWriter& out, const PlayerSeries& series) {
   const char* gap = "";
   for (const std::optional<size_t>& place : series.Places) {
     out.Raw(gap);
-    place ? out.Value(Json(*place)) : out.Raw("-");
+    place ? out.Whole(static_cast<int64_t>(*place)) : out.Raw("-");
     gap = " ";
   }
   out.Raw("\",\"");

@@ -1,6 +1,8 @@
 #include "history/run_history.h"
 
 #include <map>
+#include <set>
+#include <string_view>
 #include <utility>
 
 namespace ofstats {
@@ -33,6 +35,19 @@ Json NullWhenZero(T value) {
 template <typename T>
 void KeepLast(std::vector<T>& items, size_t most) {
   if (items.size() > most) items.erase(items.begin(), items.end() - static_cast<long>(most));
+}
+
+// A series of `runs` entries (`earlier`, cut or filled with none to that
+// length; none at all when null) without its first `dropped`, then `now`.
+template <typename T>
+std::vector<T> Continued(const std::vector<T>* earlier, size_t runs, size_t dropped, T now) {
+  std::vector<T> series;
+  series.reserve(runs - dropped + 1);
+  for (size_t run = dropped; run < runs; ++run) {
+    series.push_back(earlier != nullptr && run < earlier->size() ? (*earlier)[run] : T{});
+  }
+  series.push_back(std::move(now));
+  return series;
 }
 
 }  // namespace
@@ -80,24 +95,21 @@ RunHistory AdvanceHistory(const RunHistory& before, const RunFacts& now, const s
   KeepLast(after.RunTimes, kSeriesRuns);
   after.LastFacts = now;
 
-  std::map<std::string, const PlayerSeries*> earlier;
+  std::map<std::string_view, const PlayerSeries*> earlier;
   for (const PlayerSeries& series : before.Series) earlier.emplace(series.Name, &series);
-  std::map<std::string, bool> seen;
+  std::set<std::string_view> seen;
+  after.Series.reserve(now.Players.size());
   for (const PlayerFacts& player : now.Players) {
-    if (!seen.emplace(player.Name, true).second) continue;
+    if (!seen.insert(player.Name).second) continue;
+    const auto found = earlier.find(player.Name);
+    const PlayerSeries* was = found == earlier.end() ? nullptr : found->second;
+    const size_t runs = before.RunTimes.size();
     PlayerSeries series;
     series.Name = player.Name;
-    const auto found = earlier.find(player.Name);
-    if (found != earlier.end()) {
-      series.Places = found->second->Places;
-      series.Ranks = found->second->Ranks;
-    }
-    series.Places.resize(before.RunTimes.size());
-    series.Ranks.resize(before.RunTimes.size());
-    series.Places.emplace_back(player.Place);
-    series.Ranks.emplace_back(player.Rank);
-    series.Places.erase(series.Places.begin(), series.Places.begin() + static_cast<long>(dropped));
-    series.Ranks.erase(series.Ranks.begin(), series.Ranks.begin() + static_cast<long>(dropped));
+    series.Places =
+        Continued(was ? &was->Places : nullptr, runs, dropped, std::optional<size_t>(player.Place));
+    series.Ranks =
+        Continued(was ? &was->Ranks : nullptr, runs, dropped, std::optional<float>(player.Rank));
     after.Series.push_back(std::move(series));
   }
 
