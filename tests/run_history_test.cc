@@ -66,6 +66,19 @@ TEST(RunHistoryTest, ReadsBackWhatItWrites) {
   EXPECT_EQ(ChangesSince(read.LastFacts, history.LastFacts), std::vector<Change>{});
 }
 
+TEST(RunHistoryTest, ReadsItsMembersInAnyOrderAndPassesOverOthers) {
+  RunHistory history = Advanced(RunHistory{}, FactsWith({"Ann", "Bob"}), 0);
+  history = Advanced(history, FactsWith({"Bob", "Ann"}), 1);
+  const std::string text = HistoryText(history);
+  const size_t series = text.find(",\"series\":");
+  const size_t changes = text.find(",\"changes\":");
+  // {"note":..., "changes", "series", the rest}
+  const std::string reordered =
+      "{\"note\":{\"x\":[1,{}]}" + text.substr(changes, text.size() - 2 - changes) +
+      text.substr(series, changes - series) + "," + text.substr(1, series - 1) + "}\n";
+  EXPECT_EQ(HistoryText(ReadHistory(reordered, "h.json")), text);
+}
+
 TEST(RunHistoryTest, StaysBoundedWhateverTheNumberOfRuns) {
   RunHistory history;
   for (int run = 0; run < 80; ++run) {
@@ -111,6 +124,13 @@ struct Refusal {
 class HistoryRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 std::string ValidHistory() { return HistoryText(Advanced(RunHistory{}, FactsWith({"Ann"}), 0)); }
+
+// "0,0,...,0": `count` zeros.
+std::string ManyZeros(size_t count) {
+  std::string zeros(2 * count - 1, ',');
+  for (size_t i = 0; i < count; ++i) zeros[2 * i] = '0';
+  return zeros;
+}
 
 std::string TwoRunHistory() {
   return HistoryText(
@@ -175,6 +195,9 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a change of an unknown kind",
                 Replaced(TwoRunHistory(), "\"player new\"", "\"player old\""),
                 "a change's kind is unknown"},
+        Refusal{"too many values",
+                Replaced(ValidHistory(), "{", "{\"x\":[" + ManyZeros(70000) + "],"),
+                "it holds more than a history can"},
         Refusal{"too deep", std::string(100000, '[') + std::string(100000, ']'), "no history"},
         Refusal{"no runs", Replaced(ValidHistory(), "\"runs\":[", "\"runs\":[],\"x\":["),
                 "holds no run"}));
