@@ -59,7 +59,7 @@ python3 - "$game/runs.json" <<'PY'
 import json, sys
 history = json.load(open(sys.argv[1]))
 runs, changes = len(history["runs"]), len(history["changes"])
-series = {len(s["places"]) for s in history["series"]}
+series = {len(s[1].split(" ")) for s in history["series"]}
 print(f"the history: {runs} runs, {changes} changes, {len(history['series'])} players "
       f"with series of {series} runs, {len(open(sys.argv[1], 'rb').read())} bytes")
 assert runs == 30 and changes == 100 and len(history["series"]) == 300 and series == {30}

@@ -99,33 +99,20 @@ def run_seeds():
 
 def history_seeds():
     import json
-    slot = {"slot": 1, "name": "Zorro", "initials": "Zo", "vote": None, "lastTurnDays": 1,
-            "armies": 30, "countries": 5, "commendations": 0, "status": "leading"}
-    dead = dict(slot, slot=2, name=None, initials="AB", status="dead")
-    game = {"number": 1, "kind": "normal", "visibility": "hidden", "forts": 1,
-            "unlimitedForts": False, "minimumPlayers": None, "maximumPlayers": None,
-            "playersJoined": 2, "commandSetsIn": 1, "class": "active", "slots": [slot, dead],
-            "leader": {"team": False, "slots": [1]}, "armyShare": 60, "countryShare": 50}
-    player = {"place": 1, "name": "Zorro", "initials": "Zo", "lastTurnDays": 1,
-              "averageArmies": 30, "averageCountries": 5, "averageCommendations": 0,
-              "counts": {"needs": 0, "active": 1, "won": 0, "eliminated": 0}, "rank": 2.5,
-              "games": [{"number": 1, "class": "active", "outcome": "active"}]}
-    change = {"run": "2026-12-24T03:00:00+01:00", "kind": "player moved", "game": None,
-              "hiddenGame": False, "slot": None, "player": "Zorro", "winners": [],
-              "team": False, "placeBefore": 2, "placeNow": 1, "rankBefore": 2.5,
-              "rankNow": 2.5}
+    game = [1, True, "active", [[1, "Zorro", "leading"], [2, None, "dead"]]]
+    moved = ["2026-12-24T03:00:00+01:00", "player moved", None, False, None, "Zorro", [], False,
+             2, 1, 2.5, 2.5]
+    finished = ["2026-12-24T03:00:00+01:00", "game finished", 1, True, None, None, ["Zorro"],
+                False, None, None, None, None]
     history = {"format": "OF-STATS history", "version": 1,
                "started": "2026-12-23T03:00:00+01:00",
                "runs": ["2026-12-23T03:00:00+01:00", "2026-12-24T03:00:00+01:00"],
-               "facts": {"games": [game], "players": [player]},
-               "series": [{"name": "Zorro", "places": [2, 1], "ranks": [None, 2.5]}],
-               "changes": [change, dict(change, kind="game finished", game=1, player=None,
-                                        winners=["Zorro"], placeBefore=None, placeNow=None,
-                                        rankBefore=None, rankNow=None)]}
+               "games": [game],
+               "series": [["Zorro", "2 1", "- 2.5"], ["Anna Bell", "- 2", "- 1e+30"]],
+               "changes": [moved, finished]}
     yield "two-runs", json.dumps(history, indent=1).encode()
     yield "first-run", json.dumps(dict(history, runs=history["runs"][:1], changes=[],
-                                       series=[{"name": "Zorro", "places": [1],
-                                                "ranks": [2.5]}])).encode()
+                                       series=[["Zorro", "1", "2.5"]])).encode()
     yield "cut-short", json.dumps(history).encode()[:300]
     yield "other-program", b'{"games": [], "players": []}'
 

@@ -80,8 +80,9 @@ TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   const std::string& history = dir.Replaced["runs.json"];
   for (const char* expected :
-       {"\"kind\":\"game gone\"", "\"kind\":\"player joined\"", "\"player\":\"Eve\"",
-        "\"kind\":\"player gone\"", "\"run\":\"2026-12-25T04:30:00+00:00\""}) {
+       {"[\"2026-12-25T04:30:00+00:00\",\"game gone\",1,false,null,null,[],",
+        "[\"2026-12-25T04:30:00+00:00\",\"player joined\",2,false,2,\"Eve\",[],",
+        "[\"2026-12-25T04:30:00+00:00\",\"player gone\",null,false,null,\"Ann\",[],"}) {
     EXPECT_NE(history.find(expected), std::string::npos) << expected;
   }
   // A third run that sees the same adds no change.
@@ -169,7 +170,7 @@ TEST(HistoryRunTest, EveryChangeOfARunIsToldThoughTheHistoryKeepsTheLast100) {
     for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
     return n;
   };
-  EXPECT_EQ(count(dir.Replaced["runs.json"], "\"run\":\"2026-12-25"), kKeptChanges);
+  EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"2026-12-25"), kKeptChanges);
   EXPECT_EQ(count(dir.Replaced["data.json"], "\"run\": \"2026-12-25"), 192u);
   EXPECT_EQ(count(dir.Replaced["NEWS.TXT"], "\xFE "), 192u);
 }

@@ -66,6 +66,19 @@ TEST(RunHistoryTest, ReadsBackWhatItWrites) {
   EXPECT_EQ(ChangesSince(read.LastFacts, history.LastFacts), std::vector<Change>{});
 }
 
+TEST(RunHistoryTest, ReadsItsMembersInAnyOrderAndPassesOverOthers) {
+  RunHistory history = Advanced(RunHistory{}, FactsWith({"Ann", "Bob"}), 0);
+  history = Advanced(history, FactsWith({"Bob", "Ann"}), 1);
+  const std::string text = HistoryText(history);
+  const size_t series = text.find(",\"series\":");
+  const size_t changes = text.find(",\"changes\":");
+  // {"note":..., "changes", "series", the rest}
+  const std::string reordered =
+      "{\"note\":{\"x\":[1,{}]}" + text.substr(changes, text.size() - 2 - changes) +
+      text.substr(series, changes - series) + "," + text.substr(1, series - 1) + "}\n";
+  EXPECT_EQ(HistoryText(ReadHistory(reordered, "h.json")), text);
+}
+
 TEST(RunHistoryTest, StaysBoundedWhateverTheNumberOfRuns) {
   RunHistory history;
   for (int run = 0; run < 80; ++run) {
@@ -112,6 +125,18 @@ class HistoryRefusalTest : public ::testing::TestWithParam<Refusal> {};
 
 std::string ValidHistory() { return HistoryText(Advanced(RunHistory{}, FactsWith({"Ann"}), 0)); }
 
+// "0,0,...,0": `count` zeros.
+std::string ManyZeros(size_t count) {
+  std::string zeros(2 * count - 1, ',');
+  for (size_t i = 0; i < count; ++i) zeros[2 * i] = '0';
+  return zeros;
+}
+
+std::string TwoRunHistory() {
+  return HistoryText(
+      Advanced(Advanced(RunHistory{}, FactsWith({"Ann"}), 0), FactsWith({"Ann", "Bob"}), 1));
+}
+
 std::string Replaced(std::string text, const std::string& from, const std::string& to) {
   const size_t at = text.find(from);
   if (at != std::string::npos) text.replace(at, from.size(), to);
@@ -142,14 +167,37 @@ INSTANTIATE_TEST_SUITE_P(
         Refusal{"a newer format", Replaced(ValidHistory(), "\"version\":1", "\"version\":2"),
                 "newer format, 2"},
         Refusal{"a place of the wrong type",
-                Replaced(ValidHistory(), "\"place\":1", "\"place\":\"1\""),
-                "a player's place is no whole number"},
-        Refusal{"a game out of range", Replaced(ValidHistory(), "\"number\":3", "\"number\":51"),
+                Replaced(ValidHistory(), "\"1\",\"0.25\"", "\"x\",\"0.25\""),
+                "a series' place is no whole number"},
+        Refusal{"a place out of range",
+                Replaced(ValidHistory(), "\"1\",\"0.25\"", "\"1001\",\"0.25\""),
+                "a series' place is out of range"},
+        Refusal{"a series longer than the runs",
+                Replaced(ValidHistory(), "\"1\",\"0.25\"", "\"1 1\",\"0.25 1\""),
+                "a series does not match the runs"},
+        Refusal{"a series that does not end with the last run",
+                Replaced(ValidHistory(), "\"1\",\"0.25\"", "\"-\",\"0.25\""),
+                "a series does not end with the last run"},
+        Refusal{"a game out of range", Replaced(ValidHistory(), "[[3,false", "[[51,false"),
                 "a game's number is out of range"},
-        Refusal{"a huge rank", Replaced(ValidHistory(), "\"rank\":0.25", "\"rank\":1e300"),
-                "a player's rank is out of range"},
+        Refusal{"a game's slot of the wrong shape",
+                Replaced(ValidHistory(), "[1,\"Ann\",\"joined\"]", "[1,\"Ann\",\"joined\",4]"),
+                "a slot holds too many entries"},
+        Refusal{"a huge rank", Replaced(ValidHistory(), "\"1\",\"0.25\"", "\"1\",\"1e300\""),
+                "a series' rank is out of range"},
+        Refusal{"a rank that is no number",
+                Replaced(ValidHistory(), "\"1\",\"0.25\"", "\"1\",\"nan\""),
+                "a series' rank is out of range"},
         Refusal{"a field missing", Replaced(ValidHistory(), "\"series\"", "\"serie\""),
                 "series is missing"},
+        Refusal{"a field twice", Replaced(ValidHistory(), "\"series\"", "\"games\":[],\"series\""),
+                "games is given twice"},
+        Refusal{"a change of an unknown kind",
+                Replaced(TwoRunHistory(), "\"player new\"", "\"player old\""),
+                "a change's kind is unknown"},
+        Refusal{"too many values",
+                Replaced(ValidHistory(), "{", "{\"x\":[" + ManyZeros(70000) + "],"),
+                "it holds more than a history can"},
         Refusal{"too deep", std::string(100000, '[') + std::string(100000, ']'), "no history"},
         Refusal{"no runs", Replaced(ValidHistory(), "\"runs\":[", "\"runs\":[],\"x\":["),
                 "holds no run"}));

@@ -1,5 +1,7 @@
 #include "history/history_file.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <memory>
 
 #include "common/error_stop.h"
@@ -13,6 +15,9 @@ RunHistory ReadHistoryFile(Directory& directory, const std::string& path) {
   std::string bytes;
   char buffer[65536];
   try {
+    // Room for what the file holds now, so that its bytes are not moved as
+    // they come (it may still grow or shrink meanwhile).
+    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(file->Stamp().Size, kLongestHistory)) + 1);
     for (size_t got;
          bytes.size() <= kLongestHistory && (got = file->Read(buffer, sizeof buffer)) > 0;) {
       bytes.append(buffer, got);

@@ -92,6 +92,14 @@ Change PlayerChange(ChangeKind kind, const std::string& name) {
 
 }  // namespace
 
+bool HasRankBefore(ChangeKind kind) {
+  return kind == ChangeKind::PlayerMoved || kind == ChangeKind::PlayerGone;
+}
+
+bool HasRankNow(ChangeKind kind) {
+  return kind == ChangeKind::PlayerMoved || kind == ChangeKind::PlayerNew;
+}
+
 std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now) {
   std::vector<Change> changes;
   std::map<int, const GameFacts*> earlierGames;

@@ -48,6 +48,11 @@ struct Change {
   bool operator==(const Change&) const = default;
 };
 
+// Whether a change of `kind` has a rank before (moved and gone) and a rank
+// now (moved and new).
+bool HasRankBefore(ChangeKind kind);
+bool HasRankNow(ChangeKind kind);
+
 // The changes from `before` to `now`, in a fixed order: the games' changes
 // by game number (a game's own before its slots' in slot order), then the
 // Players table's, by the place now (the gone ones last, by their place

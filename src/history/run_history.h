@@ -67,13 +67,27 @@ RunHistory AdvanceHistory(const RunHistory& before, const RunFacts& now, const s
 // does not have is null (a place or rank of 0 too).
 Json ToJson(const RecordedChange& change);
 
-// The history as its file holds it: one JSON document in UTF-8.
+// The word of a change's kind, as ToJson gives it.
+std::string_view ChangeKindName(ChangeKind kind);
+
+// The kind that a word of ChangeKindName names; absent for any other word.
+std::optional<ChangeKind> ChangeKindNamed(std::string_view name);
+
+// The history as its file holds it: one JSON document in UTF-8 of the
+// members "format" ("OF-STATS history"), "version", "started", "runs",
+// "games", "series" and "changes". It keeps of the last run's facts only
+// what the next run compares: each game as [number, hidden, class, slots],
+// each slot as [slot, name, status]; the last run's Players table is its
+// series, each as [name, places, ranks], whose last entries are the places
+// and ranks of that run. Each change is a list of the values of ToJson, in
+// their order.
 std::string HistoryText(const RunHistory& history);
 
-// Reads a history file's bytes. Throws ErrorStop, naming the file as
-// "The history NAME", when they cannot be read as a history: not JSON,
-// another program's document, a newer format, a field of the wrong type or
-// out of its bounds, more than kLongestHistory bytes.
+// Reads a history file's bytes (as HistoryText writes them) without
+// building a document. Throws ErrorStop, naming the file as "The history
+// NAME", when they cannot be read as a history: not JSON, another
+// program's document, a newer format, a field of the wrong type or out of
+// its bounds, more than kLongestHistory bytes or values.
 RunHistory ReadHistory(std::string_view bytes, const std::string& name);
 
 // The changes as a run with `options` publishes them: a hidden game's

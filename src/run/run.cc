@@ -154,7 +154,11 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
       roster, directory, {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
       options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
-  const RunFacts facts = GatherRunFacts(table, roster, ranking.RankOrder, options);
+  // The facts only for the outputs made of them: a run of the report alone
+  // gathers none.
+  const bool factsNeeded = page != nullptr || data != nullptr || history != nullptr;
+  const RunFacts facts =
+      factsNeeded ? GatherRunFacts(table, roster, ranking.RankOrder, options) : RunFacts{};
   ReportContents contents{table, roster, ranking.RankOrder, generated, facts};
   // The history is read while its lock is held, so that no other run
   // writes it meanwhile.

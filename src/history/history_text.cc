@@ -1,0 +1,623 @@
+// The history's file as text: written member by member into one string,
+// read through the JSON library's events into a flat list of values that
+// the reader walks once, without building a document.
+#include <algorithm>
+#include <cfloat>
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "common/error_stop.h"
+#include "history/run_history.h"
+
+namespace ofstats {
+
+namespace {
+
+// What tells a history from any other JSON document.
+constexpr std::string_view kHistoryMark = "OF-STATS history";
+// The deepest nesting of arrays and objects a history has, with room.
+constexpr int kDeepestNesting = 16;
+// The most values (texts, numbers, brackets) a history holds, with room:
+// 300 series of 30 runs, 50 games of six slots, 100 changes.
+constexpr size_t kMostValues = 1u << 16;
+// The most of each list a history holds.
+constexpr size_t kMostGames = 50;
+constexpr size_t kMostPlayers = 300;
+constexpr size_t kMostWinners = 6;
+// The longest text a history holds: a name of the longest game file line,
+// each byte taking at most three in UTF-8.
+constexpr size_t kLongestText = 3 * 4096;
+
+[[noreturn]] void FailReading(const std::string& name, const std::string& why) {
+  throw ErrorStop("The history " + name + " cannot be read as a history (" + why +
+                  "); it is left as it was.");
+}
+
+// The history's text, written with the JSON library's escaping of texts
+// and its digits of numbers.
+class HistoryWriter {
+ public:
+  HistoryWriter() : serializer_(nlohmann::detail::output_adapter<char>(out_), ' ', kReplace) {
+    out_.reserve(1u << 18);
+  }
+
+  void Raw(std::string_view text) { out_ += text; }
+  // A value as the JSON library writes it; a whole number (the most common
+  // by far) in the same digits without the library's round trip.
+  void Value(const Json& value) {
+    if (value.is_number_integer()) {
+      Whole(value.get<int64_t>());
+    } else {
+      serializer_.dump(value, false, false, 0);
+    }
+  }
+  void Whole(int64_t number) {
+    char digits[24];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+    out_.append(digits, written.ptr);
+  }
+  void Text(const std::string& text) { Value(Json(text)); }
+  void OptionalText(const std::optional<std::string>& text) { text ? Text(*text) : Raw("null"); }
+  // A whole number; null for 0.
+  void OptionalWhole(int64_t number) { number == 0 ? Raw("null") : Whole(number); }
+  void Flag(bool flag) { Raw(flag ? "true" : "false"); }
+  // The members of a list, comma between them.
+  template <typename Items, typename Write>
+  void List(const Items& items, Write&& write) {
+    Raw("[");
+    bool first = true;
+    for (const auto& item : items) {
+      if (!first) Raw(",");
+      first = false;
+      write(item);
+    }
+    Raw("]");
+  }
+
+  std::string Done() { return std::move(out_) + "\n"; }
+
+ private:
+  static constexpr Json::error_handler_t kReplace = Json::error_handler_t::replace;
+  std::string out_;
+  nlohmann::detail::serializer<Json> serializer_;
+};
+
+// A game as the next run compares it: [number, hidden, class, slots], each
+// slot [slot, name, status].
+void WriteGame(HistoryWriter& out, const GameFacts& game) {
+  out.Raw("[");
+  out.Value(Json(game.Number));
+  out.Raw(",");
+  out.Flag(game.Visibility == GameVisibility::Hidden);
+  out.Raw(",");
+  out.Value(ToJson(game.Class));
+  out.Raw(",");
+  out.List(game.Slots, [&out](const SlotFacts& slot) {
+    out.Raw("[");
+    out.Value(Json(slot.Slot));
+    out.Raw(",");
+    out.OptionalText(slot.Name);
+    out.Raw(",\"");
+    out.Raw(StatusName(slot.Status));
+    out.Raw("\"]");
+  });
+  out.Raw("]");
+}
+
+// [name, places, ranks], the places and the ranks each a text of one entry
+// a run, a space between them: "-" where there is none, else the number as
+// the JSON library writes it. (As texts they read several times faster
+// than as lists of numbers.)
+void WriteSeries(HistoryWriter& out, const PlayerSeries& series) {
+  out.Raw("[");
+  out.Text(series.Name);
+  out.Raw(",\"");
+  const char* gap = "";
+  for (const std::optional<size_t>& place : series.Places) {
+    out.Raw(gap);
+    place ? out.Whole(static_cast<int64_t>(*place)) : out.Raw("-");
+    gap = " ";
+  }
+  out.Raw("\",\"");
+  gap = "";
+  for (const std::optional<float>& rank : series.Ranks) {
+    out.Raw(gap);
+    const Json number = rank ? JsonNumber(*rank) : Json(nullptr);
+    number.is_null() ? out.Raw("-") : out.Value(number);
+    gap = " ";
+  }
+  out.Raw("\"]");
+}
+
+// [run, kind, game, hiddenGame, slot, player, winners, team, placeBefore,
+//  placeNow, rankBefore, rankNow]: the values of ToJson, in its order.
+void WriteChange(HistoryWriter& out, const RecordedChange& recorded) {
+  const Change& change = recorded.What;
+  out.Raw("[");
+  out.Text(recorded.RunTime);
+  out.Raw(",\"");
+  out.Raw(ChangeKindName(change.Kind));
+  out.Raw("\",");
+  out.OptionalWhole(change.Game);
+  out.Raw(",");
+  out.Flag(change.HiddenGame);
+  out.Raw(",");
+  out.OptionalWhole(change.Slot);
+  out.Raw(",");
+  out.OptionalText(change.Player);
+  out.Raw(",");
+  out.List(change.Winners, [&out](const std::string& winner) { out.Text(winner); });
+  out.Raw(",");
+  out.Flag(change.Team);
+  out.Raw(",");
+  out.OptionalWhole(static_cast<int64_t>(change.PlaceBefore));
+  out.Raw(",");
+  out.OptionalWhole(static_cast<int64_t>(change.PlaceNow));
+  out.Raw(",");
+  out.Value(HasRankBefore(change.Kind) ? JsonNumber(change.RankBefore) : Json(nullptr));
+  out.Raw(",");
+  out.Value(HasRankNow(change.Kind) ? JsonNumber(change.RankNow) : Json(nullptr));
+  out.Raw("]");
+}
+
+}  // namespace
+
+std::string HistoryText(const RunHistory& history) {
+  HistoryWriter out;
+  out.Raw("{\"format\":");
+  out.Text(std::string(kHistoryMark));
+  out.Raw(",\"version\":");
+  out.Value(Json(kHistoryFormat));
+  out.Raw(",\"started\":");
+  out.Text(history.Started);
+  out.Raw(",\"runs\":");
+  out.List(history.RunTimes, [&out](const std::string& run) { out.Text(run); });
+  out.Raw(",\"games\":");
+  out.List(history.LastFacts.Games, [&out](const GameFacts& game) { WriteGame(out, game); });
+  out.Raw(",\"series\":");
+  out.List(history.Series, [&out](const PlayerSeries& series) { WriteSeries(out, series); });
+  out.Raw(",\"changes\":");
+  out.List(history.Changes, [&out](const RecordedChange& change) { WriteChange(out, change); });
+  out.Raw("}");
+  return out.Done();
+}
+
+namespace {
+
+// One value of a history document as the JSON library reports it, in the
+// document's order; a text's bytes are kept in the list's Texts.
+struct Value {
+  enum class Type : uint8_t {
+    Null,
+    False,
+    True,
+    Whole,    // fits int64_t
+    Huge,     // a whole number beyond int64_t
+    Decimal,  // a number with a fraction or an exponent
+    Text,
+    Key,
+    BeginObject,
+    EndObject,
+    BeginArray,
+    EndArray
+  };
+  Type Kind = Type::Null;
+  uint32_t TextAt = 0;
+  uint32_t TextSize = 0;
+  int64_t WholeNumber = 0;
+  double Number = 0;  // any number, as a double
+};
+
+struct ValueList {
+  std::vector<Value> Values;
+  std::string Texts;
+  bool TooDeep = false;
+  bool TooMany = false;
+};
+
+// Takes the JSON library's events down into a ValueList, stopping at the
+// first error, beyond kDeepestNesting or beyond kMostValues.
+class ValueListBuilder : public nlohmann::json_sax<nlohmann::json> {
+ public:
+  explicit ValueListBuilder(ValueList& list) : list_(list) {}
+
+  bool null() override { return Add(Value::Type::Null); }
+  bool boolean(bool flag) override { return Add(flag ? Value::Type::True : Value::Type::False); }
+  bool number_integer(number_integer_t number) override {
+    return Add(Value::Type::Whole, number, static_cast<double>(number));
+  }
+  bool number_unsigned(number_unsigned_t number) override {
+    const bool huge = number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
+    return Add(huge ? Value::Type::Huge : Value::Type::Whole,
+               huge ? 0 : static_cast<int64_t>(number), static_cast<double>(number));
+  }
+  bool number_float(number_float_t number, const string_t&) override {
+    return Add(Value::Type::Decimal, 0, number);
+  }
+  bool string(string_t& text) override { return AddText(Value::Type::Text, text); }
+  bool binary(binary_t&) override { return false; }
+  bool key(string_t& text) override { return AddText(Value::Type::Key, text); }
+  bool start_object(std::size_t) override { return Open(Value::Type::BeginObject); }
+  bool end_object() override { return Close(Value::Type::EndObject); }
+  bool start_array(std::size_t) override { return Open(Value::Type::BeginArray); }
+  bool end_array() override { return Close(Value::Type::EndArray); }
+  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+    return false;
+  }
+
+ private:
+  bool Add(Value::Type kind, int64_t whole = 0, double number = 0) {
+    if (list_.Values.size() >= kMostValues) {
+      list_.TooMany = true;
+      return false;
+    }
+    Value value;
+    value.Kind = kind;
+    value.WholeNumber = whole;
+    value.Number = number;
+    list_.Values.push_back(value);
+    return true;
+  }
+  bool AddText(Value::Type kind, const string_t& text) {
+    if (!Add(kind)) return false;
+    list_.Values.back().TextAt = static_cast<uint32_t>(list_.Texts.size());
+    list_.Values.back().TextSize = static_cast<uint32_t>(text.size());
+    list_.Texts += text;
+    return true;
+  }
+  bool Open(Value::Type kind) {
+    if (++depth_ > kDeepestNesting) {
+      list_.TooDeep = true;
+      return false;
+    }
+    return Add(kind);
+  }
+  bool Close(Value::Type kind) {
+    --depth_;
+    return Add(kind);
+  }
+
+  ValueList& list_;
+  int depth_ = 0;
+};
+
+// The reading of one history's values, front to back; each check throws
+// the error stop that names the file and the field.
+class HistoryReader {
+ public:
+  HistoryReader(const std::string& name, const ValueList& list) : name_(name), list_(list) {}
+
+  [[noreturn]] void Fail(const std::string& why) const { FailReading(name_, why); }
+
+  RunHistory Read() {
+    if (Peek().Kind != Value::Type::BeginObject) Fail("it is no history of OF-STATS");
+    CheckFormat();
+    RunHistory history;
+    unsigned seen = 0;
+    ++at_;
+    while (Peek().Kind != Value::Type::EndObject) {
+      const std::string_view key = TextOf(Take());
+      const unsigned member = MemberNumber(key);
+      if (member != 0 && (seen & member) != 0) Fail(std::string(key) + " is given twice");
+      seen |= member;
+      if (key == "started") {
+        history.Started = Text("started");
+      } else if (key == "runs") {
+        ForEach("runs", kSeriesRuns, [&] { history.RunTimes.push_back(Text("a run's time")); });
+      } else if (key == "games") {
+        ForEach("games", kMostGames, [&] { history.LastFacts.Games.push_back(Game()); });
+      } else if (key == "series") {
+        ForEach("series", kMostPlayers, [&] { history.Series.push_back(Series()); });
+      } else if (key == "changes") {
+        ForEach("changes", kKeptChanges, [&] { history.Changes.push_back(ChangeOf()); });
+      } else {
+        Skip();
+      }
+    }
+    for (const char* required : {"started", "runs", "games", "series", "changes"}) {
+      if ((seen & MemberNumber(required)) == 0) Fail(std::string(required) + " is missing");
+    }
+    if (history.RunTimes.empty()) Fail("it holds no run");
+    for (const PlayerSeries& series : history.Series) {
+      if (series.Places.size() != history.RunTimes.size() ||
+          series.Ranks.size() != history.RunTimes.size()) {
+        Fail("a series does not match the runs");
+      }
+      if (!series.Places.back()) Fail("a series does not end with the last run");
+      // The last run's Players table is its series' last places and ranks.
+      PlayerFacts player;
+      player.Name = series.Name;
+      player.Place = *series.Places.back();
+      player.Rank = *series.Ranks.back();
+      history.LastFacts.Players.push_back(std::move(player));
+    }
+    return history;
+  }
+
+ private:
+  const Value& Peek() const { return list_.Values[at_]; }
+  const Value& Take() { return list_.Values[at_++]; }
+  std::string_view TextOf(const Value& value) const {
+    return std::string_view(list_.Texts).substr(value.TextAt, value.TextSize);
+  }
+
+  // The members the reader requires, each a bit; 0 for any other.
+  static unsigned MemberNumber(std::string_view key) {
+    constexpr std::string_view kMembers[] = {"started", "runs", "games", "series", "changes"};
+    for (unsigned i = 0; i < std::size(kMembers); ++i) {
+      if (key == kMembers[i]) return 1u << i;
+    }
+    return 0;
+  }
+
+  // The format's mark and its version, wherever they stand in the
+  // outermost object; at_ is left where it was.
+  void CheckFormat() {
+    const size_t start = at_;
+    const Value* format = nullptr;
+    const Value* version = nullptr;
+    ++at_;
+    while (Peek().Kind != Value::Type::EndObject) {
+      const std::string_view key = TextOf(Take());
+      if (key == "format") format = &Peek();
+      if (key == "version") version = &Peek();
+      Skip();
+    }
+    if (format == nullptr || format->Kind != Value::Type::Text || TextOf(*format) != kHistoryMark) {
+      Fail("it is no history of OF-STATS");
+    }
+    if (version == nullptr) Fail("version is missing");
+    at_ = static_cast<size_t>(version - list_.Values.data());
+    const int64_t number = Whole("its version", 1, std::numeric_limits<int64_t>::max());
+    if (number > kHistoryFormat) {
+      Fail("it is of a newer format, " + std::to_string(number) + ", than this OF-STATS reads");
+    }
+    at_ = start;
+  }
+
+  // Steps over one value, with all it holds.
+  void Skip() {
+    int depth = 0;
+    do {
+      const Value::Type kind = Take().Kind;
+      if (kind == Value::Type::BeginObject || kind == Value::Type::BeginArray) ++depth;
+      if (kind == Value::Type::EndObject || kind == Value::Type::EndArray) --depth;
+    } while (depth > 0);
+  }
+
+  void Begin(const char* what) {
+    if (Take().Kind != Value::Type::BeginArray) Fail(std::string(what) + " is no list");
+  }
+  void End(const char* what) {
+    if (Take().Kind != Value::Type::EndArray) Fail(std::string(what) + " holds too many entries");
+  }
+
+  // Reads each entry of the list `what` with `read`.
+  template <typename Read>
+  void ForEach(const char* what, size_t most, Read&& read) {
+    Begin(what);
+    for (size_t count = 0; Peek().Kind != Value::Type::EndArray; ++count) {
+      if (count == most) Fail(std::string(what) + " holds too many entries");
+      read();
+    }
+    ++at_;
+  }
+
+  bool IsNull() const { return Peek().Kind == Value::Type::Null; }
+
+  std::string Text(const char* what) {
+    const Value& value = Take();
+    if (value.Kind != Value::Type::Text) Fail(std::string(what) + " is no text");
+    if (value.TextSize > kLongestText) Fail(std::string(what) + " is too long");
+    std::string text(TextOf(value));
+    // No control character is ever published, whoever wrote the file.
+    for (char& c : text) {
+      if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F') c = '?';
+    }
+    return text;
+  }
+
+  std::optional<std::string> OptionalText(const char* what) {
+    if (IsNull()) return ++at_, std::nullopt;
+    return Text(what);
+  }
+
+  int64_t Whole(const char* what, int64_t least, int64_t most) {
+    const Value& value = Take();
+    if (value.Kind == Value::Type::Huge) Fail(std::string(what) + " is out of range");
+    if (value.Kind != Value::Type::Whole) Fail(std::string(what) + " is no whole number");
+    if (value.WholeNumber < least || value.WholeNumber > most) {
+      Fail(std::string(what) + " is out of range");
+    }
+    return value.WholeNumber;
+  }
+
+  // A whole number of 1 to `most`, or null for 0.
+  int64_t OptionalWhole(const char* what, int64_t most) {
+    if (IsNull()) return ++at_, 0;
+    return Whole(what, 1, most);
+  }
+
+  // A number of the records; null stands for a value that is no finite
+  // number.
+  float Number(const char* what) {
+    const Value& value = Take();
+    if (value.Kind == Value::Type::Null) return std::numeric_limits<float>::quiet_NaN();
+    if (value.Kind != Value::Type::Whole && value.Kind != Value::Type::Huge &&
+        value.Kind != Value::Type::Decimal) {
+      Fail(std::string(what) + " is no number");
+    }
+    if (!std::isfinite(value.Number) || std::fabs(value.Number) > FLT_MAX) {
+      Fail(std::string(what) + " is out of range");
+    }
+    return static_cast<float>(value.Number);
+  }
+
+  bool Flag(const char* what) {
+    const Value::Type kind = Take().Kind;
+    if (kind != Value::Type::True && kind != Value::Type::False) {
+      Fail(std::string(what) + " is no true or false");
+    }
+    return kind == Value::Type::True;
+  }
+
+  StateClass ClassOf() {
+    if (IsNull()) return ++at_, StateClass::None;
+    const std::string text = Text("a game's class");
+    for (StateClass stateClass :
+         {StateClass::NeedsPlayers, StateClass::Active, StateClass::Finished}) {
+      if (ToJson(stateClass) == text) return stateClass;
+    }
+    Fail("a game's class is unknown");
+  }
+
+  SlotStatus StatusOf() {
+    const std::string text = Text("a slot's status");
+    for (SlotStatus status : {SlotStatus::Joined, SlotStatus::Leading, SlotStatus::Losing,
+                              SlotStatus::Playing, SlotStatus::Won, SlotStatus::Dead}) {
+      if (text == StatusName(status)) return status;
+    }
+    Fail("a slot's status is unknown");
+  }
+
+  GameFacts Game() {
+    GameFacts game;
+    Begin("a game");
+    game.Number = static_cast<int>(Whole("a game's number", 1, 50));
+    game.Visibility = Flag("a game's hidden") ? GameVisibility::Hidden : GameVisibility::Known;
+    game.Class = ClassOf();
+    ForEach("a game's slots", static_cast<size_t>(kSlotCount), [&] {
+      SlotFacts slot;
+      Begin("a slot");
+      slot.Slot = static_cast<int>(Whole("a slot's number", 1, kSlotCount));
+      slot.Name = OptionalText("a slot's name");
+      slot.Status = StatusOf();
+      End("a slot");
+      game.Slots.push_back(std::move(slot));
+    });
+    End("a game");
+    return game;
+  }
+
+  PlayerSeries Series() {
+    PlayerSeries series;
+    Begin("a series");
+    series.Name = Text("a series' name");
+    EachEntry(Text("a series' places"), "a series' places", [&](std::string_view entry) {
+      series.Places.push_back(entry == "-" ? std::nullopt
+                                           : std::optional<size_t>(static_cast<size_t>(
+                                                 WholeEntry(entry, "a series' place", 1000))));
+    });
+    EachEntry(Text("a series' ranks"), "a series' ranks", [&](std::string_view entry) {
+      series.Ranks.emplace_back(entry == "-" ? std::numeric_limits<float>::quiet_NaN()
+                                             : NumberEntry(entry, "a series' rank"));
+    });
+    End("a series");
+    return series;
+  }
+
+  // Reads each entry of a series' text with `read`: none in an empty text.
+  template <typename Read>
+  void EachEntry(std::string_view text, const char* what, Read&& read) {
+    if (text.empty()) return;
+    for (size_t count = 1, start = 0;; ++count) {
+      if (count > kSeriesRuns) Fail(std::string(what) + " holds too many entries");
+      const size_t end = std::min(text.find(' ', start), text.size());
+      read(text.substr(start, end - start));
+      if (end == text.size()) return;
+      start = end + 1;
+    }
+  }
+
+  int64_t WholeEntry(std::string_view entry, const char* what, int64_t most) const {
+    int64_t number = 0;
+    const std::from_chars_result read =
+        std::from_chars(entry.data(), entry.data() + entry.size(), number);
+    if (read.ec == std::errc::result_out_of_range) Fail(std::string(what) + " is out of range");
+    if (entry.empty() || read.ec != std::errc{} || read.ptr != entry.data() + entry.size()) {
+      Fail(std::string(what) + " is no whole number");
+    }
+    if (number < 1 || number > most) Fail(std::string(what) + " is out of range");
+    return number;
+  }
+
+  float NumberEntry(std::string_view entry, const char* what) const {
+    double number = 0;
+    const std::from_chars_result read =
+        std::from_chars(entry.data(), entry.data() + entry.size(), number);
+    if (read.ec == std::errc::result_out_of_range) Fail(std::string(what) + " is out of range");
+    if (entry.empty() || read.ec != std::errc{} || read.ptr != entry.data() + entry.size()) {
+      Fail(std::string(what) + " is no number");
+    }
+    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
+      Fail(std::string(what) + " is out of range");
+    }
+    return static_cast<float>(number);
+  }
+
+  ChangeKind KindOf() {
+    const std::string text = Text("a change's kind");
+    if (const std::optional<ChangeKind> kind = ChangeKindNamed(text)) return *kind;
+    Fail("a change's kind is unknown");
+  }
+
+  RecordedChange ChangeOf() {
+    RecordedChange recorded;
+    Change& change = recorded.What;
+    Begin("a change");
+    recorded.RunTime = Text("a change's run");
+    change.Kind = KindOf();
+    change.Game = static_cast<int>(OptionalWhole("a change's game", 50));
+    change.HiddenGame = Flag("a change's hiddenGame");
+    change.Slot = static_cast<int>(OptionalWhole("a change's slot", kSlotCount));
+    change.Player = OptionalText("a change's player");
+    ForEach("a change's winners", kMostWinners,
+            [&] { change.Winners.push_back(Text("a change's winner")); });
+    change.Team = Flag("a change's team");
+    change.PlaceBefore = static_cast<size_t>(OptionalWhole("a change's placeBefore", 1000));
+    change.PlaceNow = static_cast<size_t>(OptionalWhole("a change's placeNow", 1000));
+    if (IsNull()) {
+      ++at_;
+    } else {
+      change.RankBefore = Number("a change's rankBefore");
+    }
+    if (IsNull()) {
+      ++at_;
+    } else {
+      change.RankNow = Number("a change's rankNow");
+    }
+    End("a change");
+    return recorded;
+  }
+
+  const std::string& name_;
+  const ValueList& list_;
+  size_t at_ = 0;
+};
+
+}  // namespace
+
+RunHistory ReadHistory(std::string_view bytes, const std::string& name) {
+  if (bytes.size() > kLongestHistory) FailReading(name, "it is larger than a history can be");
+  ValueList list;
+  // A history has about one value in 16 bytes, and somewhat fewer bytes
+  // of texts than of the file.
+  list.Values.reserve(std::min(bytes.size() / 16, kMostValues));
+  list.Texts.reserve(bytes.size());
+  ValueListBuilder builder(list);
+  bool whole = false;
+  try {
+    whole = Json::sax_parse(bytes.begin(), bytes.end(), &builder);
+  } catch (const Json::exception&) {
+    FailReading(name, "it is damaged");
+  }
+  if (list.TooDeep) FailReading(name, "it is no history of OF-STATS");
+  if (list.TooMany) FailReading(name, "it holds more than a history can");
+  if (!whole) FailReading(name, "it is damaged or cut short: no whole JSON document");
+  return HistoryReader(name, list).Read();
+}
+
+}  // namespace ofstats
