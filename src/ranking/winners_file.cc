@@ -5,9 +5,11 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 #include "common/error_stop.h"
 #include "common/text_value.h"
@@ -570,10 +572,7 @@ class PartsShared {
   static constexpr uint64_t kAtNextPart = UINT64_MAX - 1;
   static constexpr uint64_t kNoneBeforeTheEnd = UINT64_MAX - 2;
 
-  explicit PartsShared(size_t parts)
-      : last_(parts), lineEnds_(new std::atomic<uint64_t>[parts]), parts_(parts) {
-    for (size_t i = 0; i < parts; ++i) lineEnds_[i].store(kUnknown);
-  }
+  explicit PartsShared(size_t parts) : last_(parts), lineEnds_(parts, kUnknown) {}
 
   bool Needed(size_t part) const { return part <= last_.load(std::memory_order_relaxed); }
   // Part `part` found every name: the parts after it are not needed.
@@ -585,12 +584,16 @@ class PartsShared {
   // The carriage return before part `part`'s first line is at byte `at`,
   // or (kAtNextPart) it is the next part's, or (kNoneBeforeTheEnd) there is
   // none before the file's end.
-  void SetFirstLineEnd(size_t part, uint64_t at) { lineEnds_[part].store(at); }
+  void SetFirstLineEnd(size_t part, uint64_t at) {
+    const std::lock_guard<std::mutex> hold(lineEndsLock_);
+    lineEnds_[part] = at;
+  }
   // Where the line that runs into part `part` ends: a byte, kUnknown, or
   // kNoneBeforeTheEnd.
   uint64_t LineEndFrom(size_t part) const {
-    for (; part < parts_; ++part) {
-      const uint64_t at = lineEnds_[part].load();
+    const std::lock_guard<std::mutex> hold(lineEndsLock_);
+    for (; part < lineEnds_.size(); ++part) {
+      const uint64_t at = lineEnds_[part];
       if (at != kAtNextPart) return at;
     }
     return kUnknown;
@@ -598,8 +601,11 @@ class PartsShared {
 
  private:
   std::atomic<size_t> last_;
-  std::unique_ptr<std::atomic<uint64_t>[]> lineEnds_;
-  size_t parts_;
+  // The byte offsets are 64-bit, which a 32-bit Arm of the ARMv6 boards has
+  // no atomic instructions for; a lock guards them instead (they are looked
+  // at once a buffer of a part, not once a byte).
+  mutable std::mutex lineEndsLock_;
+  std::vector<uint64_t> lineEnds_;
 };
 
 // Reads part `index` of `file` into its scans, `readBytes` at a time.
