@@ -62,8 +62,8 @@ constexpr std::string_view kUsage =
     "A relative FILE is taken from the game directory; its folder must exist.\n"
     "No FILE may be a file of the game (ORB.EXE, ORB01.DAT to ORB50.DAT,\n"
     "WINNERS.ORB, OF-STATS, OF-STATS.lock) or the file of another option.\n"
-    "The web page and the data replace their files only when the whole run\n"
-    "succeeds, together with the report.\n"
+    "Every FILE is replaced only when the whole run succeeds, together with\n"
+    "the report and the other files, in one step.\n"
     "Exit status: 0 when done (also outside a game directory), 1 on an error,\n"
     "2 when the command line is wrong.\n";
 
