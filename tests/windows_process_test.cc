@@ -34,6 +34,22 @@ HANDLE InheritableFile(const std::string& path) {
 
 // Runs the program with `arguments` in the directory `workDir`; its standard
 // output and error go to files in a scratch directory of their own.
+// Starts `program` as CreateProcessW does. Wine, when its server is busy
+// (many processes starting at once on a loaded machine), now and then
+// refuses a start with ERROR_INTERNAL_ERROR, which says nothing of the
+// program: such a start is tried again, a few times.
+BOOL StartProgram(const std::wstring& program, std::wstring& commandLine, DWORD flags,
+                  const std::wstring& directory, STARTUPINFOW& startup,
+                  PROCESS_INFORMATION& process) {
+  for (int attempt = 1;; ++attempt) {
+    if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE, flags,
+                         nullptr, directory.c_str(), &startup, &process)) {
+      return TRUE;
+    }
+    if (::GetLastError() != ERROR_INTERNAL_ERROR || attempt == 5) return FALSE;
+  }
+}
+
 ProcessResult RunProgram(const std::string& workDir, const std::vector<std::string>& arguments) {
   ScratchDirectory captures;
   ProcessResult result;
@@ -59,8 +75,7 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
   PROCESS_INFORMATION process{};
   const std::wstring directory = fs::path(workDir).wstring();
   const BOOL started =
-      ::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                       CREATE_NO_WINDOW, nullptr, directory.c_str(), &startup, &process);
+      StartProgram(program, commandLine, CREATE_NO_WINDOW, directory, startup, process);
   ::CloseHandle(out);
   ::CloseHandle(err);
   if (!started) {
@@ -171,9 +186,8 @@ class RunsTogether {
       startup.dwFlags = STARTF_USESTDHANDLES;
       startup.hStdError = err;
       PROCESS_INFORMATION process{};
-      if (::CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, TRUE,
-                           CREATE_NO_WINDOW | CREATE_SUSPENDED, nullptr, directory.c_str(),
-                           &startup, &process)) {
+      if (StartProgram(program, commandLine, CREATE_NO_WINDOW | CREATE_SUSPENDED, directory,
+                       startup, process)) {
         processes_.push_back(process);
       } else {
         ADD_FAILURE() << "CreateProcessW failed with error " << ::GetLastError();
