@@ -19,4 +19,12 @@ int CurrentProcessor();
 // when there is no other, when `processor` is -1 or when the system cannot.
 void LeaveProcessor(int processor);
 
+// Whether the processor, and the system for it, runs the instructions of
+// the fastest search of the winners file's line ends on x86-64: AVX2,
+// carry-less multiplication, POPCNT and BMI1. Asks the processor nothing
+// itself where the C library has asked it already at the program's start
+// (a question to the processor can cost a trip to the hypervisor). False on
+// every other processor.
+bool RunsAvx2Search();
+
 }  // namespace ofstats

@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/processors.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define OF_STATS_SSE2 1
@@ -117,11 +119,7 @@ struct Avx2Blocks {
   }
 };
 
-bool CanRunAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") &&
-         __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-}
+bool CanRunAvx2() { return RunsAvx2Search(); }
 #endif
 
 // Writes `base` plus the place of each bit set in `bits`, lowest first, to
