@@ -2,7 +2,15 @@
 #include "platform/processors.h"
 
 #if defined(__x86_64__) && defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
+// The header is written for C: its functions return _Bool, which Clang's
+// C++ does not know (GCC's takes it as bool).
+#if defined(__clang__)
+#define _Bool bool
+#endif
 #include <sys/platform/x86.h>
+#if defined(__clang__)
+#undef _Bool
+#endif
 #define OF_STATS_LIBC_FEATURES 1
 #endif
 
