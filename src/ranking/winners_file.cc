@@ -723,8 +723,10 @@ void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, const Par
 
 // Where the parts of a file of `size` bytes begin: the first at 0. A part
 // after the first is matched for both parities (every line looked at, or
-// its pairs matched twice), so the first, which measured best so, is given
-// half as much again as each of the others.
+// its pairs matched twice), so the first is given a quarter as much again
+// as each of the others: with the parts' threads started at once, that
+// measured best on two processors and on four (half as much again left the
+// first part, read on the starting thread, the last to end).
 std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& reading) {
   std::vector<uint64_t> beginnings = {0};
   if (reading.PartBytes != 0) {
@@ -736,10 +738,13 @@ std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& readin
   const uint64_t least = std::max<uint64_t>(reading.LeastPartBytes, 1);
   const uint64_t parts = std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
   if (parts == 1) return beginnings;
-  // In halves of a part: three for the first, two for each other.
-  const uint64_t half = size / (2 * parts + 1);
-  beginnings.push_back(3 * half);
-  while (beginnings.size() < parts) beginnings.push_back(beginnings.back() + 2 * half);
+  // In quarters of a part: five for the first, four for each other. A file
+  // too small to give each part a byte (only where the least part's bytes
+  // are set below a quarter's) is read in one.
+  const uint64_t quarter = size / (4 * parts + 1);
+  if (quarter == 0) return beginnings;
+  beginnings.push_back(5 * quarter);
+  while (beginnings.size() < parts) beginnings.push_back(beginnings.back() + 4 * quarter);
   return beginnings;
 }
 
