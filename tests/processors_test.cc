@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
 #include <thread>
 
 namespace ofstats {
@@ -27,6 +28,33 @@ TEST(ProcessorsTest, AThreadThatLeavesItsProcessorRunsOnAnother) {
 TEST(ProcessorsTest, LeavingAProcessorChangesOnlyTheThreadThatLeaves) {
   const size_t allowed = AllowedProcessors();
   std::thread([] { LeaveProcessor(CurrentProcessor()); }).join();
+  EXPECT_EQ(AllowedProcessors(), allowed);
+}
+
+TEST(ProcessorsTest, AThreadKeptOffItsCreatorsProcessorRunsOnAnother) {
+  std::promise<void> kept;
+  std::shared_future<void> keptNow = kept.get_future().share();
+  int after = -1;
+  std::thread thread([&after, keptNow] {
+    keptNow.wait();
+    after = CurrentProcessor();
+  });
+  const size_t allowed = AllowedProcessors();
+  const int here = CurrentProcessor();
+  const bool moved = KeepThreadOffProcessor(thread.native_handle(), here);
+  kept.set_value();
+  thread.join();
+  // The creator's own processors stay as they were.
+  EXPECT_EQ(AllowedProcessors(), allowed);
+  if (!moved) GTEST_SKIP() << "one processor, none told, or a system that moves no other thread";
+  EXPECT_NE(after, here);
+}
+
+TEST(ProcessorsTest, KeepingAThreadOffNoProcessorDoesNothing) {
+  const size_t allowed = AllowedProcessors();
+  std::thread thread([] {});
+  EXPECT_FALSE(KeepThreadOffProcessor(thread.native_handle(), -1));
+  thread.join();
   EXPECT_EQ(AllowedProcessors(), allowed);
 }
 
