@@ -1,16 +1,12 @@
 // What the processor runs, for the Linux and the Windows builds alike.
 #include "platform/processors.h"
 
-#if defined(__x86_64__) && defined(__GLIBC__) && __has_include(<sys/platform/x86.h>)
-// The header is written for C: its functions return _Bool, which Clang's
-// C++ does not know (GCC's takes it as bool).
-#if defined(__clang__)
-#define _Bool bool
-#endif
+// The C library's header is written for C: its functions return _Bool,
+// which GCC's C++ takes as bool and Clang's does not know, so a Clang build
+// (the sanitizers' and the fuzz targets') asks the processor itself.
+#if defined(__x86_64__) && defined(__GLIBC__) && !defined(__clang__) && \
+    __has_include(<sys/platform/x86.h>)
 #include <sys/platform/x86.h>
-#if defined(__clang__)
-#undef _Bool
-#endif
 #define OF_STATS_LIBC_FEATURES 1
 #endif
 
