@@ -829,5 +829,8 @@ TEST(SlowProcessTest, AWinnersFileAppendedPastTheWaitingIsAnErrorStop) {
   EXPECT_EQ(dir.Listing(), listing);
 }
 
+// Sources compiled after this one in the same unit do not see the macro.
+#undef SKIP_UNLESS_RENAMES_CAN_BE_SLOWED
+
 }  // namespace
 }  // namespace ofstats
