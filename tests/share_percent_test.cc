@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/float_limits.h"
+
 namespace ofstats {
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
+using testing::kInf;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kSmallest = std::numeric_limits<float>::denorm_min();
 constexpr uint32_t kQuietNaNBits = 0x7FC00000;
