@@ -3,7 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <future>
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace ofstats {
@@ -32,17 +33,25 @@ TEST(ProcessorsTest, LeavingAProcessorChangesOnlyTheThreadThatLeaves) {
 }
 
 TEST(ProcessorsTest, AThreadKeptOffItsCreatorsProcessorRunsOnAnother) {
-  std::promise<void> kept;
-  std::shared_future<void> keptNow = kept.get_future().share();
+  // The thread waits until it has been kept off (with a lock and a
+  // condition: the ARMv6 boards' C++ library has no std::promise).
+  std::mutex lock;
+  std::condition_variable keptNow;
+  bool kept = false;
   int after = -1;
-  std::thread thread([&after, keptNow] {
-    keptNow.wait();
+  std::thread thread([&] {
+    std::unique_lock<std::mutex> waiting(lock);
+    keptNow.wait(waiting, [&] { return kept; });
     after = CurrentProcessor();
   });
   const size_t allowed = AllowedProcessors();
   const int here = CurrentProcessor();
   const bool moved = KeepThreadOffProcessor(thread.native_handle(), here);
-  kept.set_value();
+  {
+    const std::lock_guard<std::mutex> keeping(lock);
+    kept = true;
+  }
+  keptNow.notify_one();
   thread.join();
   // The creator's own processors stay as they were.
   EXPECT_EQ(AllowedProcessors(), allowed);
