@@ -5,7 +5,9 @@
 #   step_aside NAME COMMAND...
 #                          starts COMMAND in the background, its output
 #                          kept in build-logs/ (STEPS_LOG_DIR); the steps
-#                          started so are independent of each other
+#                          started so are independent of each other. With
+#                          STEPS_AT_ONCE=N set, at most N run at a time: a
+#                          step waits to start until one of them has ended
 #   steps_join             waits for the steps started aside, then notes
 #                          each one's time and failure as `step` does,
 #                          showing the whole log of each that failed
@@ -40,6 +42,9 @@ step() {
 step_aside() {
   local name=$1
   shift
+  if [ -n "${STEPS_AT_ONCE:-}" ]; then
+    while [ "$(jobs -rp | wc -l)" -ge "$STEPS_AT_ONCE" ]; do wait -n || true; done
+  fi
   mkdir -p "$steps_log_dir"
   local log
   log="$steps_log_dir/$(tr -cs 'A-Za-z0-9' - <<<"$name" | sed 's/^-*//; s/-*$//').log"

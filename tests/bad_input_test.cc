@@ -11,6 +11,7 @@
 #include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
+#include "support/report_text.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 
@@ -19,17 +20,14 @@ namespace {
 
 using testing::FakeClock;
 using testing::GameFileBuilder;
+using testing::kClosingLine;
+using testing::kErrorMark;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
 
 constexpr int kLines = 123;
-// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark =
-    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
-    "Error: ";
-const std::string kEarlierReport("earlier report\r\n\xCD\x00\xFF\r\n", 21);
-const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
+const std::string kReportBeforeBadInput("earlier report\r\n\xCD\x00\xFF\r\n", 21);
 
 // The line numbers of a game file (1-based).
 int NameLine(int slot) { return 3 + 6 * (slot - 1); }
@@ -61,7 +59,7 @@ class BadInputTest : public ::testing::Test {
   void SetUp() override {
     dir_.WriteFile("ORB.EXE", "");
     dir_.WriteFile("WINNERS.ORB", "7\r\nZorro\r\n");
-    dir_.WriteFile(kReportName, kEarlierReport);
+    dir_.WriteFile(kReportName, kReportBeforeBadInput);
   }
 
   RunRecord RunWith(const std::string& gameFile) {
@@ -83,7 +81,7 @@ class BadInputTest : public ::testing::Test {
     EXPECT_NE(outcome.Errors.find("ORB02.DAT, line " + std::to_string(line) + ":"),
               std::string::npos)
         << outcome.Errors;
-    EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+    EXPECT_EQ(dir_.ReadFile(kReportName), kReportBeforeBadInput);
     EXPECT_EQ(dir_.Listing(), listingBefore_);
   }
 
@@ -159,16 +157,16 @@ TEST_F(BadInputTest, AFileOfEmptyLinesIsAGameOfSixNamelessPlayers) {
   EXPECT_NE(report.find("\r\n02  N  K  1"), std::string::npos);
 }
 
-struct OwnerCase {
+struct OwnerTextCase {
   const char* Text;
   bool Valid;
 };
 
-void PrintTo(const OwnerCase& c, std::ostream* out) {
+void PrintTo(const OwnerTextCase& c, std::ostream* out) {
   *out << "owner \"" << c.Text << "\"" << (c.Valid ? ", valid" : ", invalid");
 }
 
-class OwnerLineTest : public BadInputTest, public ::testing::WithParamInterface<OwnerCase> {};
+class OwnerLineTest : public BadInputTest, public ::testing::WithParamInterface<OwnerTextCase> {};
 
 TEST_P(OwnerLineTest, IsASlotNumberOrStopsTheRun) {
   const int country = 17;
@@ -185,17 +183,18 @@ TEST_P(OwnerLineTest, IsASlotNumberOrStopsTheRun) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Values, OwnerLineTest,
-                         ::testing::Values(OwnerCase{"7", false}, OwnerCase{"-1", false},
-                                           OwnerCase{"6.5", true}, OwnerCase{"7.5", false},
-                                           OwnerCase{"-0.5", true}, OwnerCase{"-0.6", false},
-                                           OwnerCase{"nan", true}, OwnerCase{"1e40", false},
-                                           OwnerCase{"1e999", false}, OwnerCase{"-1e999", false},
-                                           OwnerCase{"1e-999", true},
-                                           OwnerCase{"4294967302", false}, OwnerCase{" 6 ", true}),
-                         [](const ::testing::TestParamInfo<OwnerCase>& param) {
-                           return "Case" + std::to_string(param.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Values, OwnerLineTest,
+    ::testing::Values(OwnerTextCase{"7", false}, OwnerTextCase{"-1", false},
+                      OwnerTextCase{"6.5", true}, OwnerTextCase{"7.5", false},
+                      OwnerTextCase{"-0.5", true}, OwnerTextCase{"-0.6", false},
+                      OwnerTextCase{"nan", true}, OwnerTextCase{"1e40", false},
+                      OwnerTextCase{"1e999", false}, OwnerTextCase{"-1e999", false},
+                      OwnerTextCase{"1e-999", true}, OwnerTextCase{"4294967302", false},
+                      OwnerTextCase{" 6 ", true}),
+    [](const ::testing::TestParamInfo<OwnerTextCase>& param) {
+      return "Case" + std::to_string(param.index);
+    });
 
 TEST_F(BadInputTest, NulBytesInNamesAndNumbersAreTakenAsTheyStand) {
   std::vector<std::string> lines = GameLines();

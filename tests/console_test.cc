@@ -151,15 +151,15 @@ TEST(ConsoleTest, ClearsTheScreenOnlyOnASmartTerminal) {
 
 // The reading phase's message, after the phase mark: with it 33 characters,
 // 37 bytes in UTF-8.
-constexpr std::string_view kMessage = "Processing ORBxx.DAT files:  ";
+constexpr std::string_view kProcessingPhase = "Processing ORBxx.DAT files:  ";
 
 TEST(ProgressTest, WrapsPastColumn75UnderTheFirstItem) {
-  ASSERT_EQ(kMessage.size(), 29u);
+  ASSERT_EQ(kProcessingPhase.size(), 29u);
   StringSink sink;
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
   Progress progress(console, clock, false);
-  progress.Start(kMessage);
+  progress.Start(kProcessingPhase);
   EXPECT_EQ(console.Column(), 34u);
   // Items of three characters with their blank: after 14 of them the column
   // is 76, so the 15th goes on a new line.
@@ -183,7 +183,7 @@ TEST(ProgressTest, AColumnOfExactly75DoesNotWrap) {
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
   Progress progress(console, clock, false);
-  progress.Start(kMessage);
+  progress.Start(kProcessingPhase);
   const std::string fill(40, 'x');  // 34 + 41 = 75
   progress.ShowItem(fill);
   ASSERT_EQ(console.Column(), 75u);
@@ -199,7 +199,7 @@ TEST(ProgressTest, StartingAfterAnOpenLineLeavesOneEmptyLine) {
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200);
   Progress progress(console, clock, false);
-  progress.Start(kMessage);
+  progress.Start(kProcessingPhase);
   progress.ShowItem("01");
   progress.StartAfterOpenLine("Generating the GAMES table:  ");
   EXPECT_EQ(sink.text,
@@ -214,7 +214,7 @@ TEST(ProgressTest, PacedItemsWaitForTheNextClockSecond) {
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200.25);
   Progress progress(console, clock, false);
-  progress.Start(kMessage);
+  progress.Start(kProcessingPhase);
   progress.ShowPacedItem("01");
   EXPECT_GT(clock.Sleeps(), 0);
   EXPECT_EQ(clock.Read().TimeText, "12:00:01");
@@ -230,8 +230,8 @@ TEST(ProgressTest, QuietShowsNothingAndNeverWaits) {
   Console console(sink);
   FakeClock clock(6, 15, 2026, 43200.25);
   Progress progress(console, clock, true);
-  progress.Start(kMessage);
-  progress.StartAfterOpenLine(kMessage);
+  progress.Start(kProcessingPhase);
+  progress.StartAfterOpenLine(kProcessingPhase);
   for (int i = 0; i < 30; ++i) {
     progress.ShowItem("01");
     progress.ShowPacedItem("02");

@@ -21,6 +21,7 @@
 #include "run/run.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
+#include "support/report_text.h"
 #include "support/scratch_directory.h"
 #include "support/string_sink.h"
 #include "support/whole_run.h"
@@ -32,16 +33,12 @@ namespace {
 
 using testing::FakeClock;
 using testing::GameFileOf;
+using testing::kErrorMark;
 using testing::RunRecord;
 using testing::RunWhole;
 using testing::ScratchDirectory;
 
-// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-const std::string kErrorMark =
-    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
-    "Error: ";
-const std::string kEarlierReport("an earlier report\r\n\xB3\x00\r\n", 22);
-const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
+const std::string kReportBeforeFaults("an earlier report\r\n\xB3\x00\r\n", 22);
 
 // The injected system calls. They are plain functions, so what they do is
 // set here, before each run.
@@ -104,7 +101,7 @@ class FaultInjectionTest : public ::testing::Test {
     dir_.WriteFile("ORB02.DAT", GameFileOf({"Zorro", "Anna Bell", "Kestrel"}));
     dir_.WriteFile("ORB09.DAT", GameFileOf({"Raven", "Zorro"}));
     dir_.WriteFile("WINNERS.ORB", "3\r\nZorro\r\n");
-    dir_.WriteFile(kReportName, kEarlierReport);
+    dir_.WriteFile(kReportName, kReportBeforeFaults);
     listing_ = dir_.Listing();
   }
 
@@ -137,7 +134,7 @@ class FaultInjectionTest : public ::testing::Test {
     EXPECT_EQ(outcome.Errors.substr(0, kErrorMark.size()), kErrorMark) << outcome.Errors;
     EXPECT_EQ(outcome.Errors.find('\n'), outcome.Errors.size() - 1) << outcome.Errors;
     EXPECT_NE(outcome.Errors.find(words), std::string::npos) << outcome.Errors;
-    EXPECT_EQ(dir_.ReadFile(kReportName), kEarlierReport);
+    EXPECT_EQ(dir_.ReadFile(kReportName), kReportBeforeFaults);
     EXPECT_EQ(dir_.Listing(), listing_);
   }
 

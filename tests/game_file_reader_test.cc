@@ -32,7 +32,7 @@ using testing::ScratchDirectory;
 FakeClock NoonClock() { return FakeClock(6, 15, 2024, 12 * 3600.0); }
 
 // The progress message as the console shows it (UTF-8).
-const std::string kMessage = "\u2550\u2550> Processing ORBxx.DAT files:  ";
+const std::string kProcessingLine = "\u2550\u2550> Processing ORBxx.DAT files:  ";
 
 struct ReadResult {
   GameRow row;
@@ -284,13 +284,13 @@ TEST(GameFileReaderTest, RoundsTheDaysSinceTheLastTurnHalfUp) {
   }
 }
 
-struct OwnerCase {
+struct OwnerRoundingCase {
   std::string owner;
   int slot;  // the slot that owns the country, 0 for none
 };
 
 TEST(GameFileReaderTest, RoundsTheOwnerHalfToEven) {
-  const std::vector<OwnerCase> cases = {
+  const std::vector<OwnerRoundingCase> cases = {
       {"6.5", 6},
       {"0.5", 0},
       {"1.5", 2},
@@ -307,7 +307,7 @@ TEST(GameFileReaderTest, RoundsTheOwnerHalfToEven) {
       {"nan", 0},
       {"inf", 0},
   };
-  for (const OwnerCase& c : cases) {
+  for (const OwnerRoundingCase& c : cases) {
     SCOPED_TRACE("owner \"" + c.owner + "\"");
     GameFileBuilder game;
     game.Own(20, "9", c.owner);
@@ -443,7 +443,7 @@ TEST(GameFileReaderTest, ReadsOnlyTheGamesThatExist) {
   all.Write(3, GameWithPlayer("Ann", "4"));
   all.Write(12, GameWithPlayer("Bob", "36"));
   all.Read(RunOptions{});
-  EXPECT_EQ(all.sink.text, kMessage + "3 12 ");
+  EXPECT_EQ(all.sink.text, kProcessingLine + "3 12 ");
   EXPECT_EQ(all.handled, (std::vector<int>{3, 12}));
   EXPECT_EQ(all.PresentRows(), (std::vector<int>{3, 12}));
   EXPECT_EQ(all.statesSeen[3], "4");
@@ -465,8 +465,8 @@ TEST(GameFileReaderTest, WrapsTheProgressOfFiftyGamesUnderTheFirstNumber) {
   for (int g = 1; g <= kGameCount; ++g) all.Write(g, GameWithPlayer("P" + std::to_string(g)));
   all.Read(RunOptions{});
   const std::string indent(33, ' ');
-  EXPECT_EQ(all.sink.text, kMessage + Numbers(1, 17) + "\n" + indent + Numbers(18, 31) + "\n" +
-                               indent + Numbers(32, 45) + "\n" + indent + Numbers(46, 50));
+  EXPECT_EQ(all.sink.text, kProcessingLine + Numbers(1, 17) + "\n" + indent + Numbers(18, 31) +
+                               "\n" + indent + Numbers(32, 45) + "\n" + indent + Numbers(46, 50));
   EXPECT_EQ(all.handled.size(), 50u);
   EXPECT_EQ(all.PresentRows().size(), 50u);
 }
@@ -490,7 +490,7 @@ TEST(GameFileReaderTest, FindsAFileNamedInAnotherCaseAndSkipsADirectory) {
   ASSERT_TRUE(std::filesystem::create_directory(all.scratch.PathOf("ORB06.DAT")));
   all.Write(7, GameWithPlayer("Upper"));
   all.Read(RunOptions{});
-  EXPECT_EQ(all.sink.text, kMessage + "5 7 ");
+  EXPECT_EQ(all.sink.text, kProcessingLine + "5 7 ");
   EXPECT_EQ(all.handled, (std::vector<int>{5, 7}));
   EXPECT_EQ(all.slotsSeen[5][1].PlayerName, "Lower");
   EXPECT_TRUE(all.table.Rows[6].GameKind.empty());
@@ -512,7 +512,7 @@ TEST(GameFileReaderTest, AnErrorStopNamesTheFileAsItIsOnDisk) {
     EXPECT_NE(message.find("100 lines"), std::string::npos) << message;
   }
   // The failing game's number was already shown; no later game was read.
-  EXPECT_EQ(all.sink.text, kMessage + "1 2 ");
+  EXPECT_EQ(all.sink.text, kProcessingLine + "1 2 ");
 }
 
 TEST(GameFileReaderTest, SlotsStartEmptyForEveryGame) {

@@ -11,7 +11,7 @@
 namespace ofstats {
 namespace {
 
-struct SlotSetup {
+struct StandingsSlotSetup {
   std::string name = "NONE";
   float armies = 0;
   float countries = 0;
@@ -22,19 +22,20 @@ struct StandingsCase {
   std::string stateCode;
   std::string visibility;
   bool detailed;
-  std::vector<SlotSetup> slots;  // slots 1 to n; the rest are empty
-  std::string votes;             // WinningPlayer as the reader left it
+  std::vector<StandingsSlotSetup> slots;  // slots 1 to n; the rest are empty
+  std::string votes;                      // WinningPlayer as the reader left it
   std::string statusText;
   std::string winningPlayer;
   float armyPercent;
   float countryPercent;
 };
 
-GameSlots MakeSlots(const std::vector<SlotSetup>& setups) {
+GameSlots MakeSlots(const std::vector<StandingsSlotSetup>& setups) {
   GameSlots slots;
   for (int s = 1; s <= kSlotCount; ++s) {
-    SlotSetup setup =
-        static_cast<size_t>(s) <= setups.size() ? setups[static_cast<size_t>(s - 1)] : SlotSetup{};
+    StandingsSlotSetup setup = static_cast<size_t>(s) <= setups.size()
+                                   ? setups[static_cast<size_t>(s - 1)]
+                                   : StandingsSlotSetup{};
     slots[s].PlayerName = setup.name;
     slots[s].Armies = setup.armies;
     slots[s].Countries = setup.countries;
@@ -42,7 +43,7 @@ GameSlots MakeSlots(const std::vector<SlotSetup>& setups) {
   return slots;
 }
 
-const SlotSetup kEmpty{};
+const StandingsSlotSetup kEmpty{};
 
 TEST(GameStandingsTest, DerivesTheStatusTheLeaderAndTheShares) {
   const std::vector<StandingsCase> cases = {

@@ -14,6 +14,7 @@
 #include "support/report_text.h"
 #include "support/string_report_output.h"
 #include "support/string_sink.h"
+#include "support/table_run.h"
 
 using ofstats::testing::StringReportOutput;
 
@@ -23,8 +24,8 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
-
-constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
+using testing::kFourteenHoursFiveNine;
+using testing::TableRun;
 
 using testing::Cp437;
 using testing::Lines;
@@ -222,17 +223,6 @@ std::vector<std::string> LegendLines() {
       Cp437("═══════╧═══════════════════════════════════════════════════════════════════════"),
   };
 }
-
-struct TableRun {
-  std::string report;
-  std::string console;
-  int sleeps;
-  // Whole clock seconds that passed: the pacing waits past the next whole
-  // second for every item. (The wait reads the seconds in single precision,
-  // so now and then it takes a second, short sleep to get there; the count of
-  // sleeps is therefore at least, not exactly, one per item.)
-  int secondsPassed;
-};
 
 TableRun RunGamesTable(const GameTable& table, bool quiet) {
   FakeClock clock(12, 23, 2026, kFourteenHoursFiveNine);

@@ -29,11 +29,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::FakeClock;
+using testing::kFourteenHoursFiveNine;
 using testing::RunRecord;
 using testing::RunWholeOnDisk;
 using testing::ScratchDirectory;
-
-constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
 
 struct GoldenCase {
   std::string name;   // the folder under tests/golden

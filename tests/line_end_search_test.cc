@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "ranking/winners_file.h"
@@ -153,32 +155,37 @@ std::vector<uint64_t> PartSizesFor(const std::string& bytes) {
   return sizes;
 }
 
-TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReadingInPartsSideBySide) {
-  const FileCase& c = GetParam();
+const std::vector<FileCase>& FileCases();
+
+// A file (by its place in FileCases()) and a way of finding line ends.
+class LineEndSearchPartsTest
+    : public ::testing::TestWithParam<std::tuple<size_t, const LineEndSearch*>> {};
+
+TEST_P(LineEndSearchPartsTest, TheWayGivesTheRanksOfThePlainReadingInPartsSideBySide) {
+  const FileCase& c = FileCases()[std::get<0>(GetParam())];
+  const LineEndSearch* search = std::get<1>(GetParam());
   const std::vector<std::string> lines = WinnersLines(c.bytes);
   const std::vector<std::string> names = NamesFor(lines);
   std::vector<float> expected;
   for (const std::string& name : names) expected.push_back(PlainRankOf(lines, name));
   const std::vector<uint64_t> partSizes = PartSizesFor(c.bytes);
-  for (const LineEndSearch* search : SupportedLineEndSearches()) {
-    for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
-      for (uint64_t partBytes : partSizes) {
-        MemoryDirectory directory;
-        directory.Files[kWinnersFileName] = c.bytes;
-        // Reads of a few bytes too, where they are not too many.
-        if (c.bytes.size() < 4000 && partBytes % 3 == 0) directory.ReadPieces = {3, 1, 7, 2, 65};
-        WinnersReading reading{
-            .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
-        if (partBytes % 2 == 0) reading.ReadBytes = 100;
-        // Every other time, each part knows where the next part's first
-        // line starts before it reads.
-        reading.LastPartFirst = partBytes % 4 < 2;
-        WinnersFile winners(directory, names, reading);
-        for (size_t n = 0; n < names.size(); ++n) {
-          ASSERT_EQ(winners.LookUpRank(names[n]), expected[n])
-              << search->Name << ", " << parts << " parts of " << partBytes << ", \""
-              << names[n].substr(0, 40) << '"';
-        }
+  for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
+    for (uint64_t partBytes : partSizes) {
+      MemoryDirectory directory;
+      directory.Files[kWinnersFileName] = c.bytes;
+      // Reads of a few bytes too, where they are not too many.
+      if (c.bytes.size() < 4000 && partBytes % 3 == 0) directory.ReadPieces = {3, 1, 7, 2, 65};
+      WinnersReading reading{
+          .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
+      if (partBytes % 2 == 0) reading.ReadBytes = 100;
+      // Every other time, each part knows where the next part's first
+      // line starts before it reads.
+      reading.LastPartFirst = partBytes % 4 < 2;
+      WinnersFile winners(directory, names, reading);
+      for (size_t n = 0; n < names.size(); ++n) {
+        ASSERT_EQ(winners.LookUpRank(names[n]), expected[n])
+            << search->Name << ", " << parts << " parts of " << partBytes << ", \""
+            << names[n].substr(0, 40) << '"';
       }
     }
   }
@@ -223,37 +230,55 @@ std::string LineEndAcrossTheBufferEdge() {
   return bytes;
 }
 
+// The files every way is held to the plain reading on.
+const std::vector<FileCase>& FileCases() {
+  static const std::vector<FileCase> cases = {
+      FileCase{"empty file", ""},
+      FileCase{"only a line end", "\r\n"},
+      FileCase{"CR LF line ends", "3\r\nMongoose\r\n1\r\nZorro\r\n6\r\nAnna Bell\r\n"},
+      FileCase{"bare CR line ends", "3\rMongoose\r1\rZorro\r6\rAnna Bell\r"},
+      FileCase{"CR and CR LF mixed", "3\rMongoose\r\n1\r\nZorro\r6\r\nAnna Bell\r"},
+      FileCase{"lone line feeds belong to the lines", "1\n2\r\nZo\nrro\r\n\n3\r\nRaven\r\n"},
+      FileCase{"line feeds alone: one line", "3\nZorro\n4\nRaven\n"},
+      FileCase{"last number line without a name", "1\r\nMongoose\r\n5\r\n"},
+      FileCase{"last name line without a line end", "1\r\nZorro\r\n7\r\nDuke Ellis"},
+      FileCase{"duplicates: the first counts",
+               "4\r\nZorro\r\n9\r\nZorro\r\n2\r\nRaven\r\n8\r\nRaven"},
+      FileCase{"empty name lines", "6\r\n\r\n7\r\n\r\n8\r\nZorro\r\n"},
+      FileCase{"every line length", EveryLength()},
+      FileCase{"dense short lines", DenseShortLines(120000, 12345)},
+      FileCase{"a line end across the buffer's edge", LineEndAcrossTheBufferEdge()},
+      FileCase{"a name line longer than the buffer",
+               "5\r\nZorro" + std::string(300000, 'x') + "\r\n6\r\nZorro\r\n8\r\nRaven\r\n"},
+      FileCase{"names as long as a game file's lines may be",
+               "1\r\n" + std::string(4096, 'n') + "\r\n2\r\n" + std::string(4097, 'n') +
+                   "\r\n3\r\n" + std::string(4095, 'n') + "\r\n4\r\n" + std::string(4096, 'm') +
+                   "\r\n"},
+      FileCase{"carriage returns only", std::string(300, '\r')},
+      FileCase{"line feeds after carriage returns only", "\r\n\r\n\n\r\r\n\n\n\r\n"},
+      FileCase{"a number line longer than the buffer",
+               std::string(300000, ' ') + "12\r\nZorro\r\n4\r\nRaven\r\n"},
+      FileCase{"bytes next to a carriage return in each bit",
+               "\x8D"
+               "1\r\n\x0C"
+               "Zorro\x8D\r\n2\x0E\r\n\x8DRaven\r\n"}};
+  return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LineEndSearchFileTest, ::testing::ValuesIn(FileCases()));
+
+// Each file and way a test of its own: reading in parts side by side is the
+// slowest of these tests, and so they run side by side too.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, LineEndSearchFileTest,
-    ::testing::Values(
-        FileCase{"empty file", ""}, FileCase{"only a line end", "\r\n"},
-        FileCase{"CR LF line ends", "3\r\nMongoose\r\n1\r\nZorro\r\n6\r\nAnna Bell\r\n"},
-        FileCase{"bare CR line ends", "3\rMongoose\r1\rZorro\r6\rAnna Bell\r"},
-        FileCase{"CR and CR LF mixed", "3\rMongoose\r\n1\r\nZorro\r6\r\nAnna Bell\r"},
-        FileCase{"lone line feeds belong to the lines", "1\n2\r\nZo\nrro\r\n\n3\r\nRaven\r\n"},
-        FileCase{"line feeds alone: one line", "3\nZorro\n4\nRaven\n"},
-        FileCase{"last number line without a name", "1\r\nMongoose\r\n5\r\n"},
-        FileCase{"last name line without a line end", "1\r\nZorro\r\n7\r\nDuke Ellis"},
-        FileCase{"duplicates: the first counts",
-                 "4\r\nZorro\r\n9\r\nZorro\r\n2\r\nRaven\r\n8\r\nRaven"},
-        FileCase{"empty name lines", "6\r\n\r\n7\r\n\r\n8\r\nZorro\r\n"},
-        FileCase{"every line length", EveryLength()},
-        FileCase{"dense short lines", DenseShortLines(120000, 12345)},
-        FileCase{"a line end across the buffer's edge", LineEndAcrossTheBufferEdge()},
-        FileCase{"a name line longer than the buffer",
-                 "5\r\nZorro" + std::string(300000, 'x') + "\r\n6\r\nZorro\r\n8\r\nRaven\r\n"},
-        FileCase{"names as long as a game file's lines may be",
-                 "1\r\n" + std::string(4096, 'n') + "\r\n2\r\n" + std::string(4097, 'n') +
-                     "\r\n3\r\n" + std::string(4095, 'n') + "\r\n4\r\n" + std::string(4096, 'm') +
-                     "\r\n"},
-        FileCase{"carriage returns only", std::string(300, '\r')},
-        FileCase{"line feeds after carriage returns only", "\r\n\r\n\n\r\r\n\n\n\r\n"},
-        FileCase{"a number line longer than the buffer",
-                 std::string(300000, ' ') + "12\r\nZorro\r\n4\r\nRaven\r\n"},
-        FileCase{"bytes next to a carriage return in each bit",
-                 "\x8D"
-                 "1\r\n\x0C"
-                 "Zorro\x8D\r\n2\x0E\r\n\x8DRaven\r\n"}));
+    Cases, LineEndSearchPartsTest,
+    ::testing::Combine(::testing::Range<size_t>(0, FileCases().size()),
+                       ::testing::ValuesIn(SupportedLineEndSearches())),
+    [](const ::testing::TestParamInfo<LineEndSearchPartsTest::ParamType>& param) {
+      // A test's name takes no "-".
+      std::string way(std::get<1>(param.param)->Name);
+      std::replace(way.begin(), way.end(), '-', '_');
+      return std::to_string(std::get<0>(param.param)) + "_" + way;
+    });
 
 }  // namespace
 }  // namespace ofstats

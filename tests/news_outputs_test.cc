@@ -9,25 +9,19 @@
 #include "publish/news_bulletin.h"
 #include "publish/news_feed.h"
 #include "publish/news_page.h"
+#include "support/changes.h"
 #include "support/report_text.h"
 
 namespace ofstats {
 namespace {
+
+using testing::Moved;
 
 Change Of(ChangeKind kind, int game, const char* player = nullptr) {
   Change change;
   change.Kind = kind;
   change.Game = game;
   if (player != nullptr) change.Player = player;
-  return change;
-}
-
-Change Moved(const char* name, size_t before, size_t now, float rankBefore, float rankNow) {
-  Change change = Of(ChangeKind::PlayerMoved, 0, name);
-  change.PlaceBefore = before;
-  change.PlaceNow = now;
-  change.RankBefore = rankBefore;
-  change.RankNow = rankNow;
   return change;
 }
 

@@ -22,18 +22,18 @@ namespace {
 using testing::FakeSystemFiles;
 using testing::FileCall;
 
-const std::string kReport = "games/OF-STATS";
-const std::string kPage = "games/page.html";
-const std::string kData = "games/data.json";
+const std::string kReportPath = "games/OF-STATS";
+const std::string kPagePath = "games/page.html";
+const std::string kDataPath = "games/data.json";
 
 using Files = std::map<std::string, std::string>;
 
 class OutputSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    files_.Entries[kReport] = {FileKind::Regular, "old report", {}};
-    files_.Entries[kPage] = {FileKind::Regular, "old page", {}};
-    files_.Entries[kData] = {FileKind::Regular, "old data", {}};
+    files_.Entries[kReportPath] = {FileKind::Regular, "old report", {}};
+    files_.Entries[kPagePath] = {FileKind::Regular, "old page", {}};
+    files_.Entries[kDataPath] = {FileKind::Regular, "old data", {}};
   }
 
   // Writes and puts in place the report and, when `all`, the page and the
@@ -72,29 +72,31 @@ class OutputSetTest : public ::testing::Test {
   FakeSystemFiles files_;
 };
 
-const Files kNewFiles = {{kReport, "new report"}, {kPage, "new page"}, {kData, "new data"}};
+const Files kNewFiles = {
+    {kReportPath, "new report"}, {kPagePath, "new page"}, {kDataPath, "new data"}};
 
 TEST_F(OutputSetTest, RenamesEveryFileInOneStepWithTheEarlierVersionsKeptUntilAllAreInPlace) {
   EXPECT_EQ(PutInPlace(), "");
   EXPECT_EQ(Contents(), kNewFiles);
-  const std::vector<std::string> step = {"HoldEndings",
-                                         "Stat " + kReport,
-                                         "CheckWritable " + kReport,
-                                         "RemoveFile " + kReport + ".earlier",
-                                         "Stat " + kPage,
-                                         "CheckWritable " + kPage,
-                                         "RemoveFile " + kPage + ".earlier",
-                                         "Stat " + kData,
-                                         "CheckWritable " + kData,
-                                         "RemoveFile " + kData + ".earlier",
-                                         "KeepBeside " + kReport + " " + kReport + ".earlier",
-                                         "PutInPlace " + kReport,
-                                         "KeepBeside " + kPage + " " + kPage + ".earlier",
-                                         "PutInPlace " + kPage,
-                                         "PutInPlace " + kData,
-                                         "RemoveFile " + kReport + ".earlier",
-                                         "RemoveFile " + kPage + ".earlier",
-                                         "ReleaseEndings"};
+  const std::vector<std::string> step = {
+      "HoldEndings",
+      "Stat " + kReportPath,
+      "CheckWritable " + kReportPath,
+      "RemoveFile " + kReportPath + ".earlier",
+      "Stat " + kPagePath,
+      "CheckWritable " + kPagePath,
+      "RemoveFile " + kPagePath + ".earlier",
+      "Stat " + kDataPath,
+      "CheckWritable " + kDataPath,
+      "RemoveFile " + kDataPath + ".earlier",
+      "KeepBeside " + kReportPath + " " + kReportPath + ".earlier",
+      "PutInPlace " + kReportPath,
+      "KeepBeside " + kPagePath + " " + kPagePath + ".earlier",
+      "PutInPlace " + kPagePath,
+      "PutInPlace " + kDataPath,
+      "RemoveFile " + kReportPath + ".earlier",
+      "RemoveFile " + kPagePath + ".earlier",
+      "ReleaseEndings"};
   EXPECT_EQ(Step(), step);
   // Every file was made durable before the step.
   const auto hold = std::find(files_.Log.begin(), files_.Log.end(), "HoldEndings");
@@ -112,8 +114,8 @@ TEST_F(OutputSetTest, FirstFilesAreRemovedAgainWhenTheStepFails) {
 }
 
 TEST_F(OutputSetTest, EarlierVersionsThatAKilledRunLeftAreRemovedFirst) {
-  files_.Entries[kReport + ".earlier"] = {FileKind::Regular, "older report", {}};
-  files_.Entries[kData + ".earlier"] = {FileKind::Regular, "older data", {}};
+  files_.Entries[kReportPath + ".earlier"] = {FileKind::Regular, "older report", {}};
+  files_.Entries[kDataPath + ".earlier"] = {FileKind::Regular, "older data", {}};
   EXPECT_EQ(PutInPlace(), "");
   EXPECT_EQ(Contents(), kNewFiles);
 }
@@ -152,7 +154,7 @@ TEST_P(StepFailureTest, LeavesEveryFileAsItWasWithOneTrueMessage) {
   EXPECT_EQ(files_.Calls(failure.Call), failure.At) << "the fault was not reached";
   EXPECT_EQ(Contents(), before);
   if (failure.Call != FileCall::Sync) {
-    EXPECT_EQ(files_.Log.back(), "Remove " + kData + ".lock") << "the step is not over";
+    EXPECT_EQ(files_.Log.back(), "Remove " + kDataPath + ".lock") << "the step is not over";
     EXPECT_EQ(std::count(files_.Log.begin(), files_.Log.end(), "ReleaseEndings"), 1);
   }
 }
@@ -241,10 +243,10 @@ TEST_F(OutputSetTest, AFileThatCannotBePutBackIsNamedWithWhereItsEarlierVersionI
             "The data data.json cannot be put in place (Cross-device); the web page page.html "
             "cannot be put back (EIO): its earlier version is games/page.html.earlier; every "
             "other file is left as it was.");
-  EXPECT_EQ(Contents(), (Files{{kReport, "old report"},
-                               {kPage, "new page"},
-                               {kPage + ".earlier", "old page"},
-                               {kData, "old data"}}));
+  EXPECT_EQ(Contents(), (Files{{kReportPath, "old report"},
+                               {kPagePath, "new page"},
+                               {kPagePath + ".earlier", "old page"},
+                               {kDataPath, "old data"}}));
 }
 
 TEST_F(OutputSetTest, AWriteFailureOfAnyOutputSaysThatEveryFileIsLeft) {

@@ -18,6 +18,7 @@
 #include "support/scratch_directory.h"
 #include "support/string_report_output.h"
 #include "support/string_sink.h"
+#include "support/table_run.h"
 
 using ofstats::testing::StringReportOutput;
 
@@ -27,9 +28,10 @@ namespace ofstats {
 namespace {
 
 using testing::FakeClock;
+using testing::kFourteenHoursFiveNine;
 using testing::ScratchDirectory;
+using testing::TableRun;
 
-constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
 const std::string kTotals = "Totals:  01(N)   02(A)   00(W)   11(E)";
 
 using testing::Cp437;
@@ -176,17 +178,6 @@ void AddPlayer(PlayerRoster& roster, const std::string& name, float armies, floa
   player.ArmiesTotal = armies * active;
   player.CountriesTotal = countries * active;
 }
-
-struct TableRun {
-  std::string report;
-  std::string console;
-  int sleeps;
-  // Whole clock seconds that passed: the pacing waits past the next whole
-  // second for every item. (The wait reads the seconds in single precision,
-  // so now and then it takes a second, short sleep to get there; the count of
-  // sleeps is therefore at least, not exactly, one per item.)
-  int secondsPassed;
-};
 
 TableRun RunPlayersTable(PlayerRoster roster, const RunOptions& options,
                          const std::string& winners = "") {

@@ -31,6 +31,8 @@ namespace ofstats {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::kErrorMark;
+using testing::kLockName;
 using testing::ScratchDirectory;
 using testing::SharedCountriesGameOf;
 
@@ -220,10 +222,7 @@ TEST(ProcessTest, AnOutputOverAGameFileInTheEnteredDirectoryIsRefusedAndNothingT
   }
 }
 
-const std::string kLockName = "OF-STATS.lock";
-// "══> Error: " in UTF-8.
-const std::string kErrorMark = "\xE2\x95\x90\xE2\x95\x90> Error: ";
-const std::string kEarlierReport = "an earlier report\r\n";
+const std::string kPlainEarlierReport = "an earlier report\r\n";
 
 // Two games of three players: a run without QUIET paces two items in the
 // Games table and three in the Players table, so each phase lasts at least
@@ -339,8 +338,8 @@ struct KillCase {
 
 void PrintTo(const KillCase& c, std::ostream* out) { *out << c.Title; }
 
-const char kGamesPhase[] = "Generating the GAMES table:  ";
-const char kPlayersPhase[] = "Generating the PLAYERS table:  ";
+const char kGamesPhaseMessage[] = "Generating the GAMES table:  ";
+const char kPlayersPhaseMessage[] = "Generating the PLAYERS table:  ";
 
 class KilledRunTest : public ::testing::TestWithParam<KillCase> {};
 
@@ -352,7 +351,7 @@ TEST_P(KilledRunTest, TheNextRunWritesTheWholeReportAndLeavesNothingElse) {
   const KillCase& kill = GetParam();
   ScratchDirectory dir;
   MakeTinyGame(dir);
-  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile("OF-STATS", kPlainEarlierReport);
   const std::string listing = dir.Listing();
   const std::string reference = ReferenceReport(dir);
 
@@ -366,7 +365,7 @@ TEST_P(KilledRunTest, TheNextRunWritesTheWholeReportAndLeavesNothingElse) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself: " << program.Shown;
   EXPECT_EQ(WTERMSIG(status), kill.Signal);
   EXPECT_EQ(program.Shown.find(kill.Next), std::string::npos) << "killed too late";
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kPlainEarlierReport);
   EXPECT_EQ(dir.Exists(kLockName), kill.Signal == SIGKILL);
 
   const ProcessResult next = RunProgram(dir.Path(), {"QUIET"});
@@ -378,11 +377,12 @@ TEST_P(KilledRunTest, TheNextRunWritesTheWholeReportAndLeavesNothingElse) {
 
 INSTANTIATE_TEST_SUITE_P(
     PacedPhases, KilledRunTest,
-    ::testing::Values(KillCase{"KillDuringGames", SIGKILL, kGamesPhase, "PLAYERS"},
-                      KillCase{"KillDuringPlayers", SIGKILL, kPlayersPhase, "complete"},
-                      KillCase{"TerminationDuringGames", SIGTERM, kGamesPhase, "PLAYERS"},
-                      KillCase{"UserSignalDuringPlayers", SIGUSR1, kPlayersPhase, "complete"},
-                      KillCase{"QuitDuringGames", SIGQUIT, kGamesPhase, "PLAYERS"}),
+    ::testing::Values(KillCase{"KillDuringGames", SIGKILL, kGamesPhaseMessage, "PLAYERS"},
+                      KillCase{"KillDuringPlayers", SIGKILL, kPlayersPhaseMessage, "complete"},
+                      KillCase{"TerminationDuringGames", SIGTERM, kGamesPhaseMessage, "PLAYERS"},
+                      KillCase{"UserSignalDuringPlayers", SIGUSR1, kPlayersPhaseMessage,
+                               "complete"},
+                      KillCase{"QuitDuringGames", SIGQUIT, kGamesPhaseMessage, "PLAYERS"}),
     [](const ::testing::TestParamInfo<KillCase>& testInfo) { return testInfo.param.Title; });
 
 // With the web page and the data asked for, the run holds three temporary
@@ -391,14 +391,14 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(ProcessTest, ATerminatedRunRemovesTheTemporaryFilesOfThePageAndTheData) {
   ScratchDirectory dir;
   MakeTinyGame(dir);
-  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile("OF-STATS", kPlainEarlierReport);
   dir.WriteFile("page.html", "an earlier page");
   dir.WriteFile("data.json", "an earlier data file");
   const std::string listing = dir.Listing();
 
   RunningProgram program = StartProgram(dir.Path(), {"--html", "page.html", "--json", "data.json"});
   ASSERT_GT(program.Pid, 0);
-  ASSERT_TRUE(ReadUntilItemAfter(program, kGamesPhase)) << program.Shown;
+  ASSERT_TRUE(ReadUntilItemAfter(program, kGamesPhaseMessage)) << program.Shown;
   for (const char* lock : {"OF-STATS.lock", "page.html.lock", "data.json.lock"}) {
     EXPECT_TRUE(dir.Exists(lock)) << lock << " is not being written";
   }
@@ -407,7 +407,7 @@ TEST(ProcessTest, ATerminatedRunRemovesTheTemporaryFilesOfThePageAndTheData) {
   ReadToTheEnd(program);
   ASSERT_TRUE(WIFSIGNALED(status)) << "the run ended by itself: " << program.Shown;
   EXPECT_EQ(WTERMSIG(status), SIGTERM);
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kPlainEarlierReport);
   EXPECT_EQ(dir.ReadFile("page.html"), "an earlier page");
   EXPECT_EQ(dir.ReadFile("data.json"), "an earlier data file");
   EXPECT_EQ(dir.Listing(), listing);
@@ -624,7 +624,7 @@ const char kHeldWords[] = "OF-STATS.lock is held by another run of OF-STATS";
 TEST(ProcessTest, ARunWhileAnotherHoldsTheLockEndsAtOnceWithOneMessage) {
   ScratchDirectory dir;
   MakeTinyGame(dir);
-  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile("OF-STATS", kPlainEarlierReport);
   dir.WriteFile(kLockName, "being written");
   const std::string listing = dir.Listing();
   const int held = ::open(dir.PathOf(kLockName).c_str(), O_RDWR | O_CLOEXEC);
@@ -638,7 +638,7 @@ TEST(ProcessTest, ARunWhileAnotherHoldsTheLockEndsAtOnceWithOneMessage) {
     EXPECT_NE(run.errors.find(kHeldWords), std::string::npos) << run.errors;
     EXPECT_EQ(run.output.find("Processing complete"), std::string::npos);
     EXPECT_EQ(dir.ReadFile(kLockName), "being written");
-    EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+    EXPECT_EQ(dir.ReadFile("OF-STATS"), kPlainEarlierReport);
     EXPECT_EQ(dir.Listing(), listing);
   }
   ::close(held);
@@ -727,7 +727,7 @@ TEST(ProcessTest, RunsStartedTogetherEachWriteTheWholeReportOrAreRefused) {
 TEST(ProcessTest, AFileSizeLimitIsAnErrorStopThatKeepsTheEarlierReport) {
   ScratchDirectory dir;
   MakeTinyGame(dir);
-  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile("OF-STATS", kPlainEarlierReport);
   const std::string listing = dir.Listing();
   // The limit lets the report's first bytes through, so it breaks off in
   // its middle; the signal the limit raises is left as the system has it.
@@ -742,7 +742,7 @@ TEST(ProcessTest, AFileSizeLimitIsAnErrorStopThatKeepsTheEarlierReport) {
   ExpectOneMessage(run.errors);
   EXPECT_NE(run.errors.find("OF-STATS cannot be written (File too large)"), std::string::npos)
       << run.errors;
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kPlainEarlierReport);
   EXPECT_EQ(dir.Listing(), listing);
 }
 
@@ -801,7 +801,7 @@ TEST(SlowProcessTest, AWinnersFileAppendedPastTheWaitingIsAnErrorStop) {
   ScratchDirectory dir;
   MakeTinyGame(dir);
   dir.WriteFile("WINNERS.ORB", "1\r\nZorro\r\n");
-  dir.WriteFile("OF-STATS", kEarlierReport);
+  dir.WriteFile("OF-STATS", kPlainEarlierReport);
   const std::string listing = dir.Listing();
   const std::string path = dir.PathOf("WINNERS.ORB");
   const pid_t writer = ::fork();
@@ -825,9 +825,12 @@ TEST(SlowProcessTest, AWinnersFileAppendedPastTheWaitingIsAnErrorStop) {
   EXPECT_EQ(run.errors, kErrorMark +
                             "WINNERS.ORB is still being written by another program; the run "
                             "waited 10 seconds for its files to settle. Nothing was replaced.\n");
-  EXPECT_EQ(dir.ReadFile("OF-STATS"), kEarlierReport);
+  EXPECT_EQ(dir.ReadFile("OF-STATS"), kPlainEarlierReport);
   EXPECT_EQ(dir.Listing(), listing);
 }
+
+// Sources compiled after this one in the same unit do not see the macro.
+#undef SKIP_UNLESS_RENAMES_CAN_BE_SLOWED
 
 }  // namespace
 }  // namespace ofstats

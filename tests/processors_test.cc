@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <mutex>
 #include <thread>
 
 namespace ofstats {
@@ -27,6 +29,41 @@ TEST(ProcessorsTest, AThreadThatLeavesItsProcessorRunsOnAnother) {
 TEST(ProcessorsTest, LeavingAProcessorChangesOnlyTheThreadThatLeaves) {
   const size_t allowed = AllowedProcessors();
   std::thread([] { LeaveProcessor(CurrentProcessor()); }).join();
+  EXPECT_EQ(AllowedProcessors(), allowed);
+}
+
+TEST(ProcessorsTest, AThreadKeptOffItsCreatorsProcessorRunsOnAnother) {
+  // The thread waits until it has been kept off (with a lock and a
+  // condition: the ARMv6 boards' C++ library has no std::promise).
+  std::mutex lock;
+  std::condition_variable keptNow;
+  bool kept = false;
+  int after = -1;
+  std::thread thread([&] {
+    std::unique_lock<std::mutex> waiting(lock);
+    keptNow.wait(waiting, [&] { return kept; });
+    after = CurrentProcessor();
+  });
+  const size_t allowed = AllowedProcessors();
+  const int here = CurrentProcessor();
+  const bool moved = KeepThreadOffProcessor(thread.native_handle(), here);
+  {
+    const std::lock_guard<std::mutex> keeping(lock);
+    kept = true;
+  }
+  keptNow.notify_one();
+  thread.join();
+  // The creator's own processors stay as they were.
+  EXPECT_EQ(AllowedProcessors(), allowed);
+  if (!moved) GTEST_SKIP() << "one processor, none told, or a system that moves no other thread";
+  EXPECT_NE(after, here);
+}
+
+TEST(ProcessorsTest, KeepingAThreadOffNoProcessorDoesNothing) {
+  const size_t allowed = AllowedProcessors();
+  std::thread thread([] {});
+  EXPECT_FALSE(KeepThreadOffProcessor(thread.native_handle(), -1));
+  thread.join();
   EXPECT_EQ(AllowedProcessors(), allowed);
 }
 

@@ -493,8 +493,8 @@ struct SignalCase {
   const char* NotYet;
 };
 
-const char kGamesPhase[] = "Generating the GAMES table";
-const char kPlayersPhase[] = "Generating the PLAYERS table";
+const char kGamesPhaseStart[] = "Generating the GAMES table";
+const char kPlayersPhaseStart[] = "Generating the PLAYERS table";
 
 void PrintTo(const SignalCase& c, std::ostream* out) {
   *out << SignalName(c.Signal) << " on sleep " << c.OnSleep << ", after \"" << c.Phase << "\"";
@@ -538,26 +538,26 @@ TEST_P(SignalDuringRunTest, RemovesTheTemporaryFileAndEndsByTheSignal) {
   EXPECT_EQ(dir_.Listing(), listing);
 }
 
-INSTANTIATE_TEST_SUITE_P(GamesAndPlayersPhases, SignalDuringRunTest,
-                         ::testing::Values(SignalCase{SIGINT, 1, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGTERM, 2, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGHUP, 1, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGQUIT, 2, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGUSR1, 1, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGUSR2, 2, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGALRM, 1, kGamesPhase, kPlayersPhase},
-                                           SignalCase{SIGINT, 4, kPlayersPhase, ""},
-                                           SignalCase{SIGTERM, 3, kPlayersPhase, ""},
-                                           SignalCase{SIGHUP, 5, kPlayersPhase, ""},
-                                           SignalCase{SIGQUIT, 3, kPlayersPhase, ""},
-                                           SignalCase{SIGUSR1, 4, kPlayersPhase, ""},
-                                           SignalCase{SIGUSR2, 5, kPlayersPhase, ""},
-                                           SignalCase{SIGALRM, 3, kPlayersPhase, ""}),
-                         [](const ::testing::TestParamInfo<SignalCase>& testInfo) {
-                           return SignalName(testInfo.param.Signal) +
-                                  (testInfo.param.Phase == kGamesPhase ? "DuringGames"
-                                                                       : "DuringPlayers");
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    GamesAndPlayersPhases, SignalDuringRunTest,
+    ::testing::Values(SignalCase{SIGINT, 1, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGTERM, 2, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGHUP, 1, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGQUIT, 2, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGUSR1, 1, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGUSR2, 2, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGALRM, 1, kGamesPhaseStart, kPlayersPhaseStart},
+                      SignalCase{SIGINT, 4, kPlayersPhaseStart, ""},
+                      SignalCase{SIGTERM, 3, kPlayersPhaseStart, ""},
+                      SignalCase{SIGHUP, 5, kPlayersPhaseStart, ""},
+                      SignalCase{SIGQUIT, 3, kPlayersPhaseStart, ""},
+                      SignalCase{SIGUSR1, 4, kPlayersPhaseStart, ""},
+                      SignalCase{SIGUSR2, 5, kPlayersPhaseStart, ""},
+                      SignalCase{SIGALRM, 3, kPlayersPhaseStart, ""}),
+    [](const ::testing::TestParamInfo<SignalCase>& testInfo) {
+      return SignalName(testInfo.param.Signal) +
+             (testInfo.param.Phase == kGamesPhaseStart ? "DuringGames" : "DuringPlayers");
+    });
 
 void NoteHangUp(int) {}
 
@@ -584,7 +584,7 @@ TEST_F(ReportSafetyTest, AHangUpIgnoredByTheCallerDoesNotEndTheRun) {
     StringSink output;
     StringSink errors;
     Console console(output);
-    SignallingClock clock(SIGHUP, 1, dir_, output, kGamesPhase, kPlayersPhase);
+    SignallingClock clock(SIGHUP, 1, dir_, output, kGamesPhaseStart, kPlayersPhaseStart);
     clock.Survive();
     DiskDirectory directory(dir_.Path());
     RunEnvironment environment{console, errors, clock, directory};

@@ -7,10 +7,12 @@
 #include <limits>
 #include <vector>
 
+#include "support/float_limits.h"
+
 namespace ofstats {
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
+using testing::kInf;
 
 // Half-way between the largest single, 2^128 - 2^104, and 2^128.
 const double kHalfwayToOverflow = 0x1p128 - 0x1p103;

@@ -6,8 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "support/changes.h"
+
 namespace ofstats {
 namespace {
+
+using testing::Moved;
 
 SlotFacts Slot(int number, const char* name, SlotStatus status = SlotStatus::Playing) {
   SlotFacts slot;
@@ -136,17 +140,6 @@ INSTANTIATE_TEST_SUITE_P(
                  {Game(9, StateClass::Finished, {Slot(1, "Ann", SlotStatus::Won)})},
                  {Game(9, StateClass::NeedsPlayers, {Slot(1, "Eve")})},
                  {Expected(ChangeKind::GameOpened, 9)}}));
-
-Change Moved(const char* name, size_t before, size_t now, float rankBefore, float rankNow) {
-  Change change;
-  change.Kind = ChangeKind::PlayerMoved;
-  change.Player = name;
-  change.PlaceBefore = before;
-  change.PlaceNow = now;
-  change.RankBefore = rankBefore;
-  change.RankNow = rankNow;
-  return change;
-}
 
 TEST(PlayerChangesTest, MovesNewcomersAndDeparturesInPlaceOrder) {
   RunFacts before{

@@ -14,7 +14,7 @@
 namespace ofstats {
 namespace {
 
-struct SlotSetup {
+struct FactsSlotSetup {
   std::string name = "NONE";
   float armies = 0;
   std::string vote = "Y";
@@ -28,7 +28,7 @@ struct OneGameRun {
   std::vector<size_t> order;
 
   OneGameRun(const std::string& stateCode, const std::string& kind, const std::string& visibility,
-             const std::vector<SlotSetup>& setups, const RunOptions& options) {
+             const std::vector<FactsSlotSetup>& setups, const RunOptions& options) {
     GameStateAndSlots game;
     game.GameNumber = 7;
     game.StateCode = stateCode;
@@ -113,7 +113,7 @@ TEST(RunFactsTest, AGameThatNeedsPlayersHasVotesLimitsAndNoLeader) {
 }
 
 TEST(RunFactsTest, AHiddenGameShowsOnlyWhatTheReportShowsUnlessDetailed) {
-  const std::vector<SlotSetup> slots = {{"Anna Bell", 30}, {"Carl Dunn", 0}, {"Eve Fox", 20}};
+  const std::vector<FactsSlotSetup> slots = {{"Anna Bell", 30}, {"Carl Dunn", 0}, {"Eve Fox", 20}};
   const OneGameRun plain("1", "N", "H", slots, kPlain);
   const RunFacts hidden = plain.Gather(kPlain);
   EXPECT_EQ(Names(hidden.Games.at(0)), (std::vector<std::string>{"-", "-", "-"}));

@@ -12,10 +12,12 @@
 #include <string>
 #include <vector>
 
+#include "support/float_limits.h"
+
 namespace ofstats {
 namespace {
 
-const float kInf = std::numeric_limits<float>::infinity();
+using testing::kInf;
 const float kNaN = std::numeric_limits<float>::quiet_NaN();
 const float kSmallest = std::numeric_limits<float>::denorm_min();
 constexpr uint32_t kQuietNaNBits = 0x7FC00000;
@@ -214,13 +216,27 @@ float RandomFloatNear(std::mt19937_64& random, int exponent) {
   return std::ldexp(std::bit_cast<float>((bits & 0x807FFFFF) | 0x3F800000), exponent);
 }
 
-TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
-  if constexpr (!kHardwareExtended) {
-    GTEST_SKIP() << "long double is not the x86-64 80-bit extended format here";
+// Each of the following compares SharePercent with the hardware's own
+// arithmetic on one kind of pair; they are tests of their own so that they
+// run side by side (each one random series of its own).
+class SharePercentHardwareTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if constexpr (!kHardwareExtended) {
+      GTEST_SKIP() << "long double is not the x86-64 80-bit extended format here";
+    }
   }
-  HardwareComparison compare;
-  std::mt19937_64 random(20240611);
+  // No pair of the `least` checked or more differs from the hardware's.
+  void ExpectNoMismatchOf(long least) {
+    EXPECT_GE(compare.checked(), least);
+    EXPECT_EQ(compare.mismatches(), 0) << "of " << compare.checked() << " pairs";
+  }
 
+  HardwareComparison compare;
+  std::mt19937_64 random{20240611};
+};
+
+TEST_F(SharePercentHardwareTest, MatchesItOnTheCasesAndEveryPairOfEdges) {
   for (const ShareCase& c : ShareCases()) compare.Check(c.part, c.whole);
 
   // Every pair of a set of edge values.
@@ -262,7 +278,10 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
   for (float part : edges) {
     for (float whole : edges) compare.Check(part, whole);
   }
+  ExpectNoMismatchOf(1'000);
+}
 
+TEST_F(SharePercentHardwareTest, MatchesItOnRandomBitPatterns) {
   // Random bit patterns: every kind of float, mostly far apart in size.
   // (The part is drawn first: the order in which arguments are evaluated is
   // up to the compiler.)
@@ -270,7 +289,10 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
     const float part = RandomFloat(random);
     compare.Check(part, RandomFloat(random));
   }
+  ExpectNoMismatchOf(2'000'000);
+}
 
+TEST_F(SharePercentHardwareTest, MatchesItNearTheRangeOfTheShares) {
   // Random mantissas whose quotient lies near the range of the shares.
   for (int i = 0; i < 2'000'000; ++i) {
     const int exponent = static_cast<int>(random() % 250) - 125;
@@ -280,7 +302,10 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
     const float part = RandomFloatNear(random, exponent);
     compare.Check(part, RandomFloatNear(random, wholeExponent));
   }
+  ExpectNoMismatchOf(2'000'000);
+}
 
+TEST_F(SharePercentHardwareTest, MatchesItOnArmies) {
   // Armies as they come: whole numbers up to 100000, the part not above the
   // whole, now and then negative.
   for (int i = 0; i < 1'500'000; ++i) {
@@ -289,7 +314,10 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
     const float sign = random() % 16 == 0 ? -1.0f : 1.0f;
     compare.Check(sign * static_cast<float>(part), static_cast<float>(whole));
   }
+  ExpectNoMismatchOf(1'500'000);
+}
 
+TEST_F(SharePercentHardwareTest, MatchesItOnEveryPartOfSmallWholes) {
   // Every part of every whole up to 2000, where the halves fall on or next to
   // a whole number, and the neighbouring singles of each part.
   for (int whole = 1; whole <= 2000; ++whole) {
@@ -302,7 +330,10 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
       compare.Check(-p, w);
     }
   }
+  ExpectNoMismatchOf(8'000'000);
+}
 
+TEST_F(SharePercentHardwareTest, MatchesItOnMultiplesAndHalvings) {
   // Exact multiples and halvings of random values.
   for (int i = 0; i < 500'000; ++i) {
     const float whole = RandomFloatNear(random, static_cast<int>(random() % 200) - 100);
@@ -310,9 +341,7 @@ TEST(SharePercentTest, MatchesTheExtendedHardwareBitForBit) {
     compare.Check(whole * factor, whole);
     compare.Check(whole, whole * 2);
   }
-
-  EXPECT_GE(compare.checked(), 10'000'000);
-  EXPECT_EQ(compare.mismatches(), 0) << "of " << compare.checked() << " pairs";
+  ExpectNoMismatchOf(1'000'000);
 }
 
 }  // namespace

@@ -310,7 +310,10 @@ std::string LookUpOutcome(const std::string& bytes, size_t failAfter,
 
 TEST_P(WinnersFileTest, AReadErrorInAnyPartNamesTheLineThatOnePartNames) {
   // Wherever the file stops being readable and wherever its parts begin,
-  // reading it in parts fails, or does not, as reading it whole does.
+  // reading it in parts fails, or does not, as reading it whole does. The
+  // parts are read one after another, the last first, and side by side on
+  // their threads for one edge in eight (starting threads is most of the
+  // cost, and under an emulator dear).
   const std::string bytes = "3\r\nRaven\r\n1\rZorro\r\n\r\n5\r\nKestrel\r\n";
   for (const std::vector<std::string>& names :
        {std::vector<std::string>{"Kestrel", "Nobody"}, std::vector<std::string>{"Raven"},
@@ -323,7 +326,7 @@ TEST_P(WinnersFileTest, AReadErrorInAnyPartNamesTheLineThatOnePartNames) {
                                        .Parts = parts,
                                        .PartBytes = partBytes,
                                        .ReadBytes = 4,
-                                       .LastPartFirst = partBytes % 2 == 0};
+                                       .LastPartFirst = (failAfter + partBytes) % 8 != 0};
           EXPECT_EQ(LookUpOutcome(bytes, failAfter, names, reading), whole)
               << names.front() << ", failing after " << failAfter << ", " << parts << " parts of "
               << partBytes;

@@ -14,8 +14,8 @@ namespace ofstats {
 
 namespace {
 
-bool IsSkipped(char c) { return c == ' ' || c == '\t' || c == '\n'; }
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsSkippedInValue(char c) { return c == ' ' || c == '\t' || c == '\n'; }
+bool IsValueDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Walks the text, skipping blanks, tabs and line feeds wherever they stand.
 class Cursor {
@@ -32,14 +32,14 @@ class Cursor {
 
  private:
   void Skip() {
-    while (pos_ < text_.size() && IsSkipped(text_[pos_])) ++pos_;
+    while (pos_ < text_.size() && IsSkippedInValue(text_[pos_])) ++pos_;
   }
   std::string_view text_;
   size_t pos_ = 0;
 };
 
 void AppendDigits(Cursor& cursor, std::string& out) {
-  while (IsDigit(cursor.Peek())) {
+  while (IsValueDigit(cursor.Peek())) {
     out.push_back(cursor.Peek());
     cursor.Advance();
   }
@@ -100,7 +100,7 @@ constexpr double kPowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
 bool ShortTextValue(std::string_view text, double& value) {
   size_t i = 0;
   const size_t length = text.size();
-  while (i < length && IsSkipped(text[i])) ++i;
+  while (i < length && IsSkippedInValue(text[i])) ++i;
   bool negative = false;
   if (i < length && (text[i] == '+' || text[i] == '-')) {
     negative = text[i] == '-';
@@ -112,7 +112,7 @@ bool ShortTextValue(std::string_view text, double& value) {
   bool point = false;
   for (; i < length; ++i) {
     const char c = text[i];
-    if (IsDigit(c)) {
+    if (IsValueDigit(c)) {
       if (++count > 15) return false;
       digits = digits * 10 + static_cast<std::uint64_t>(c - '0');
       if (point) ++fraction;
@@ -125,7 +125,8 @@ bool ShortTextValue(std::string_view text, double& value) {
   if (count == 0) return false;
   if (i < length) {
     const char c = text[i];
-    if (IsSkipped(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd') return false;
+    if (IsSkippedInValue(c) || c == '.' || c == 'E' || c == 'e' || c == 'D' || c == 'd')
+      return false;
   }
   if (fraction != 0 && !kExactQuotients) return false;
   double magnitude = static_cast<double>(digits);

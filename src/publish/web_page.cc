@@ -220,7 +220,7 @@ std::string PlayersText(const GameFacts& game) {
   return text;
 }
 
-std::string GameRow(const GameFacts& game) {
+std::string GameTableRow(const GameFacts& game) {
   std::string row = "<tr><th scope=\"row\" class=\"num\">" + std::to_string(game.Number) + "</th>";
   row += "<td class=\"kind\">" + TypeText(game) + "</td>";
   row += "<td class=\"num\">" + std::string(game.Forts ? "1" : "Unlimited") + "</td>";
@@ -276,7 +276,7 @@ void AppendGames(std::string& page, const RunFacts& facts) {
   page += "<div class=\"scroll\"><table id=\"games-table\">\n";
   AppendHead(page, GameColumns());
   page += "<tbody>\n";
-  for (const GameFacts& game : facts.Games) page += GameRow(game);
+  for (const GameFacts& game : facts.Games) page += GameTableRow(game);
   page += "</tbody>\n</table></div>\n";
   page +=
       "<p class=\"note\">Players: how many have joined, with the fewest and the most the game "

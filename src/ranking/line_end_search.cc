@@ -3,6 +3,8 @@
 #include <bit>
 #include <cstring>
 
+#include "platform/processors.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #define OF_STATS_SSE2 1
@@ -117,11 +119,7 @@ struct Avx2Blocks {
   }
 };
 
-bool CanRunAvx2() {
-  __builtin_cpu_init();
-  return __builtin_cpu_supports("avx2") && __builtin_cpu_supports("pclmul") &&
-         __builtin_cpu_supports("popcnt") && __builtin_cpu_supports("bmi");
-}
+bool CanRunAvx2() { return RunsAvx2Search(); }
 #endif
 
 // Writes `base` plus the place of each bit set in `bits`, lowest first, to
@@ -207,6 +205,22 @@ inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFil
 // All line ends of a group of blocks, and one left from the group before.
 constexpr size_t kGroupLineEnds = kGroup + 1 + 3;
 
+// Gathers the line ends of the group of blocks from `offset` on, whose
+// first block's line ends not yet taken are `bits`, into `ends` after the
+// `gathered` there already, and returns how many it holds then, with
+// `offset` after the group.
+template <class Blocks>
+inline size_t GatherGroup(const char* bytes, size_t size, size_t& offset, uint64_t bits,
+                          uint32_t* ends, size_t gathered) {
+  const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+  for (;;) {
+    gathered += GatherBits<Blocks>(bits, static_cast<uint32_t>(offset), ends + gathered);
+    offset += kSearchBlock;
+    if (offset >= groupEnd) return gathered;
+    bits = Blocks::CarriageReturns(bytes + offset);
+  }
+}
+
 // The pass over the pairs by the lengths of the name lines, with `Blocks`
 // searching each block: the ends of all lines of a group of blocks are
 // gathered, and a name line is looked at only when it is as long as a name
@@ -225,14 +239,7 @@ inline std::optional<size_t> PassPairsByLength(CarriageReturnWalk& walk,
   uint32_t ends[kGroupLineEnds];
   size_t carried = 0;  // 1 when ends[0] is a number line's end from the group before
   for (;;) {
-    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
-    size_t gathered = carried;
-    for (;;) {
-      gathered += GatherBits<Blocks>(bits, static_cast<uint32_t>(offset), ends + gathered);
-      offset += kSearchBlock;
-      if (offset >= groupEnd) break;
-      bits = Blocks::CarriageReturns(bytes + offset);
-    }
+    size_t gathered = GatherGroup<Blocks>(bytes, size, offset, bits, ends, carried);
     lines += gathered - carried;
     size_t i = 0;
     size_t ofNameLength = 0;
@@ -275,14 +282,7 @@ inline std::optional<size_t> PassLinesByLength(CarriageReturnWalk& walk, const c
   uint32_t ends[kGroupLineEnds];
   ends[0] = static_cast<uint32_t>(lineEnd - bytes);  // where the next line starts from
   for (;;) {
-    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
-    size_t gathered = 1;
-    for (;;) {
-      gathered += GatherBits<Blocks>(bits, static_cast<uint32_t>(offset), ends + gathered);
-      offset += kSearchBlock;
-      if (offset >= groupEnd) break;
-      bits = Blocks::CarriageReturns(bytes + offset);
-    }
+    size_t gathered = GatherGroup<Blocks>(bytes, size, offset, bits, ends, 1);
     size_t ofNameLength = 0;
     for (size_t i = 0; i + 1 < gathered; ++i) {
       // Line lines + i: it starts after ends[i] and ends at ends[i + 1].
@@ -308,6 +308,47 @@ inline std::optional<size_t> PassLinesByLength(CarriageReturnWalk& walk, const c
   return lines;
 }
 
+// The pass over every line by its tail alone (LineEndSearch::PassLines),
+// with `Blocks` searching each block: as the pass over the pairs, with
+// every line end offered rather than every second one. Where many lines
+// are of a name's length, the tail turns them away at less cost than the
+// length and the column do.
+template <class Blocks>
+inline std::optional<size_t> PassLinesByTails(CarriageReturnWalk& walk,
+                                              NameTailFilter::TailTest tails,
+                                              LineCandidates& candidates) {
+  const char* const bytes = walk.Bytes;
+  const size_t size = walk.Size;
+  size_t offset = walk.Block;
+  uint64_t bits = walk.Bits;
+  size_t lines = 0;  // the line ends passed before the group
+  uint32_t ends[kGroupLineEnds];
+  for (;;) {
+    size_t gathered = GatherGroup<Blocks>(bytes, size, offset, bits, ends, 0);
+    // Two at a time, most of which the filter turns away; line lines + i
+    // ends at ends[i].
+    for (size_t i = 0; i < gathered; i += 2) {
+      const char* const first = bytes + ends[i];
+      const bool firstMay = tails.MayEndAt(first);
+      const char* const second = i + 1 < gathered ? bytes + ends[i + 1] : first;
+      const bool secondMay = i + 1 < gathered && tails.MayEndAt(second);
+      if (firstMay || secondMay) {
+        const bool odd = ((lines + i) & 1) != 0;
+        bool wanted = true;
+        if (firstMay) wanted = candidates.Offer(first, odd);
+        if (secondMay && wanted) wanted = candidates.Offer(second, !odd);
+        if (!wanted) return std::nullopt;
+      }
+    }
+    lines += gathered;
+    if (offset >= size) break;
+    bits = Blocks::CarriageReturns(bytes + offset);
+  }
+  walk.Block = offset;
+  walk.Bits = 0;
+  return lines;
+}
+
 std::optional<size_t> PlainLinePass(CarriageReturnWalk& walk, const char* lineEnd,
                                     NameTailFilter::TailTest tails, LineCandidates& candidates) {
   return PassLinesByLength<PlainBlocks>(walk, lineEnd, tails, candidates);
@@ -318,6 +359,11 @@ std::optional<size_t> Sse2LinePass(CarriageReturnWalk& walk, const char* lineEnd
                                    NameTailFilter::TailTest tails, LineCandidates& candidates) {
   return PassLinesByLength<Sse2Blocks>(walk, lineEnd, tails, candidates);
 }
+
+std::optional<size_t> Sse2TailLinePass(CarriageReturnWalk& walk, const char*,
+                                       NameTailFilter::TailTest tails, LineCandidates& candidates) {
+  return PassLinesByTails<Sse2Blocks>(walk, tails, candidates);
+}
 #endif
 
 #if defined(OF_STATS_AVX2)
@@ -325,6 +371,12 @@ OF_STATS_AVX2_PASS std::optional<size_t> Avx2LinePass(CarriageReturnWalk& walk, 
                                                       NameTailFilter::TailTest tails,
                                                       LineCandidates& candidates) {
   return PassLinesByLength<Avx2Blocks>(walk, lineEnd, tails, candidates);
+}
+
+OF_STATS_AVX2_PASS std::optional<size_t> Avx2TailLinePass(CarriageReturnWalk& walk, const char*,
+                                                          NameTailFilter::TailTest tails,
+                                                          LineCandidates& candidates) {
+  return PassLinesByTails<Avx2Blocks>(walk, tails, candidates);
 }
 #endif
 
@@ -359,21 +411,24 @@ OF_STATS_AVX2_PASS std::optional<size_t> Avx2Pass(CarriageReturnWalk& walk,
 
 // Fastest first; the plain way last. The pass over the pairs by length
 // pays only without SIMD: with it, the pass over the name lines' tails
-// alone measured faster, even on files of names of the players' lengths;
-// the pass over every line by length pays wherever a part's parity is not
-// known.
+// alone measured faster, even on files of names of the players' lengths.
+// Wherever a part's parity is not known, a pass over every line pays over
+// two passes over the pairs; the one by the lines' tails alone measured as
+// fast as the one by their lengths on files of names of the players'
+// lengths, and faster on files of names of many lengths, whose lengths
+// follow no pattern that a branch can foresee.
 constexpr LineEndSearch kSearches[] = {
+#if defined(OF_STATS_AVX2)
+    {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, Avx2TailLinePass},
+#endif
+#if defined(OF_STATS_SSE2)
+    {"sse2", Always, Sse2Blocks::CarriageReturns, Sse2Pass, Sse2TailLinePass},
+#endif
 #if defined(OF_STATS_AVX2)
     {"avx2-lengths", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, Avx2LinePass},
 #endif
 #if defined(OF_STATS_SSE2)
     {"sse2-lengths", Always, Sse2Blocks::CarriageReturns, Sse2Pass, Sse2LinePass},
-#endif
-#if defined(OF_STATS_AVX2)
-    {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, nullptr},
-#endif
-#if defined(OF_STATS_SSE2)
-    {"sse2", Always, Sse2Blocks::CarriageReturns, Sse2Pass, nullptr},
 #endif
     {"plain-lengths", Always, PlainBlocks::CarriageReturns, PlainLengthPass, PlainLinePass},
     {"plain", Always, PlainBlocks::CarriageReturns, PlainPass, nullptr},

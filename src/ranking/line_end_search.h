@@ -74,7 +74,8 @@ struct LineEndSearch {
   // "avx2-lengths": the instructions that search a block, and "-lengths"
   // where a line is looked at only when it is as long as a name given (in
   // every pass over every line, and in plain-lengths' pass over the pairs
-  // too).
+  // too); "sse2" and "avx2" look at every line's tail in their passes over
+  // every line.
   std::string_view Name;
   // Whether this processor (and its system) runs it.
   bool (*Supported)();
@@ -89,9 +90,9 @@ struct LineEndSearch {
   // offer ends the pass.
   std::optional<size_t> (*PassPairs)(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
                                      NameLineCandidates& candidates);
-  // Where it has one (the "-lengths" ways; otherwise null): passes over the
-  // lines of the bytes of `walk` from where it stands, just after the line
-  // end `lineEnd`, to their end, and offers the end of each line that
+  // Where it has one (every way but the plain one; otherwise null): passes
+  // over the lines of the bytes of `walk` from where it stands, just after
+  // the line end `lineEnd`, to their end, and offers the end of each line that
   // `tails` lets through to `candidates`, in the order of the file, for a
   // reading that does not yet know which lines are the name lines. Returns
   // as PassPairs does.

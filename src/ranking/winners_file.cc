@@ -608,14 +608,39 @@ class PartsShared {
   std::vector<uint64_t> lineEnds_;
 };
 
-// Reads part `index` of `file` into its scans, `readBytes` at a time.
-void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, PartsShared& shared) {
-  // kSearchBlock bytes before the bytes read, so that a name's last eight
-  // bytes can be loaded at once, and kSearchBlock after them, which end the
-  // last block's search.
-  std::unique_ptr<char[]> storage(new char[kSearchBlock + readBytes + kSearchBlock]);
-  std::memset(storage.get(), 0, kSearchBlock);
-  char* const buffer = storage.get() + kSearchBlock;
+// The buffers of the parts' reads, taken in one piece by the thread that
+// starts the parts: a thread of its own that took its buffer itself would
+// first have the allocator set up an arena for it, and the parts' threads
+// would wait on each other's changes to the address space as they start.
+class PartBuffers {
+ public:
+  PartBuffers(size_t parts, size_t readBytes)
+      : stride_(RoundedUp(kSearchBlock + readBytes + kSearchBlock)),
+        storage_(new char[parts * stride_]) {
+    for (size_t i = 0; i < parts; ++i) std::memset(storage_.get() + i * stride_, 0, kSearchBlock);
+  }
+  // The buffer of part `index`: kSearchBlock zero bytes before it, so that
+  // a name's last eight bytes can be loaded at once, and room for the
+  // bytes read and kSearchBlock after them, which end the last block's
+  // search.
+  char* For(size_t index) const { return storage_.get() + index * stride_ + kSearchBlock; }
+
+ private:
+  // Each part's buffer on pages of its own, which the parts' threads touch
+  // first each by itself.
+  static size_t RoundedUp(size_t bytes) {
+    constexpr size_t kPage = 4096;
+    return (bytes + kPage - 1) / kPage * kPage;
+  }
+
+  size_t stride_;
+  std::unique_ptr<char[]> storage_;
+};
+
+// Reads part `index` of `file` into its scans, `readBytes` at a time into
+// `buffer` (PartBuffers::For).
+void ReadPart(InputFile& file, Part& part, size_t index, char* const buffer, size_t readBytes,
+              PartsShared& shared) {
   // The part's first line starts after the first carriage return from
   // here on, except in the first part.
   uint64_t at = part.Begin == 0 ? 0 : part.Begin - 1;
@@ -687,10 +712,10 @@ void ReadPart(InputFile& file, Part& part, size_t index, size_t readBytes, Parts
 }
 
 // The same, keeping a failure for the caller.
-void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t readBytes,
-                            PartsShared& shared) {
+void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, const PartBuffers& buffers,
+                            size_t readBytes, PartsShared& shared) {
   try {
-    ReadPart(file, part, index, readBytes, shared);
+    ReadPart(file, part, index, buffers.For(index), readBytes, shared);
   } catch (...) {
     part.Failure = std::current_exception();
   }
@@ -698,8 +723,10 @@ void ReadPartKeepingFailure(InputFile& file, Part& part, size_t index, size_t re
 
 // Where the parts of a file of `size` bytes begin: the first at 0. A part
 // after the first is matched for both parities (every line looked at, or
-// its pairs matched twice), so the first, which measured best so, is given
-// half as much again as each of the others.
+// its pairs matched twice), so the first is given a quarter as much again
+// as each of the others: with the parts' threads started at once, that
+// measured best on two processors and on four (half as much again left the
+// first part, read on the starting thread, the last to end).
 std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& reading) {
   std::vector<uint64_t> beginnings = {0};
   if (reading.PartBytes != 0) {
@@ -711,10 +738,13 @@ std::vector<uint64_t> PartBeginnings(uint64_t size, const WinnersReading& readin
   const uint64_t least = std::max<uint64_t>(reading.LeastPartBytes, 1);
   const uint64_t parts = std::clamp<uint64_t>(size / least, 1, std::max<size_t>(reading.Parts, 1));
   if (parts == 1) return beginnings;
-  // In halves of a part: three for the first, two for each other.
-  const uint64_t half = size / (2 * parts + 1);
-  beginnings.push_back(3 * half);
-  while (beginnings.size() < parts) beginnings.push_back(beginnings.back() + 2 * half);
+  // In quarters of a part: five for the first, four for each other. A file
+  // too small to give each part a byte (only where the least part's bytes
+  // are set below a quarter's) is read in one.
+  const uint64_t quarter = size / (4 * parts + 1);
+  if (quarter == 0) return beginnings;
+  beginnings.push_back(5 * quarter);
+  while (beginnings.size() < parts) beginnings.push_back(beginnings.back() + 4 * quarter);
   return beginnings;
 }
 
@@ -755,9 +785,10 @@ void WinnersFile::Read(InputFile& file) {
     parts.emplace_back(shared_, *reading_.Search, beginnings[i], limit);
   }
   PartsShared shared(parts.size());
+  const PartBuffers buffers(parts.size(), reading_.ReadBytes);
   if (reading_.LastPartFirst) {
     for (size_t i = parts.size(); i-- > 0;) {
-      ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, shared);
+      ReadPartKeepingFailure(file, parts[i], i, buffers, reading_.ReadBytes, shared);
     }
   } else {
     std::vector<std::jthread> threads;
@@ -765,21 +796,24 @@ void WinnersFile::Read(InputFile& file) {
     // first.
     std::vector<size_t> unthreaded;
     // The threads leave this one's processor, where they would start, to
-    // it.
+    // it: moved off it as they are started, or, where the system cannot do
+    // that (or the thread ran first), each by itself, which does nothing
+    // more once it has been moved.
     const int here = CurrentProcessor();
     for (size_t i = 1; i < parts.size(); ++i) {
       try {
         threads.emplace_back([&, here, i] {
           LeaveProcessor(here);
-          ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, shared);
+          ReadPartKeepingFailure(file, parts[i], i, buffers, reading_.ReadBytes, shared);
         });
+        KeepThreadOffProcessor(threads.back().native_handle(), here);
       } catch (const std::system_error&) {
         unthreaded.push_back(i);
       }
     }
-    ReadPartKeepingFailure(file, parts[0], 0, reading_.ReadBytes, shared);
+    ReadPartKeepingFailure(file, parts[0], 0, buffers, reading_.ReadBytes, shared);
     for (size_t i : unthreaded) {
-      ReadPartKeepingFailure(file, parts[i], i, reading_.ReadBytes, shared);
+      ReadPartKeepingFailure(file, parts[i], i, buffers, reading_.ReadBytes, shared);
     }
   }
   // The parts in the order of the file: a name's first pair counts.

@@ -10,7 +10,7 @@ namespace ofstats {
 
 namespace {
 
-constexpr std::string_view kPhaseMessage = "Generating the GAMES table:  ";
+constexpr std::string_view kGamesPhaseMessage = "Generating the GAMES table:  ";
 
 void WriteHeader(const ClockReading& reading, ColumnWriter& report) {
   report.WriteLine(FrameLine(box::kDouble, box::kDoubleDownSingle, {21, 24, 32}));
@@ -86,7 +86,7 @@ void WriteGameRow(int gameNumber, const GameRow& row, ColumnWriter& report) {
 
 void WriteGamesTable(const GameTable& table, const ClockReading& reading, Progress& progress,
                      ColumnWriter& report) {
-  progress.StartAfterOpenLine(kPhaseMessage);
+  progress.StartAfterOpenLine(kGamesPhaseMessage);
   WriteHeader(reading, report);
   for (int gameNumber = 1; gameNumber <= kGameCount; ++gameNumber) {
     const GameRow& row = table.Rows[gameNumber];

@@ -7,6 +7,9 @@
 
 namespace ofstats::testing {
 
+// 14:05:09 as the seconds of a day that FakeClock starts at.
+inline constexpr double kFourteenHoursFiveNine = 14 * 3600 + 5 * 60 + 9;
+
 // A clock that stands still until it is slept on; sleeping moves it on,
 // the system clock (its local time and its UTC time) and the steady clock
 // alike.

@@ -7,12 +7,7 @@
 
 namespace ofstats::testing {
 
-const std::string kErrorMark =
-    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
-    "Error: ";
 const std::string kEarlierReport("an earlier report\r\n\xC9\xCD\xBB\x00\r\n", 24);
-const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
-const std::string kLockName = std::string(kReportName) + ".lock";
 
 void ReportSafetyFixture::SetUp() {
   for (const ScratchDirectory* dir : {&dir_, &reference_}) {

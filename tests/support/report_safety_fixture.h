@@ -10,19 +10,14 @@
 #include <string>
 #include <vector>
 
+#include "support/report_text.h"
 #include "support/scratch_directory.h"
 #include "support/whole_run.h"
 
 namespace ofstats::testing {
 
-// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
-extern const std::string kErrorMark;
 // The report a run finds: a few bytes that no run writes.
 extern const std::string kEarlierReport;
-// The report's last line: its closing frame.
-extern const std::string kClosingLine;
-// The report's lock: its temporary file.
-extern const std::string kLockName;
 
 class ReportSafetyFixture : public ::testing::Test {
  protected:

@@ -4,7 +4,18 @@
 #include <string>
 #include <vector>
 
+#include "run/run.h"
+
 namespace ofstats::testing {
+
+// "══> Error: " in UTF-8: code page 437 bytes CD CD 3E 20, then the word.
+inline const std::string kErrorMark =
+    "\xE2\x95\x90\xE2\x95\x90\x3E\x20"
+    "Error: ";
+// The report's last line: its closing frame.
+inline const std::string kClosingLine = std::string(79, '\xCD') + "\r\n";
+// The report's lock: its temporary file.
+inline const std::string kLockName = std::string(kReportName) + ".lock";
 
 // The code page 437 bytes of a text typed in UTF-8: ASCII as it is and the
 // report's box-drawing characters (═ ╤ ╧ ─ ┴ ┬ ┼ │) as their bytes. Throws

@@ -1,5 +1,6 @@
 #include "platform/processors.h"
 
+#include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
 
@@ -26,17 +27,41 @@ int CurrentProcessor() {
 #endif
 }
 
+#if defined(__linux__)
+namespace {
+
+// The processors the calling thread may run on but `processor`, when that
+// leaves any and `processor` is among them.
+bool OthersThan(int processor, cpu_set_t& allowed) {
+  if (processor < 0 || processor >= CPU_SETSIZE) return false;
+  CPU_ZERO(&allowed);
+  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
+  if (!CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) return false;
+  CPU_CLR(processor, &allowed);
+  return true;
+}
+
+}  // namespace
+#endif
+
 void LeaveProcessor(int processor) {
 #if defined(__linux__)
-  if (processor < 0 || processor >= CPU_SETSIZE) return;
   cpu_set_t allowed;
-  CPU_ZERO(&allowed);
-  if (::sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
-  if (!CPU_ISSET(processor, &allowed) || CPU_COUNT(&allowed) < 2) return;
-  CPU_CLR(processor, &allowed);
-  ::sched_setaffinity(0, sizeof allowed, &allowed);
+  if (OthersThan(processor, allowed)) ::sched_setaffinity(0, sizeof allowed, &allowed);
 #else
   (void)processor;
+#endif
+}
+
+bool KeepThreadOffProcessor(std::thread::native_handle_type thread, int processor) {
+#if defined(__linux__)
+  cpu_set_t allowed;
+  return OthersThan(processor, allowed) &&
+         ::pthread_setaffinity_np(thread, sizeof allowed, &allowed) == 0;
+#else
+  (void)thread;
+  (void)processor;
+  return false;
 #endif
 }
 

@@ -29,4 +29,7 @@ void LeaveProcessor(int processor) {
   ::SetThreadAffinityMask(::GetCurrentThread(), others);
 }
 
+// A thread leaves by itself here (LeaveProcessor).
+bool KeepThreadOffProcessor(std::thread::native_handle_type, int) { return false; }
+
 }  // namespace ofstats
