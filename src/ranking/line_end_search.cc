@@ -221,6 +221,19 @@ inline size_t GatherGroup(const char* bytes, size_t size, size_t& offset, uint64
   }
 }
 
+// Whether the line after the line end at `before` that ends at `end` may
+// be a name line: as long as a name given, with (when `testColumn`) a
+// name's byte at the filter's column, and with a name's tail. Counts the
+// lines of a name's length in `ofNameLength`.
+inline bool MayBeNameLine(const char* bytes, size_t before, const char* end,
+                          NameTailFilter::TailTest tests, bool testColumn, size_t& ofNameLength) {
+  const size_t start = before + 1 + (bytes[before + 1] == '\n');
+  if (!tests.IsNameLength(static_cast<size_t>(end - bytes) - start)) return false;
+  ++ofNameLength;
+  if (testColumn && !tests.MayHaveColumnByte(end)) return false;
+  return tests.MayEndAt(end);
+}
+
 // The pass over the pairs by the lengths of the name lines, with `Blocks`
 // searching each block: the ends of all lines of a group of blocks are
 // gathered, and a name line is looked at only when it is as long as a name
@@ -245,13 +258,8 @@ inline std::optional<size_t> PassPairsByLength(CarriageReturnWalk& walk,
     size_t ofNameLength = 0;
     for (; i + 1 < gathered; i += 2) {
       // A pair: its number line ends at ends[i], its name line at ends[i + 1].
-      const size_t numberEnd = ends[i];
-      const size_t nameStart = numberEnd + 1 + (bytes[numberEnd + 1] == '\n');
       const char* const nameEnd = bytes + ends[i + 1];
-      if (!tests.IsNameLength(static_cast<size_t>(nameEnd - bytes) - nameStart)) continue;
-      ++ofNameLength;
-      if (testColumn && !tests.MayHaveColumnByte(nameEnd)) continue;
-      if (!tests.MayEndAt(nameEnd)) continue;
+      if (!MayBeNameLine(bytes, ends[i], nameEnd, tests, testColumn, ofNameLength)) continue;
       if (!candidates.Offer(nameEnd)) return std::nullopt;
     }
     // The column pays when more than one name line in eight is of a name's
@@ -286,13 +294,8 @@ inline std::optional<size_t> PassLinesByLength(CarriageReturnWalk& walk, const c
     size_t ofNameLength = 0;
     for (size_t i = 0; i + 1 < gathered; ++i) {
       // Line lines + i: it starts after ends[i] and ends at ends[i + 1].
-      const size_t before = ends[i];
-      const size_t lineStart = before + 1 + (bytes[before + 1] == '\n');
       const char* const end = bytes + ends[i + 1];
-      if (!tests.IsNameLength(static_cast<size_t>(end - bytes) - lineStart)) continue;
-      ++ofNameLength;
-      if (testColumn && !tests.MayHaveColumnByte(end)) continue;
-      if (!tests.MayEndAt(end)) continue;
+      if (!MayBeNameLine(bytes, ends[i], end, tests, testColumn, ofNameLength)) continue;
       if (!candidates.Offer(end, ((lines + i) & 1) != 0)) return std::nullopt;
     }
     lines += gathered - 1;
