@@ -66,9 +66,13 @@ TEST(HistoryRunTest, TheFirstRunStartsTheHistoryAndTheReportIsTheSame) {
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(dir.Report, plain.Report);
   const std::string& history = dir.Replaced["runs.json"];
-  EXPECT_EQ(history.rfind("{\"format\":\"OF-STATS history\",\"version\":1,", 0), 0u) << history;
-  EXPECT_NE(history.find("\"runs\":[\"2026-12-24T04:30:00+00:00\"]"), std::string::npos);
-  EXPECT_NE(history.find("\"changes\":[]"), std::string::npos);
+  EXPECT_EQ(history.rfind("{\"format\":\"OF-STATS history\",\"version\":2,\"identity\":\""
+                          "00000000-0000-4000-8000-000000000000\",\"directory\":\"/orbis\",",
+                          0),
+            0u)
+      << history;
+  EXPECT_NE(history.find("\"runs\":[[1,\"2026-12-24T04:30:00+00:00\"]]"), std::string::npos);
+  EXPECT_NE(history.find("\"news\":[]"), std::string::npos);
 }
 
 TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
@@ -79,18 +83,16 @@ TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
   const RunRecord run = RunOnDay(dir, kWithHistory, 25);
   ASSERT_EQ(run.Status, 0) << run.Errors;
   const std::string& history = dir.Replaced["runs.json"];
-  for (const char* expected :
-       {"[\"2026-12-25T04:30:00+00:00\",\"game gone\",1,false,null,null,[],",
-        "[\"2026-12-25T04:30:00+00:00\",\"player joined\",2,false,2,\"Eve\",[],",
-        "[\"2026-12-25T04:30:00+00:00\",\"player gone\",null,false,null,\"Ann\",[],"}) {
+  for (const char* expected : {"\"news\":[[2,\"2026-12-25T04:30:00+00:00\",null,null,[[\"game "
+                               "gone\",1,false,null,null,[],",
+                               "[\"player joined\",2,false,2,\"Eve\",[],",
+                               "[\"player gone\",null,false,null,\"Ann\",[],"}) {
     EXPECT_NE(history.find(expected), std::string::npos) << expected;
   }
   // A third run that sees the same adds no change.
   const std::string before = history;
   ASSERT_EQ(RunOnDay(dir, kWithHistory, 26).Status, 0);
-  const auto changesOf = [](const std::string& text) {
-    return text.substr(text.find("\"changes\""));
-  };
+  const auto changesOf = [](const std::string& text) { return text.substr(text.find("\"news\"")); };
   EXPECT_EQ(changesOf(dir.Replaced["runs.json"]), changesOf(before));
 }
 
@@ -124,7 +126,8 @@ TEST(HistoryRunTest, TheDataHoldsTheChangesAndEachPlayersMovementOnlyWithAHistor
   ASSERT_EQ(RunOnDay(dir, arguments, 25).Status, 0);
   const std::string& data = dir.Replaced["data.json"];
   for (const char* expected :
-       {"\"lastRun\": \"2026-12-24T04:30:00+00:00\"", "\"kind\": \"player moved\"",
+       {"\"lastRun\": \"2026-12-24T04:30:00+00:00\"", "\"kind\": \"first place\"",
+        "\"kind\": \"rank changed\"", "\"Bob took first place from Ann.\"",
         "\"movement\": {\n        \"direction\": \"up\",\n        \"places\": 1\n      }",
         "\"places\": [\n          2,\n          1\n        ]"}) {
     EXPECT_NE(data.find(expected), std::string::npos) << expected << "\n" << data;
@@ -153,7 +156,7 @@ TEST(HistoryRunTest, AHistoryThatCannotBeReadIsAnErrorStopThatReplacesNothing) {
   }
 }
 
-TEST(HistoryRunTest, EveryChangeOfARunIsToldThoughTheHistoryKeepsTheLast100) {
+TEST(HistoryRunTest, EveryChangeOfARunIsToldAndKept) {
   const std::vector<std::string> arguments = {"quiet",     "--history", "runs.json", "--json",
                                               "data.json", "--news",    "NEWS.TXT"};
   MemoryDirectory dir = GameDirectory();
@@ -170,8 +173,12 @@ TEST(HistoryRunTest, EveryChangeOfARunIsToldThoughTheHistoryKeepsTheLast100) {
     for (size_t at = 0; (at = text.find(what, at)) != std::string::npos; at += what.size()) ++n;
     return n;
   };
-  EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"2026-12-25"), kKeptChanges);
-  EXPECT_EQ(count(dir.Replaced["data.json"], "\"run\": \"2026-12-25"), 192u);
+  // Each new game is opened, its players are new: no join is told of a
+  // game compared with nothing.
+  EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"game opened\""), 48u);
+  EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"player new\""), 144u);
+  EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"player joined\""), 0u);
+  EXPECT_EQ(count(dir.Replaced["data.json"], "\"hiddenGame\": "), 192u);
   EXPECT_EQ(count(dir.Replaced["NEWS.TXT"], "\xFE "), 192u);
 }
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "history/run_news.h"
 #include "publish/change_words.h"
 #include "publish/news_bulletin.h"
 #include "publish/news_feed.h"
@@ -32,7 +33,19 @@ Change Finished(int game, std::vector<std::string> winners, bool team) {
   return change;
 }
 
+Change Placed(ChangeKind kind, const char* player, size_t before, size_t now,
+              std::vector<std::string> others = {}) {
+  Change change = Of(kind, 0, player);
+  change.PlaceBefore = before;
+  change.PlaceNow = now;
+  change.Winners = std::move(others);
+  return change;
+}
+
 TEST(ChangeWordsTest, TellsEachChangeInOneSentence) {
+  Change ranked = Placed(ChangeKind::RankChanged, "Eve", 3, 3);
+  ranked.RankBefore = 2;
+  ranked.RankNow = 1.5f;
   Change joined = Of(ChangeKind::PlayerJoined, 5, "Ann");
   Change eliminated = Of(ChangeKind::PlayerEliminated, 7);
   Change fresh = Of(ChangeKind::PlayerNew, 0, "Eve");
@@ -53,23 +66,58 @@ TEST(ChangeWordsTest, TellsEachChangeInOneSentence) {
       {Moved("Bob", 3, 3, 2, 4), "Bob's rank 2 to 4."},
       {fresh, "Eve is new in the Players table, at place 7."},
       {gone, "Dee is no longer in the Players table (was at place 4)."},
+      {Placed(ChangeKind::PlayerBack, "Eve", 0, 9),
+       "Eve is back in the Players table, at place 9."},
+      {Placed(ChangeKind::FirstPlace, "Eve", 0, 1, {"Ann"}), "Eve took first place from Ann."},
+      {Placed(ChangeKind::EnteredTopTen, "Eve", 12, 8), "Eve entered the top ten, at place 8."},
+      {Placed(ChangeKind::LeftTopTen, "Eve", 8, 12), "Eve left the top ten, now at place 12."},
+      {Placed(ChangeKind::BiggestClimb, "Sable", 14, 8), "Biggest climb: Sable, up 6 to place 8."},
+      {Placed(ChangeKind::BiggestFall, "Zorro", 6, 9), "Biggest fall: Zorro, down 3 to place 9."},
+      {ranked, "Eve's rank went from 2 to 1.5."},
   };
   for (const auto& [change, words] : cases) EXPECT_EQ(ChangeWords(change), words);
   EXPECT_EQ(RunTimeWords("2026-12-24T04:30:00+01:00"), "12-24-2026 at 04:30:00");
   EXPECT_EQ(RunTimeWords("yesterday"), "yesterday");
 }
 
+TEST(ChangeWordsTest, TellsChangesThatReadAlikeOnceWithTheirCountAndTheBiggestMovesInOneLine) {
+  Change hiddenOut = Of(ChangeKind::PlayerEliminated, 20);
+  Change hiddenIn = Of(ChangeKind::PlayerJoined, 21);
+  const std::vector<Change> changes = {hiddenOut,
+                                       Of(ChangeKind::GameStarted, 21),
+                                       hiddenIn,
+                                       hiddenOut,
+                                       hiddenIn,
+                                       hiddenOut,
+                                       Of(ChangeKind::PlayerEliminated, 22, "Ann"),
+                                       Placed(ChangeKind::BiggestClimb, "Sable", 14, 8),
+                                       Placed(ChangeKind::BiggestFall, "Zorro", 6, 9)};
+  EXPECT_EQ(NewsLines(changes),
+            (std::vector<std::string>{
+                "3 players were eliminated from game 20.", "Game 21 started.",
+                "2 players joined game 21.", "Ann was eliminated from game 22.",
+                "Biggest climb: Sable, up 6 to place 8. Biggest fall: Zorro, down 3 to place 9."}));
+  EXPECT_EQ(NewsLines({Placed(ChangeKind::BiggestFall, "Zorro", 6, 9)}),
+            std::vector<std::string>{"Biggest fall: Zorro, down 3 to place 9."});
+  EXPECT_EQ(CountWords(1, "run", "runs"), "1 run");
+  EXPECT_EQ(CountWords(2, "run", "runs"), "2 runs");
+  EXPECT_EQ(CountWords(0, "run", "runs"), "0 runs");
+}
+
 const std::string kLastRun = "2026-12-24T04:30:00+01:00";
 const std::string kThisRun = "2026-12-25T04:30:00+01:00";
+const std::string kIdentity = "6f9619ff-8b86-4011-b42d-00c04fc964ff";
 
-// A history of two runs whose second saw `latest` (then `older` of the
-// first run before them).
+// A history of two runs whose second (run 8) saw `latest`, the first
+// (run 7) `older`.
 RunHistory TwoRuns(const std::vector<Change>& latest, const std::vector<Change>& older = {}) {
   RunHistory history;
+  history.Identity = kIdentity;
   history.Started = "2026-12-01T04:30:00+01:00";
-  history.RunTimes = {kLastRun, kThisRun};
-  for (const Change& change : latest) history.Changes.push_back({kThisRun, change});
-  for (const Change& change : older) history.Changes.push_back({kLastRun, change});
+  history.Runs = {{7, kLastRun}, {8, kThisRun}};
+  history.LastRun = 8;
+  if (!latest.empty()) history.News.push_back({{8, kThisRun}, std::nullopt, "", latest});
+  if (!older.empty()) history.News.push_back({{7, kLastRun}, std::nullopt, "", older});
   return history;
 }
 
@@ -83,13 +131,14 @@ const ClockReading kGenerated = MakeReading(12, 25, 2026, 4 * 3600 + 30 * 60, 60
 TEST(NewsBulletinTest, TheFirstRunSaysTheHistoryBegins) {
   RunHistory history;
   history.Started = kThisRun;
-  history.RunTimes = {kThisRun};
-  ExpectGolden(NewsBulletin(NewsOf(history, 0, RunOptions{}), kGenerated), "first-run.txt");
+  history.Runs = {{1, kThisRun}};
+  history.LastRun = 1;
+  ExpectGolden(NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated), "first-run.txt");
 }
 
 TEST(NewsBulletinTest, ARunWithoutChangesSaysSo) {
-  const RunHistory history = TwoRuns({}, {Of(ChangeKind::GameOpened, 3)});
-  ExpectGolden(NewsBulletin(NewsOf(history, 0, RunOptions{}), kGenerated), "no-change.txt");
+  RunHistory history = TwoRuns({}, {Of(ChangeKind::GameOpened, 3)});
+  ExpectGolden(NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated), "no-change.txt");
 }
 
 TEST(NewsBulletinTest, TellsTheRunsChangesInCodePage437WrappedWithinTheFrame) {
@@ -100,11 +149,12 @@ TEST(NewsBulletinTest, TellsTheRunsChangesInCodePage437WrappedWithinTheFrame) {
   fresh.PlaceNow = 12;
   Change endless = Of(ChangeKind::PlayerGone, 0, std::string(100, 'W').c_str());
   endless.PlaceBefore = 3;
+  Change out = Of(ChangeKind::PlayerEliminated, 20);
   const RunHistory history =
-      TwoRuns({Of(ChangeKind::GameOpened, 4), joined, Finished(8, {"Ann", "Bob"}, true),
-               Moved("Cy", 9, 2, 1, 3), fresh, endless},
+      TwoRuns({Of(ChangeKind::GameOpened, 4), joined, Finished(8, {"Ann", "Bob"}, true), out, out,
+               out, fresh, endless, Placed(ChangeKind::BiggestClimb, "Cy", 9, 2)},
               {Of(ChangeKind::GameGone, 1)});
-  const std::string bulletin = NewsBulletin(NewsOf(history, 6, RunOptions{}), kGenerated);
+  const std::string bulletin = NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated);
   ExpectGolden(bulletin, "changes.txt");
   size_t start = 0;
   for (size_t end; (end = bulletin.find("\r\n", start)) != std::string::npos; start = end + 2) {
@@ -114,37 +164,73 @@ TEST(NewsBulletinTest, TellsTheRunsChangesInCodePage437WrappedWithinTheFrame) {
   EXPECT_EQ(start, bulletin.size());
 }
 
-TEST(NewsFeedTest, HoldsTheNewestChangesFirstEachWithAnIdOfItsOwn) {
-  Change joined = Of(ChangeKind::PlayerJoined, 5, "A<&>\"\x01");
-  joined.Slot = 2;
-  Change moved = Moved("Cy & Co", 9, 2, 1, 3);
-  const RunHistory history = TwoRuns({joined, moved}, {Of(ChangeKind::GameOpened, 5)});
-  ExpectGolden(NewsFeed(NewsOf(history, 2, RunOptions{}), kGenerated), "feed.atom");
+TEST(NewsBulletinTest, SaysSoWhenTheClockReadsEarlierThanAtTheLastRun) {
+  const RunHistory history = TwoRuns({Of(ChangeKind::GameOpened, 4)});
+  const std::string bulletin = NewsBulletin(NewsOf(history, RunStamp{kThisRun, true}), kGenerated);
+  EXPECT_NE(bulletin.find("The clock reads earlier than at the run of 12-24-2026 at 04:30:00;"),
+            std::string::npos)
+      << bulletin;
+  EXPECT_EQ(NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated).find("The clock"),
+            std::string::npos);
 }
 
-TEST(NewsFeedTest, HoldsAtMostFiftyEntriesAndIsUpdatedWhenItsNewestWas) {
-  std::vector<Change> many;
-  for (int game = 1; game <= 50; ++game) many.push_back(Of(ChangeKind::GameOpened, game));
-  RunHistory history = TwoRuns({}, many);
-  history.Changes.insert(history.Changes.begin(), {kThisRun, Of(ChangeKind::GameGone, 1)});
-  const std::string feed = NewsFeed(NewsOf(history, 1, RunOptions{}), kGenerated);
+TEST(NewsFeedTest, HoldsOneEntryARunTheNewestFirstEachWithAnIdOfItsOwn) {
+  Change joined = Of(ChangeKind::PlayerJoined, 5, "A<&>\"\x01");
+  joined.Slot = 2;
+  const RunHistory history = TwoRuns({joined, Placed(ChangeKind::BiggestClimb, "Cy & Co", 9, 2)},
+                                     {Of(ChangeKind::GameOpened, 5)});
+  ExpectGolden(NewsFeed(NewsOf(history, RunStamp{kThisRun}), kGenerated), "feed.atom");
+}
+
+TEST(NewsFeedTest, HoldsAtMostFiftyRunsInTheirOrderAndIsUpdatedAtTheLatestTime) {
+  RunHistory history = TwoRuns({});
+  // Runs 1 to 60, newest first; the clock of run 60 was set back a day.
+  for (uint64_t run = 60; run >= 1; --run) {
+    const std::string day = std::to_string(run == 60 ? 1 : run % 28 + 1);
+    const std::string time =
+        "2027-01-" + std::string(day.size() == 1 ? "0" : "") + day + "T04:30:00+01:00";
+    history.News.push_back({{run, time}, std::nullopt, "", {Of(ChangeKind::GameOpened, 1)}});
+    if (history.News.size() == kNewsRuns) break;
+  }
+  history.LastRun = 60;
+  const std::string feed = NewsFeed(NewsOf(history, RunStamp{kThisRun}), kGenerated);
   size_t entries = 0;
   for (size_t at = 0; (at = feed.find("<entry>", at)) != std::string::npos; ++at) ++entries;
   EXPECT_EQ(entries, kFeedEntries);
-  EXPECT_NE(feed.find("<updated>" + kThisRun + "</updated>\n  <author>"), std::string::npos);
-  EXPECT_EQ(feed.find("/game-50</id>"), std::string::npos);  // the oldest, left out
+  EXPECT_NE(feed.find("<id>urn:uuid:" + kIdentity + "</id>"), std::string::npos);
+  // The first entry is run 60, whatever its clock said.
+  const size_t first = feed.find("<entry>");
+  EXPECT_EQ(feed.find("<id>tag:of-stats.invalid,2026:" + kIdentity + "/run/60</id>"), first + 12);
+  // The feed is updated at the latest entry's time: run 56's, the 1st+28.
+  EXPECT_NE(feed.find("<updated>2027-01-28T04:30:00+01:00</updated>\n  <author>"),
+            std::string::npos)
+      << feed.substr(0, 600);
   // Without entries it is updated at the run.
-  const std::string empty = NewsFeed(NewsOf(TwoRuns({}), 0, RunOptions{}), kGenerated);
+  const std::string empty = NewsFeed(NewsOf(TwoRuns({}), RunStamp{kThisRun}), kGenerated);
   EXPECT_NE(empty.find("<updated>2026-12-25T04:30:00+01:00</updated>"), std::string::npos);
   EXPECT_EQ(empty.find("<entry>"), std::string::npos);
 }
 
+TEST(NewsFeedTest, AnEntryCarriedFromTheFirstFormatKeepsItsId) {
+  RunHistory history = TwoRuns({Of(ChangeKind::GameOpened, 2)});
+  history.News.push_back({{0, kLastRun},
+                          std::nullopt,
+                          "tag:of-stats.invalid,2026:history/x/y/opened/game-1",
+                          {Of(ChangeKind::GameOpened, 1)}});
+  const std::string feed = NewsFeed(NewsOf(history, RunStamp{kThisRun}), kGenerated);
+  EXPECT_NE(feed.find("<id>tag:of-stats.invalid,2026:history/x/y/opened/game-1</id>"),
+            std::string::npos);
+  EXPECT_NE(feed.find("/run/8</id>"), std::string::npos);
+}
+
 TEST(NewsPageTest, MarksTheMovementAndDrawsThePlaceOverTheRuns) {
   RunHistory history;
-  history.RunTimes = {"a", "b", "c", "d"};
+  history.Runs = {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}};
   history.Series = {{"Ann", {3, std::nullopt, 1, 2}, {1, std::nullopt, 1, 1}},
                     {"Bob", {std::nullopt, std::nullopt, std::nullopt, 4}, {}},
-                    {"Cy", {5, 5, 5, 3}, {}}};
+                    {"Cy", {5, 5, 5, 3}, {}},
+                    {"Eve", {5, std::nullopt, std::nullopt, 6}, {}},
+                    {"Fay", {5}, {}}};
   EXPECT_EQ(PlayerTrend(history, "Ann"),
             "<span class=\"move down\" title=\"Down 1 place since the last run\">\xE2\x96\xBC "
             "1</span><svg class=\"trend\" width=\"90\" height=\"20\" viewBox=\"0 0 90 20\" "
@@ -161,18 +247,22 @@ TEST(NewsPageTest, MarksTheMovementAndDrawsThePlaceOverTheRuns) {
                        "the last run\">\xE2\x96\xB2 2</span>",
                        0),
             0u);
+  EXPECT_EQ(PlayerTrend(history, "Eve")
+                .rfind("<span class=\"move new\" title=\"Back since the last run\">back</span>", 0),
+            0u);
+  EXPECT_NE(PlayerTrend(history, "Fay").find("<title>Place over the last 1 run: 5</title>"),
+            std::string::npos);
   EXPECT_EQ(PlayerTrend(history, "Dee"), "");
 }
 
 TEST(NewsPageTest, TheSectionTellsTheChangesSinceTheLastRun) {
   const RunHistory history = TwoRuns({Of(ChangeKind::GameStarted, 2), Of(ChangeKind::GameGone, 3)});
-  EXPECT_EQ(NewsSection(NewsOf(history, 2, RunOptions{})),
+  EXPECT_EQ(NewsSection(NewsOf(history, RunStamp{kThisRun})),
             "<section id=\"news\">\n<h2>Since <time datetime=\"2026-12-24T04:30:00+01:00\">"
             "12-24-2026 at 04:30:00</time></h2>\n<ul class=\"changes\">\n<li>Game 2 started.</li>\n"
             "<li>The file of game 3 is gone.</li>\n</ul>\n</section>\n");
-  EXPECT_EQ(NewsSection(NewsOf(TwoRuns({}), 0, RunOptions{})).find("<p>No change.</p>") !=
-                std::string::npos,
-            true);
+  EXPECT_NE(NewsSection(NewsOf(TwoRuns({}), RunStamp{kThisRun})).find("<p>No change.</p>"),
+            std::string::npos);
 }
 
 }  // namespace

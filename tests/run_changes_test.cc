@@ -6,12 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "support/changes.h"
-
 namespace ofstats {
 namespace {
-
-using testing::Moved;
 
 SlotFacts Slot(int number, const char* name, SlotStatus status = SlotStatus::Playing) {
   SlotFacts slot;
@@ -58,11 +54,11 @@ struct GameCase {
 
 class GameChangesTest : public ::testing::TestWithParam<GameCase> {};
 
-TEST_P(GameChangesTest, AreFoundInGameOrder) {
+TEST_P(GameChangesTest, TellExactlyWhatHappened) {
   const GameCase& c = GetParam();
   RunFacts before{c.before, {}};
   RunFacts now{c.now, {}};
-  EXPECT_EQ(ChangesSince(before, now), c.expected) << c.what;
+  EXPECT_EQ(ChangesSince(before, now, {}), c.expected) << c.what;
 }
 
 Change FinishedWith(int game, std::vector<std::string> winners, bool team) {
@@ -78,42 +74,79 @@ GameFacts WithLeader(GameFacts game, std::vector<int> slots, bool team) {
   return game;
 }
 
+Change Hidden(Change change) {
+  change.HiddenGame = true;
+  return change;
+}
+
+const GameFacts kAnnWon =
+    WithLeader(Game(9, StateClass::Finished,
+                    {Slot(1, "Ann", SlotStatus::Won), Slot(2, "Bob", SlotStatus::Dead)}),
+               {1}, false);
+const GameFacts kBobWon =
+    WithLeader(Game(9, StateClass::Finished,
+                    {Slot(1, "Ann", SlotStatus::Dead), Slot(2, "Bob", SlotStatus::Won)}),
+               {2}, false);
+
 INSTANTIATE_TEST_SUITE_P(
     Cases, GameChangesTest,
     ::testing::Values(
-        GameCase{"nothing changed",
+        GameCase{"an active game unchanged",
                  {Game(1, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
                  {Game(1, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
                  {}},
-        GameCase{"a new game file and a file gone",
-                 {Game(2, StateClass::Active, {})},
-                 {Game(1, StateClass::NeedsPlayers, {Slot(1, "Ann")})},
-                 {Expected(ChangeKind::GameOpened, 1), Expected(ChangeKind::GameGone, 2)}},
+        GameCase{"a game that needs players unchanged",
+                 {Game(1, StateClass::NeedsPlayers, {Slot(1, "Ann", SlotStatus::Joined)})},
+                 {Game(1, StateClass::NeedsPlayers, {Slot(1, "Ann", SlotStatus::Joined)})},
+                 {}},
+        GameCase{"a finished game unchanged", {kAnnWon}, {kAnnWon}, {}},
+        GameCase{"a game in no class unchanged",
+                 {Game(1, StateClass::None, {Slot(1, "Ann")})},
+                 {Game(1, StateClass::None, {Slot(1, "Ann")})},
+                 {}},
+        GameCase{"a new file of a game that needs players",
+                 {},
+                 {Game(1, StateClass::NeedsPlayers, {Slot(1, "Ann", SlotStatus::Joined)})},
+                 {Expected(ChangeKind::GameOpened, 1)}},
+        GameCase{"a new file of a game already started",
+                 {},
+                 {Game(1, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob", SlotStatus::Dead)})},
+                 {Expected(ChangeKind::GameOpened, 1), Expected(ChangeKind::GameStarted, 1)}},
+        GameCase{"a new file of a game already finished",
+                 {},
+                 {kAnnWon},
+                 {Expected(ChangeKind::GameOpened, 9), FinishedWith(9, {"Ann"}, false)}},
+        GameCase{"a file gone",
+                 {Game(2, StateClass::Active, {Slot(1, "Ann")})},
+                 {},
+                 {Expected(ChangeKind::GameGone, 2)}},
         GameCase{"a player joined a game that needs players",
                  {Game(3, StateClass::NeedsPlayers, {Slot(1, "Ann")})},
                  {Game(3, StateClass::NeedsPlayers, {Slot(1, "Ann"), Slot(4, "Cy")})},
                  {Expected(ChangeKind::PlayerJoined, 3, 4, "Cy")}},
-        GameCase{"another player in a slot",
+        GameCase{"another player in a slot of a game that needs players",
                  {Game(3, StateClass::NeedsPlayers, {Slot(1, "Ann")})},
                  {Game(3, StateClass::NeedsPlayers, {Slot(1, "Dee")})},
                  {Expected(ChangeKind::PlayerJoined, 3, 1, "Dee")}},
-        GameCase{"a hidden game names nobody who joined",
+        GameCase{"a hidden game tells a join as the report shows the player",
                  {Game(4, StateClass::NeedsPlayers, {Slot(1, nullptr)}, GameVisibility::Hidden)},
                  {Game(4, StateClass::NeedsPlayers, {Slot(1, nullptr), Slot(2, nullptr)},
                        GameVisibility::Hidden)},
-                 {[] {
-                   Change change = Expected(ChangeKind::PlayerJoined, 4, 2, "Xy");
-                   change.HiddenGame = true;
-                   return change;
-                 }()}},
+                 {Hidden(Expected(ChangeKind::PlayerJoined, 4, 2, "Xy"))}},
         GameCase{"a hidden game seen with DETAILED, then without: no change",
                  {Game(4, StateClass::NeedsPlayers, {Slot(1, "Ann")}, GameVisibility::Hidden)},
                  {Game(4, StateClass::NeedsPlayers, {Slot(1, nullptr)}, GameVisibility::Hidden)},
                  {}},
-        GameCase{"a game started",
-                 {Game(5, StateClass::NeedsPlayers, {Slot(1, "Ann")})},
-                 {Game(5, StateClass::Active, {Slot(1, "Ann")})},
-                 {Expected(ChangeKind::GameStarted, 5)}},
+        GameCase{"the join that filled the game and started it",
+                 {Game(5, StateClass::NeedsPlayers, {Slot(1, "Ann"), Slot(2, "Bob")})},
+                 {Game(5, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob"), Slot(3, "Dee")})},
+                 {Expected(ChangeKind::GameStarted, 5),
+                  Expected(ChangeKind::PlayerJoined, 5, 3, "Dee")}},
+        GameCase{"a game that needs players found finished",
+                 {Game(9, StateClass::NeedsPlayers, {Slot(1, "Ann"), Slot(2, "Bob")})},
+                 {kAnnWon},
+                 {Expected(ChangeKind::GameStarted, 9), FinishedWith(9, {"Ann"}, false),
+                  Expected(ChangeKind::PlayerEliminated, 9, 2, "Bob")}},
         GameCase{"a player eliminated, once",
                  {Game(6, StateClass::Active,
                        {Slot(1, "Ann"), Slot(2, "Bob", SlotStatus::Dead), Slot(3, "Cy")})},
@@ -123,11 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
                  {Expected(ChangeKind::PlayerEliminated, 6, 1, "Ann")}},
         GameCase{
             "a game finished with its winner",
-            {Game(7, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
-            {WithLeader(Game(7, StateClass::Finished,
-                             {Slot(1, "Ann", SlotStatus::Won), Slot(2, "Bob", SlotStatus::Dead)}),
-                        {1}, false)},
-            {FinishedWith(7, {"Ann"}, false), Expected(ChangeKind::PlayerEliminated, 7, 2, "Bob")}},
+            {Game(9, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
+            {kAnnWon},
+            {FinishedWith(9, {"Ann"}, false), Expected(ChangeKind::PlayerEliminated, 9, 2, "Bob")}},
         GameCase{"a team won",
                  {Game(8, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob"), Slot(3, "Cy")})},
                  {WithLeader(Game(8, StateClass::Finished,
@@ -136,35 +167,123 @@ INSTANTIATE_TEST_SUITE_P(
                              {1, 2}, true)},
                  {FinishedWith(8, {"Ann", "Bob"}, true),
                   Expected(ChangeKind::PlayerEliminated, 8, 3, "Cy")}},
-        GameCase{"a finished game's file holds a new game",
-                 {Game(9, StateClass::Finished, {Slot(1, "Ann", SlotStatus::Won)})},
+        GameCase{"a finished game's file holds a game that needs players",
+                 {kAnnWon},
                  {Game(9, StateClass::NeedsPlayers, {Slot(1, "Eve")})},
-                 {Expected(ChangeKind::GameOpened, 9)}}));
+                 {Expected(ChangeKind::GameOpened, 9)}},
+        GameCase{"a finished game's file holds a game already started",
+                 {kAnnWon},
+                 {Game(9, StateClass::Active, {Slot(1, "Eve"), Slot(2, "Dee")})},
+                 {Expected(ChangeKind::GameOpened, 9), Expected(ChangeKind::GameStarted, 9)}},
+        GameCase{"an active game's file holds a game that needs players",
+                 {Game(4, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
+                 {Game(4, StateClass::NeedsPlayers, {Slot(1, "Dee")})},
+                 {Expected(ChangeKind::GameOpened, 4)}},
+        GameCase{"an active game's slot holds another player",
+                 {Game(4, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
+                 {Game(4, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Dee")})},
+                 {Expected(ChangeKind::GameOpened, 4), Expected(ChangeKind::GameStarted, 4)}},
+        GameCase{"an active game's slot taken",
+                 {Game(4, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob")})},
+                 {Game(4, StateClass::Active, {Slot(1, "Ann"), Slot(2, "Bob"), Slot(3, "Cy")})},
+                 {Expected(ChangeKind::GameOpened, 4), Expected(ChangeKind::GameStarted, 4)}},
+        GameCase{"a finished game followed by another with another winner",
+                 {kAnnWon},
+                 {kBobWon},
+                 {Expected(ChangeKind::GameOpened, 9), FinishedWith(9, {"Bob"}, false)}},
+        GameCase{
+            "a dead player alive again in a hidden game",
+            {Game(4, StateClass::Active, {Slot(1, nullptr), Slot(2, nullptr, SlotStatus::Dead)},
+                  GameVisibility::Hidden)},
+            {Game(4, StateClass::Active, {Slot(1, nullptr), Slot(2, nullptr)},
+                  GameVisibility::Hidden)},
+            {Hidden(Expected(ChangeKind::GameOpened, 4)),
+             Hidden(Expected(ChangeKind::GameStarted, 4))}},
+        GameCase{"a game in no class: a player eliminated",
+                 {Game(1, StateClass::None, {Slot(1, "Ann")})},
+                 {Game(1, StateClass::None, {Slot(1, "Ann", SlotStatus::Dead)})},
+                 {Expected(ChangeKind::PlayerEliminated, 1, 1, "Ann")}}));
 
-TEST(PlayerChangesTest, MovesNewcomersAndDeparturesInPlaceOrder) {
-  RunFacts before{
-      {}, {Player("Ann", 1, 9), Player("Bob", 2, 5), Player("Cy", 3, 4), Player("Dee", 4, 1)}};
-  RunFacts now{{},
-               {Player("Bob", 1, 5), Player("Ann", 2, 9), Player("Eve", 3, 0), Player("Cy", 4, 7)}};
-  Change eve;
-  eve.Kind = ChangeKind::PlayerNew;
-  eve.Player = "Eve";
-  eve.PlaceNow = 3;
-  Change dee;
-  dee.Kind = ChangeKind::PlayerGone;
-  dee.Player = "Dee";
-  dee.PlaceBefore = 4;
-  dee.RankBefore = 1;
-  const std::vector<Change> expected{Moved("Bob", 2, 1, 5, 5), Moved("Ann", 1, 2, 9, 9), eve,
-                                     Moved("Cy", 3, 4, 4, 7), dee};
-  EXPECT_EQ(ChangesSince(before, now), expected);
+Change PlayerChange(ChangeKind kind, const char* name, size_t before, size_t now,
+                    float rankBefore = 0, float rankNow = 0) {
+  Change change;
+  change.Kind = kind;
+  change.Player = name;
+  change.PlaceBefore = before;
+  change.PlaceNow = now;
+  change.RankBefore = rankBefore;
+  change.RankNow = rankNow;
+  return change;
 }
 
-TEST(PlayerChangesTest, ARankChangeAloneIsAMoveAndNoValueIsNoChange) {
+std::vector<PlayerFacts> Table(const std::vector<std::pair<const char*, float>>& players) {
+  std::vector<PlayerFacts> table;
+  for (const auto& [name, rank] : players) table.push_back(Player(name, table.size() + 1, rank));
+  return table;
+}
+
+TEST(PlayerChangesTest, TellWhatMattersAndOneLineOfTheBiggestMoves) {
+  // Twelve players; Kit climbs from 12 to 1, everyone else moves down
+  // without a change of their own; Ann's rank changes; Lou goes, Max is
+  // new and Ned is back.
+  RunFacts before{{},
+                  Table({{"Ann", 5},
+                         {"Bob", 0},
+                         {"Cy", 0},
+                         {"Dee", 0},
+                         {"Eve", 0},
+                         {"Fay", 0},
+                         {"Gus", 0},
+                         {"Hal", 0},
+                         {"Ivy", 0},
+                         {"Jo", 0},
+                         {"Lou", 0},
+                         {"Kit", 0}})};
+  RunFacts now{{},
+               Table({{"Kit", 0},
+                      {"Ann", 6},
+                      {"Bob", 0},
+                      {"Cy", 0},
+                      {"Dee", 0},
+                      {"Eve", 0},
+                      {"Fay", 0},
+                      {"Gus", 0},
+                      {"Hal", 0},
+                      {"Ivy", 0},
+                      {"Jo", 0},
+                      {"Max", 0},
+                      {"Ned", 0}})};
+  Change first = PlayerChange(ChangeKind::FirstPlace, "Kit", 0, 1, 0, 0);
+  first.Winners = {"Ann"};
+  const std::vector<Change> expected{
+      first,
+      PlayerChange(ChangeKind::RankChanged, "Ann", 1, 2, 5, 6),
+      PlayerChange(ChangeKind::EnteredTopTen, "Kit", 12, 1),
+      PlayerChange(ChangeKind::LeftTopTen, "Jo", 10, 11),
+      PlayerChange(ChangeKind::PlayerNew, "Max", 0, 12),
+      PlayerChange(ChangeKind::PlayerBack, "Ned", 0, 13),
+      PlayerChange(ChangeKind::PlayerGone, "Lou", 11, 0),
+      PlayerChange(ChangeKind::BiggestClimb, "Kit", 12, 1),
+      PlayerChange(ChangeKind::BiggestFall, "Ann", 1, 2),
+  };
+  EXPECT_EQ(ChangesSince(before, now, {"Ann", "Ned"}), expected);
+}
+
+TEST(PlayerChangesTest, PlacesThatStayTellNothingAndNoValueIsNoRankChange) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  RunFacts before{{}, {Player("Ann", 1, 9), Player("Bob", 2, nan)}};
-  RunFacts now{{}, {Player("Ann", 1, 8), Player("Bob", 2, nan)}};
-  EXPECT_EQ(ChangesSince(before, now), std::vector<Change>{Moved("Ann", 1, 1, 9, 8)});
+  RunFacts before{{}, Table({{"Ann", 9}, {"Bob", nan}})};
+  RunFacts now{{}, Table({{"Ann", 9}, {"Bob", nan}})};
+  EXPECT_EQ(ChangesSince(before, now, {"Ann", "Bob"}), std::vector<Change>{});
+}
+
+TEST(PlayerChangesTest, OfEqualMovesTheBetterPlaceNowIsTold) {
+  RunFacts before{{}, Table({{"Ann", 0}, {"Bob", 0}, {"Cy", 0}, {"Dee", 0}})};
+  RunFacts now{{}, Table({{"Bob", 0}, {"Ann", 0}, {"Dee", 0}, {"Cy", 0}})};
+  const std::vector<Change> changes = ChangesSince(before, now, {});
+  ASSERT_EQ(changes.size(), 3u);
+  EXPECT_EQ(changes[0].Kind, ChangeKind::FirstPlace);
+  EXPECT_EQ(changes[1], PlayerChange(ChangeKind::BiggestClimb, "Bob", 2, 1));
+  EXPECT_EQ(changes[2], PlayerChange(ChangeKind::BiggestFall, "Ann", 1, 2));
 }
 
 }  // namespace

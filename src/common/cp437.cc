@@ -64,4 +64,43 @@ std::string Cp437ToUtf8(std::string_view text) {
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
 
+std::string Utf8ToCp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    size_t length = 1;
+    char32_t code = lead;
+    if (lead >= 0xF0) {
+      length = 4;
+      code = lead & 0x07;
+    } else if (lead >= 0xE0) {
+      length = 3;
+      code = lead & 0x0F;
+    } else if (lead >= 0xC0) {
+      length = 2;
+      code = lead & 0x1F;
+    }
+    bool whole = i + length <= text.size();
+    for (size_t at = 1; whole && at < length; ++at) {
+      const auto next = static_cast<unsigned char>(text[i + at]);
+      whole = (next & 0xC0) == 0x80;
+      code = (code << 6) | (next & 0x3F);
+    }
+    char byte = '?';
+    if (!whole || (lead >= 0x80 && lead < 0xC0)) {
+      length = 1;
+    } else if (code < 0x80) {
+      if (code >= 0x20 && code != 0x7F) byte = static_cast<char>(code);
+    } else {
+      for (size_t upper = 0; upper < 128; ++upper) {
+        if (kUpperHalf[upper] == code) byte = static_cast<char>(0x80 + upper);
+      }
+    }
+    out += byte;
+    i += length;
+  }
+  return out;
+}
+
 }  // namespace ofstats

@@ -41,6 +41,11 @@ inline constexpr std::string_view kPhaseMark = "\xCD\xCD> ";
 // and box-drawing characters. Line ends are never part of such a text.
 std::string Cp437ToUtf8(std::string_view text);
 
+// A UTF-8 text in code page 437: each character that code page 437 has
+// among its bytes 32 to 126 and 128 to 255 as that byte; any other (every
+// control character, and every character it lacks) as "?".
+std::string Utf8ToCp437(std::string_view text);
+
 // `count` copies of the character `c`.
 std::string Repeat(char c, size_t count);
 

@@ -21,12 +21,16 @@ constexpr std::string_view kHistoryMark = "OF-STATS history";
 // The deepest nesting of arrays and objects a history has, with room.
 constexpr int kDeepestNesting = 16;
 // The most values (texts, numbers, brackets) a history holds, with room:
-// 300 series of 30 runs, 50 games of six slots, 100 changes.
-constexpr size_t kMostValues = 1u << 16;
+// the series of every player of 30 runs, 50 games of six slots, and the
+// news of 50 runs, each of which may tell of every game and player.
+constexpr size_t kMostValues = 1u << 21;
 // The most of each list a history holds.
 constexpr size_t kMostGames = 50;
-constexpr size_t kMostPlayers = 300;
+constexpr size_t kMostSeries = 300 * kSeriesRuns;
 constexpr size_t kMostWinners = 6;
+constexpr size_t kMostChangesOfRun = 4096;
+// The changes a history of the first format kept.
+constexpr size_t kFirstFormatChanges = 100;
 // The longest text a history holds: a name of the longest game file line,
 // each byte taking at most three in UTF-8.
 constexpr size_t kLongestText = 3 * 4096;
@@ -40,9 +44,7 @@ constexpr size_t kLongestText = 3 * 4096;
 // and its digits of numbers.
 class HistoryWriter {
  public:
-  HistoryWriter() : serializer_(nlohmann::detail::output_adapter<char>(out_), ' ', kReplace) {
-    out_.reserve(1u << 18);
-  }
+  HistoryWriter() { out_.reserve(1u << 18); }
 
   void Raw(std::string_view text) { out_ += text; }
   // A value as the JSON library writes it; a whole number (the most common
@@ -51,7 +53,7 @@ class HistoryWriter {
     if (value.is_number_integer()) {
       Whole(value.get<int64_t>());
     } else {
-      serializer_.dump(value, false, false, 0);
+      out_ += value.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
   }
   void Whole(int64_t number) {
@@ -80,9 +82,7 @@ class HistoryWriter {
   std::string Done() { return std::move(out_) + "\n"; }
 
  private:
-  static constexpr Json::error_handler_t kReplace = Json::error_handler_t::replace;
   std::string out_;
-  nlohmann::detail::serializer<Json> serializer_;
 };
 
 // A game as the next run compares it: [number, hidden, class, slots], each
@@ -132,13 +132,10 @@ void WriteSeries(HistoryWriter& out, const PlayerSeries& series) {
   out.Raw("\"]");
 }
 
-// [run, kind, game, hiddenGame, slot, player, winners, team, placeBefore,
+// [kind, game, hiddenGame, slot, player, winners, team, placeBefore,
 //  placeNow, rankBefore, rankNow]: the values of ToJson, in its order.
-void WriteChange(HistoryWriter& out, const RecordedChange& recorded) {
-  const Change& change = recorded.What;
-  out.Raw("[");
-  out.Text(recorded.RunTime);
-  out.Raw(",\"");
+void WriteChange(HistoryWriter& out, const Change& change) {
+  out.Raw("[\"");
   out.Raw(ChangeKindName(change.Kind));
   out.Raw("\",");
   out.OptionalWhole(change.Game);
@@ -163,6 +160,23 @@ void WriteChange(HistoryWriter& out, const RecordedChange& recorded) {
   out.Raw("]");
 }
 
+// [number, time, clockBehind, carriedId, changes]: clockBehind the time of
+// the run before when the clock read earlier, carriedId the feed id of an
+// entry of the first format; null where there is none.
+void WriteNews(HistoryWriter& out, const NewsRun& news) {
+  out.Raw("[");
+  out.Whole(static_cast<int64_t>(news.Run.Number));
+  out.Raw(",");
+  out.Text(news.Run.Time);
+  out.Raw(",");
+  out.OptionalText(news.ClockBehind);
+  out.Raw(",");
+  news.CarriedId.empty() ? out.Raw("null") : out.Text(news.CarriedId);
+  out.Raw(",");
+  out.List(news.Changes, [&out](const Change& change) { WriteChange(out, change); });
+  out.Raw("]");
+}
+
 }  // namespace
 
 std::string HistoryText(const RunHistory& history) {
@@ -170,17 +184,29 @@ std::string HistoryText(const RunHistory& history) {
   out.Raw("{\"format\":");
   out.Text(std::string(kHistoryMark));
   out.Raw(",\"version\":");
-  out.Value(Json(kHistoryFormat));
+  out.Whole(kHistoryFormat);
+  out.Raw(",\"identity\":");
+  out.Text(history.Identity);
+  out.Raw(",\"directory\":");
+  out.Text(history.GameDirectory);
   out.Raw(",\"started\":");
   out.Text(history.Started);
+  out.Raw(",\"lastRun\":");
+  out.Whole(static_cast<int64_t>(history.LastRun));
   out.Raw(",\"runs\":");
-  out.List(history.RunTimes, [&out](const std::string& run) { out.Text(run); });
+  out.List(history.Runs, [&out](const RunMark& run) {
+    out.Raw("[");
+    out.Whole(static_cast<int64_t>(run.Number));
+    out.Raw(",");
+    out.Text(run.Time);
+    out.Raw("]");
+  });
   out.Raw(",\"games\":");
   out.List(history.LastFacts.Games, [&out](const GameFacts& game) { WriteGame(out, game); });
   out.Raw(",\"series\":");
   out.List(history.Series, [&out](const PlayerSeries& series) { WriteSeries(out, series); });
-  out.Raw(",\"changes\":");
-  out.List(history.Changes, [&out](const RecordedChange& change) { WriteChange(out, change); });
+  out.Raw(",\"news\":");
+  out.List(history.News, [&out](const NewsRun& news) { WriteNews(out, news); });
   out.Raw("}");
   return out.Done();
 }
@@ -244,7 +270,7 @@ class ValueListBuilder : public nlohmann::json_sax<nlohmann::json> {
   bool end_object() override { return Close(Value::Type::EndObject); }
   bool start_array(std::size_t) override { return Open(Value::Type::BeginArray); }
   bool end_array() override { return Close(Value::Type::EndArray); }
-  bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override {
+  bool parse_error(std::size_t, const std::string&, const Json::exception&) override {
     return false;
   }
 
@@ -284,6 +310,70 @@ class ValueListBuilder : public nlohmann::json_sax<nlohmann::json> {
   int depth_ = 0;
 };
 
+// The text with every byte but letters, digits and "-._~:+" percent-encoded,
+// as the first format's feed ids wrote a part of a tag URI.
+std::string UriPart(const std::string& text) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (const char c : text) {
+    const auto byte = static_cast<unsigned char>(c);
+    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
+                       (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
+                       c == '~' || c == ':' || c == '+';
+    if (plain) {
+      out += c;
+    } else {
+      out += '%';
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xF];
+    }
+  }
+  return out;
+}
+
+// The word of a change's kind in a feed id of the first format.
+const char* FirstFormatToken(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::GameOpened:
+      return "opened";
+    case ChangeKind::PlayerJoined:
+      return "joined";
+    case ChangeKind::GameStarted:
+      return "started";
+    case ChangeKind::GameFinished:
+      return "finished";
+    case ChangeKind::PlayerEliminated:
+      return "eliminated";
+    case ChangeKind::GameGone:
+      return "gone";
+    case ChangeKind::PlayerMoved:
+      return "moved";
+    case ChangeKind::PlayerNew:
+      return "new";
+    case ChangeKind::PlayerGone:
+      return "left";
+    default:
+      break;
+  }
+  return "change";
+}
+
+// The id under which the first format's feed published a change: made of
+// the history's start, the run's time and the change (its game and slot,
+// or its player).
+std::string FirstFormatEntryId(const std::string& started, const std::string& runTime,
+                               const Change& change) {
+  std::string id = "tag:of-stats.invalid,2026:history/" + UriPart(started) + "/" +
+                   UriPart(runTime) + "/" + FirstFormatToken(change.Kind);
+  if (change.Game != 0) {
+    id += "/game-" + std::to_string(change.Game);
+    if (change.Slot != 0) id += "/slot-" + std::to_string(change.Slot);
+  } else {
+    id += "/player-" + UriPart(change.Player.value_or(""));
+  }
+  return id;
+}
+
 // The reading of one history's values, front to back; each check throws
 // the error stop that names the file and the field.
 class HistoryReader {
@@ -294,68 +384,104 @@ class HistoryReader {
 
   RunHistory Read() {
     if (Peek().Kind != Value::Type::BeginObject) Fail("it is no history of OF-STATS");
-    CheckFormat();
+    const int format = CheckFormat();
     RunHistory history;
-    unsigned seen = 0;
+    history.ReadFormat = format;
+    const std::vector<std::string_view> required =
+        format == 1 ? std::vector<std::string_view>{"started", "runs", "games", "series", "changes"}
+                    : std::vector<std::string_view>{"identity", "directory", "started", "lastRun",
+                                                    "runs",     "games",     "series",  "news"};
+    std::vector<bool> seen(required.size(), false);
+    std::vector<std::string> firstRunTimes;
+    std::vector<std::pair<std::string, Change>> firstChanges;
     ++at_;
     while (Peek().Kind != Value::Type::EndObject) {
       const std::string_view key = TextOf(Take());
-      const unsigned member = MemberNumber(key);
-      if (member != 0 && (seen & member) != 0) Fail(std::string(key) + " is given twice");
-      seen |= member;
-      if (key == "started") {
+      const auto member = std::find(required.begin(), required.end(), key);
+      if (member != required.end()) {
+        const size_t index = static_cast<size_t>(member - required.begin());
+        if (seen[index]) Fail(std::string(key) + " is given twice");
+        seen[index] = true;
+      }
+      if (member == required.end()) {
+        Skip();
+      } else if (key == "identity") {
+        history.Identity = Text("identity");
+        if (!IsIdentity(history.Identity)) Fail("identity is no UUID");
+      } else if (key == "directory") {
+        history.GameDirectory = Text("directory");
+      } else if (key == "started") {
         history.Started = Text("started");
+      } else if (key == "lastRun") {
+        history.LastRun = static_cast<uint64_t>(Whole("lastRun", 1, kLastRunNumber));
+      } else if (key == "runs" && format == 1) {
+        ForEach("runs", kSeriesRuns, [&] { firstRunTimes.push_back(Text("a run's time")); });
       } else if (key == "runs") {
-        ForEach("runs", kSeriesRuns, [&] { history.RunTimes.push_back(Text("a run's time")); });
+        ForEach("runs", kSeriesRuns, [&] { history.Runs.push_back(Run()); });
       } else if (key == "games") {
         ForEach("games", kMostGames, [&] { history.LastFacts.Games.push_back(Game()); });
       } else if (key == "series") {
-        ForEach("series", kMostPlayers, [&] { history.Series.push_back(Series()); });
+        ForEach("series", kMostSeries, [&] { history.Series.push_back(Series()); });
       } else if (key == "changes") {
-        ForEach("changes", kKeptChanges, [&] { history.Changes.push_back(ChangeOf()); });
-      } else {
-        Skip();
+        ForEach("changes", kFirstFormatChanges,
+                [&] { firstChanges.push_back(FirstFormatChange()); });
+      } else if (key == "news") {
+        ForEach("news", kNewsRuns, [&] { history.News.push_back(News()); });
       }
     }
-    for (const char* required : {"started", "runs", "games", "series", "changes"}) {
-      if ((seen & MemberNumber(required)) == 0) Fail(std::string(required) + " is missing");
+    for (size_t index = 0; index < required.size(); ++index) {
+      if (!seen[index]) Fail(std::string(required[index]) + " is missing");
     }
-    if (history.RunTimes.empty()) Fail("it holds no run");
+    if (format == 1) CarryOnFirstFormat(history, firstRunTimes, firstChanges);
+    if (history.Runs.empty()) Fail("it holds no run");
+    for (size_t run = 1; run < history.Runs.size(); ++run) {
+      if (history.Runs[run].Number <= history.Runs[run - 1].Number)
+        Fail("its runs are not in the order of their numbers");
+    }
+    if (history.Runs.back().Number != history.LastRun) Fail("lastRun is not its last run");
     for (const PlayerSeries& series : history.Series) {
-      if (series.Places.size() != history.RunTimes.size() ||
-          series.Ranks.size() != history.RunTimes.size()) {
+      if (series.Places.size() != history.Runs.size() ||
+          series.Ranks.size() != history.Runs.size()) {
         Fail("a series does not match the runs");
       }
-      if (!series.Places.back()) Fail("a series does not end with the last run");
+      if (!series.Places.back()) continue;
       // The last run's Players table is its series' last places and ranks.
       PlayerFacts player;
       player.Name = series.Name;
       player.Place = *series.Places.back();
-      player.Rank = *series.Ranks.back();
+      player.Rank = series.Ranks.back().value_or(std::numeric_limits<float>::quiet_NaN());
       history.LastFacts.Players.push_back(std::move(player));
     }
+    std::stable_sort(history.LastFacts.Players.begin(), history.LastFacts.Players.end(),
+                     [](const PlayerFacts& a, const PlayerFacts& b) { return a.Place < b.Place; });
     return history;
   }
 
  private:
+  // The highest run number a history may reach: far beyond any board's
+  // runs, and exact in every reader's numbers.
+  static constexpr int64_t kLastRunNumber = int64_t{1} << 52;
+
   const Value& Peek() const { return list_.Values[at_]; }
   const Value& Take() { return list_.Values[at_++]; }
   std::string_view TextOf(const Value& value) const {
     return std::string_view(list_.Texts).substr(value.TextAt, value.TextSize);
   }
 
-  // The members the reader requires, each a bit; 0 for any other.
-  static unsigned MemberNumber(std::string_view key) {
-    constexpr std::string_view kMembers[] = {"started", "runs", "games", "series", "changes"};
-    for (unsigned i = 0; i < std::size(kMembers); ++i) {
-      if (key == kMembers[i]) return 1u << i;
+  // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" in lower-case hexadecimal digits.
+  static bool IsIdentity(std::string_view text) {
+    if (text.size() != 36) return false;
+    for (size_t at = 0; at < text.size(); ++at) {
+      const char c = text[at];
+      const bool dash = at == 8 || at == 13 || at == 18 || at == 23;
+      if (dash ? c != '-' : !((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
     }
-    return 0;
+    return true;
   }
 
   // The format's mark and its version, wherever they stand in the
-  // outermost object; at_ is left where it was.
-  void CheckFormat() {
+  // outermost object; at_ is left where it was. Returns the version.
+  int CheckFormat() {
     const size_t start = at_;
     const Value* format = nullptr;
     const Value* version = nullptr;
@@ -376,6 +502,26 @@ class HistoryReader {
       Fail("it is of a newer format, " + std::to_string(number) + ", than this OF-STATS reads");
     }
     at_ = start;
+    return static_cast<int>(number);
+  }
+
+  // A history of the first format carried on: its runs numbered from 1,
+  // each of its changes a news entry of its own under the feed id it was
+  // published with (the newest first, as many as the feed shows).
+  void CarryOnFirstFormat(RunHistory& history, const std::vector<std::string>& runTimes,
+                          const std::vector<std::pair<std::string, Change>>& changes) const {
+    for (const std::string& time : runTimes) {
+      history.Runs.push_back({history.Runs.size() + 1, time});
+    }
+    history.LastRun = history.Runs.size();
+    for (const auto& [time, change] : changes) {
+      if (history.News.size() == kNewsRuns) break;
+      NewsRun news;
+      news.Run = {0, time};
+      news.CarriedId = FirstFormatEntryId(history.Started, time, change);
+      news.Changes.push_back(change);
+      history.News.push_back(std::move(news));
+    }
   }
 
   // Steps over one value, with all it holds.
@@ -486,7 +632,7 @@ class HistoryReader {
   GameFacts Game() {
     GameFacts game;
     Begin("a game");
-    game.Number = static_cast<int>(Whole("a game's number", 1, 50));
+    game.Number = static_cast<int>(Whole("a game's number", 1, kGameCount));
     game.Visibility = Flag("a game's hidden") ? GameVisibility::Hidden : GameVisibility::Known;
     game.Class = ClassOf();
     ForEach("a game's slots", static_cast<size_t>(kSlotCount), [&] {
@@ -512,8 +658,10 @@ class HistoryReader {
                                                  WholeEntry(entry, "a series' place", 1000))));
     });
     EachEntry(Text("a series' ranks"), "a series' ranks", [&](std::string_view entry) {
-      series.Ranks.emplace_back(entry == "-" ? std::numeric_limits<float>::quiet_NaN()
-                                             : NumberEntry(entry, "a series' rank"));
+      // A rank that is no finite number is written as none, and read back
+      // as such.
+      series.Ranks.push_back(
+          entry == "-" ? std::nullopt : std::optional<float>(NumberEntry(entry, "a series' rank")));
     });
     End("a series");
     return series;
@@ -564,13 +712,12 @@ class HistoryReader {
     Fail("a change's kind is unknown");
   }
 
-  RecordedChange ChangeOf() {
-    RecordedChange recorded;
-    Change& change = recorded.What;
-    Begin("a change");
-    recorded.RunTime = Text("a change's run");
+  // [kind, game, hiddenGame, slot, player, winners, team, placeBefore,
+  //  placeNow, rankBefore, rankNow], the list's "[" already taken.
+  Change ChangeValues() {
+    Change change;
     change.Kind = KindOf();
-    change.Game = static_cast<int>(OptionalWhole("a change's game", 50));
+    change.Game = static_cast<int>(OptionalWhole("a change's game", kGameCount));
     change.HiddenGame = Flag("a change's hiddenGame");
     change.Slot = static_cast<int>(OptionalWhole("a change's slot", kSlotCount));
     change.Player = OptionalText("a change's player");
@@ -590,7 +737,43 @@ class HistoryReader {
       change.RankNow = Number("a change's rankNow");
     }
     End("a change");
-    return recorded;
+    return change;
+  }
+
+  Change ChangeOf() {
+    Begin("a change");
+    return ChangeValues();
+  }
+
+  // A change of the first format: its run's time, then the values.
+  std::pair<std::string, Change> FirstFormatChange() {
+    Begin("a change");
+    std::string time = Text("a change's run");
+    return {std::move(time), ChangeValues()};
+  }
+
+  RunMark Run() {
+    RunMark run;
+    Begin("a run");
+    run.Number = static_cast<uint64_t>(Whole("a run's number", 1, kLastRunNumber));
+    run.Time = Text("a run's time");
+    End("a run");
+    return run;
+  }
+
+  NewsRun News() {
+    NewsRun news;
+    Begin("a news entry");
+    news.Run.Number = static_cast<uint64_t>(Whole("a news entry's run", 0, kLastRunNumber));
+    news.Run.Time = Text("a news entry's time");
+    news.ClockBehind = OptionalText("a news entry's clockBehind");
+    news.CarriedId = OptionalText("a news entry's carriedId").value_or("");
+    if ((news.Run.Number == 0) == news.CarriedId.empty())
+      Fail("a news entry has neither a run number nor a carried id");
+    ForEach("a news entry's changes", kMostChangesOfRun,
+            [&] { news.Changes.push_back(ChangeOf()); });
+    End("a news entry");
+    return news;
   }
 
   const std::string& name_;

@@ -2,11 +2,14 @@
 
 #include <map>
 
-#include "history/run_facts_json.h"
+#include "facts/run_facts_json.h"
 
 namespace ofstats {
 
 namespace {
+
+// The places of the top ten.
+constexpr size_t kTopTen = 10;
 
 // The slot `number` of `game`, or null when it is not occupied.
 const SlotFacts* SlotOf(const GameFacts& game, int number) {
@@ -26,6 +29,45 @@ std::optional<std::string> ShownPlayer(const SlotFacts& slot) {
 // both are named (a hidden game without DETAILED names nobody).
 bool AnotherPlayer(const SlotFacts& before, const SlotFacts& now) {
   return before.Name && now.Name && *before.Name != *now.Name;
+}
+
+bool HasStarted(StateClass stateClass) {
+  return stateClass == StateClass::Active || stateClass == StateClass::Finished;
+}
+
+// How far a game has come: needs players, active, finished; -1 for a state
+// in no class, which is never compared.
+int Stage(StateClass stateClass) {
+  switch (stateClass) {
+    case StateClass::NeedsPlayers:
+      return 0;
+    case StateClass::Active:
+      return 1;
+    case StateClass::Finished:
+      return 2;
+    case StateClass::None:
+      break;
+  }
+  return -1;
+}
+
+// Whether the file of a game both runs read holds a new game: its state
+// went back, a slot of a game that had started holds another player (or
+// none, or one where there was none), or a dead player is alive again.
+bool HoldsNewGame(const GameFacts& before, const GameFacts& now) {
+  const int stageBefore = Stage(before.Class);
+  const int stageNow = Stage(now.Class);
+  if (stageBefore >= 0 && stageNow >= 0 && stageNow < stageBefore) return true;
+  if (!HasStarted(before.Class) || !HasStarted(now.Class)) return false;
+  for (int number = 1; number <= kSlotCount; ++number) {
+    const SlotFacts* earlier = SlotOf(before, number);
+    const SlotFacts* slot = SlotOf(now, number);
+    if ((earlier == nullptr) != (slot == nullptr)) return true;
+    if (earlier == nullptr) continue;
+    if (AnotherPlayer(*earlier, *slot)) return true;
+    if (earlier->Status == SlotStatus::Dead && slot->Status != SlotStatus::Dead) return true;
+  }
+  return false;
 }
 
 Change GameChange(ChangeKind kind, const GameFacts& game) {
@@ -54,13 +96,23 @@ Change Finished(const GameFacts& game) {
   return change;
 }
 
+// A new game, compared with nothing: opened, and started or finished (with
+// its winner) when it already stands that far.
+void NewGame(const GameFacts& game, std::vector<Change>& changes) {
+  changes.push_back(GameChange(ChangeKind::GameOpened, game));
+  if (game.Class == StateClass::Active)
+    changes.push_back(GameChange(ChangeKind::GameStarted, game));
+  if (game.Class == StateClass::Finished) changes.push_back(Finished(game));
+}
+
 // The changes of one game that both runs read.
 void CompareGame(const GameFacts& before, const GameFacts& now, std::vector<Change>& changes) {
-  if (before.Class == StateClass::Finished && now.Class == StateClass::NeedsPlayers) {
-    changes.push_back(GameChange(ChangeKind::GameOpened, now));
+  if (HoldsNewGame(before, now)) {
+    NewGame(now, changes);
     return;
   }
-  if (before.Class == StateClass::NeedsPlayers && now.Class == StateClass::Active) {
+  const bool starting = before.Class == StateClass::NeedsPlayers;
+  if (starting && HasStarted(now.Class)) {
     changes.push_back(GameChange(ChangeKind::GameStarted, now));
   }
   if (before.Class != StateClass::Finished && now.Class == StateClass::Finished) {
@@ -68,12 +120,15 @@ void CompareGame(const GameFacts& before, const GameFacts& now, std::vector<Chan
   }
   for (const SlotFacts& slot : now.Slots) {
     const SlotFacts* earlier = SlotOf(before, slot.Slot);
-    if (now.Class == StateClass::NeedsPlayers) {
+    // A join: a slot taken while the game takes players, or by the join
+    // that filled the game and started it.
+    if (now.Class == StateClass::NeedsPlayers || starting) {
       if (earlier == nullptr || AnotherPlayer(*earlier, slot)) {
         changes.push_back(SlotChange(ChangeKind::PlayerJoined, now, slot));
       }
-    } else if (slot.Status == SlotStatus::Dead &&
-               (earlier == nullptr || earlier->Status != SlotStatus::Dead)) {
+    }
+    if (now.Class != StateClass::NeedsPlayers && slot.Status == SlotStatus::Dead &&
+        (earlier == nullptr || earlier->Status != SlotStatus::Dead)) {
       changes.push_back(SlotChange(ChangeKind::PlayerEliminated, now, slot));
     }
   }
@@ -83,68 +138,124 @@ void CompareGame(const GameFacts& before, const GameFacts& now, std::vector<Chan
 // value is one, whatever it is).
 bool SameRank(float before, float now) { return JsonNumber(before) == JsonNumber(now); }
 
-Change PlayerChange(ChangeKind kind, const std::string& name) {
+Change PlayerChange(ChangeKind kind, const PlayerFacts* before, const PlayerFacts* now) {
   Change change;
   change.Kind = kind;
-  change.Player = name;
+  change.Player = now != nullptr ? now->Name : before->Name;
+  if (before != nullptr) {
+    change.PlaceBefore = before->Place;
+    if (HasRankBefore(kind)) change.RankBefore = before->Rank;
+  }
+  if (now != nullptr) {
+    change.PlaceNow = now->Place;
+    if (HasRankNow(kind)) change.RankNow = now->Rank;
+  }
   return change;
+}
+
+// Each name of a Players table once, the first time it stands there.
+std::map<std::string, const PlayerFacts*> ByName(const std::vector<PlayerFacts>& players) {
+  std::map<std::string, const PlayerFacts*> byName;
+  for (const PlayerFacts& player : players) byName.emplace(player.Name, &player);
+  return byName;
+}
+
+void ComparePlayers(const RunFacts& before, const RunFacts& now,
+                    const std::set<std::string>& listedEarlier, std::vector<Change>& changes) {
+  const std::map<std::string, const PlayerFacts*> earlier = ByName(before.Players);
+  const std::map<std::string, const PlayerFacts*> present = ByName(now.Players);
+  // Each player of this run's table once, in its order, with the same
+  // player's entry of the last run (null when they were not in it).
+  std::vector<std::pair<const PlayerFacts*, const PlayerFacts*>> listed;
+  for (const PlayerFacts& player : now.Players) {
+    if (present.at(player.Name) != &player) continue;
+    const auto found = earlier.find(player.Name);
+    listed.emplace_back(found == earlier.end() ? nullptr : found->second, &player);
+  }
+
+  if (!before.Players.empty() && !now.Players.empty() &&
+      before.Players.front().Name != now.Players.front().Name) {
+    Change change = PlayerChange(ChangeKind::FirstPlace, nullptr, &now.Players.front());
+    change.Winners.push_back(before.Players.front().Name);
+    changes.push_back(std::move(change));
+  }
+  for (const auto& [was, is] : listed) {
+    if (was != nullptr && !SameRank(was->Rank, is->Rank))
+      changes.push_back(PlayerChange(ChangeKind::RankChanged, was, is));
+  }
+  for (const auto& [was, is] : listed) {
+    if (was == nullptr) continue;
+    if (was->Place > kTopTen && is->Place <= kTopTen)
+      changes.push_back(PlayerChange(ChangeKind::EnteredTopTen, was, is));
+    if (was->Place <= kTopTen && is->Place > kTopTen)
+      changes.push_back(PlayerChange(ChangeKind::LeftTopTen, was, is));
+  }
+  for (const auto& [was, is] : listed) {
+    if (was == nullptr && listedEarlier.count(is->Name) == 0)
+      changes.push_back(PlayerChange(ChangeKind::PlayerNew, nullptr, is));
+  }
+  for (const auto& [was, is] : listed) {
+    if (was == nullptr && listedEarlier.count(is->Name) != 0)
+      changes.push_back(PlayerChange(ChangeKind::PlayerBack, nullptr, is));
+  }
+  for (const PlayerFacts& player : before.Players) {
+    if (present.count(player.Name) != 0 || earlier.at(player.Name) != &player) continue;
+    changes.push_back(PlayerChange(ChangeKind::PlayerGone, &player, nullptr));
+  }
+
+  // The biggest climb and fall: the most places, the better place now of
+  // equals.
+  const PlayerFacts* climbFrom = nullptr;
+  const PlayerFacts* climber = nullptr;
+  const PlayerFacts* fallFrom = nullptr;
+  const PlayerFacts* faller = nullptr;
+  for (const auto& [was, is] : listed) {
+    if (was == nullptr) continue;
+    if (was->Place > is->Place &&
+        (climber == nullptr || was->Place - is->Place > climbFrom->Place - climber->Place)) {
+      climbFrom = was;
+      climber = is;
+    }
+    if (was->Place < is->Place &&
+        (faller == nullptr || is->Place - was->Place > faller->Place - fallFrom->Place)) {
+      fallFrom = was;
+      faller = is;
+    }
+  }
+  if (climber != nullptr)
+    changes.push_back(PlayerChange(ChangeKind::BiggestClimb, climbFrom, climber));
+  if (faller != nullptr) changes.push_back(PlayerChange(ChangeKind::BiggestFall, fallFrom, faller));
 }
 
 }  // namespace
 
 bool HasRankBefore(ChangeKind kind) {
-  return kind == ChangeKind::PlayerMoved || kind == ChangeKind::PlayerGone;
+  return kind == ChangeKind::PlayerMoved || kind == ChangeKind::PlayerGone ||
+         kind == ChangeKind::RankChanged;
 }
 
 bool HasRankNow(ChangeKind kind) {
-  return kind == ChangeKind::PlayerMoved || kind == ChangeKind::PlayerNew;
+  return kind == ChangeKind::PlayerMoved || kind == ChangeKind::PlayerNew ||
+         kind == ChangeKind::RankChanged || kind == ChangeKind::PlayerBack;
 }
 
-std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now) {
+std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now,
+                                 const std::set<std::string>& listedEarlier) {
   std::vector<Change> changes;
   std::map<int, const GameFacts*> earlierGames;
   for (const GameFacts& game : before.Games) earlierGames.emplace(game.Number, &game);
   std::map<int, const GameFacts*> games;
   for (const GameFacts& game : now.Games) games.emplace(game.Number, &game);
-  for (int number = 1; number <= 50; ++number) {
+  for (int number = 1; number <= kGameCount; ++number) {
     const auto earlier = earlierGames.find(number);
     const auto found = games.find(number);
     const bool wasThere = earlier != earlierGames.end();
     const bool isThere = found != games.end();
-    if (isThere && !wasThere) changes.push_back(GameChange(ChangeKind::GameOpened, *found->second));
+    if (isThere && !wasThere) NewGame(*found->second, changes);
     if (wasThere && !isThere) changes.push_back(GameChange(ChangeKind::GameGone, *earlier->second));
     if (wasThere && isThere) CompareGame(*earlier->second, *found->second, changes);
   }
-
-  std::map<std::string, const PlayerFacts*> earlierPlayers;
-  for (const PlayerFacts& player : before.Players) earlierPlayers.emplace(player.Name, &player);
-  std::map<std::string, bool> present;
-  for (const PlayerFacts& player : now.Players) {
-    if (!present.emplace(player.Name, true).second) continue;  // a name shown twice: the first
-    const auto earlier = earlierPlayers.find(player.Name);
-    if (earlier == earlierPlayers.end()) {
-      Change change = PlayerChange(ChangeKind::PlayerNew, player.Name);
-      change.PlaceNow = player.Place;
-      change.RankNow = player.Rank;
-      changes.push_back(std::move(change));
-    } else if (earlier->second->Place != player.Place ||
-               !SameRank(earlier->second->Rank, player.Rank)) {
-      Change change = PlayerChange(ChangeKind::PlayerMoved, player.Name);
-      change.PlaceBefore = earlier->second->Place;
-      change.RankBefore = earlier->second->Rank;
-      change.PlaceNow = player.Place;
-      change.RankNow = player.Rank;
-      changes.push_back(std::move(change));
-    }
-  }
-  std::map<std::string, bool> reported;
-  for (const PlayerFacts& player : before.Players) {
-    if (present.count(player.Name) != 0 || !reported.emplace(player.Name, true).second) continue;
-    Change change = PlayerChange(ChangeKind::PlayerGone, player.Name);
-    change.PlaceBefore = player.Place;
-    change.RankBefore = player.Rank;
-    changes.push_back(std::move(change));
-  }
+  ComparePlayers(before, now, listedEarlier, changes);
   return changes;
 }
 

@@ -1,27 +1,37 @@
 // What changed between two runs: the games opened, joined, started,
-// finished and gone, the players eliminated, and the players' movement in
-// the Players table. A pure comparison of the facts two runs saw.
+// finished and gone, the players eliminated, and what matters in the
+// Players table (first place, ranks, the top ten, players new, back and
+// gone, the biggest climb and fall). A pure comparison of the facts two
+// runs saw.
 #pragma once
 
 #include <cstddef>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
-#include "history/run_facts.h"
+#include "facts/run_facts.h"
 
 namespace ofstats {
 
 enum class ChangeKind {
-  GameOpened,        // a new game file, or a finished game's file holding a new game
-  PlayerJoined,      // a slot taken in a game that needs players
-  GameStarted,       // needs players -> active
+  GameOpened,        // a new game file, or a game file holding a new game
+  PlayerJoined,      // a slot taken in a game that needs players, or by the join that filled it
+  GameStarted,       // needs players -> active (or further)
   GameFinished,      // -> finished, with its winner or winning team
   PlayerEliminated,  // a slot's armies gone in a game that has started
   GameGone,          // the game's file is gone
-  PlayerMoved,       // another place or rank in the Players table
-  PlayerNew,         // in the Players table, and not in the last run's
+  FirstPlace,        // first place in the Players table changed hands
+  RankChanged,       // a player's rank from the winners file changed
+  EnteredTopTen,     // a player listed in both runs came into places 1 to 10
+  LeftTopTen,        // ... or went out of them
+  PlayerNew,         // in the Players table, and never in a run the history remembers
+  PlayerBack,        // in the Players table again, after runs without
   PlayerGone,        // in the last run's Players table, and not in this one
+  BiggestClimb,      // the player who rose the most places
+  BiggestFall,       // the player who fell the most places
+  PlayerMoved,       // another place or rank: told only by histories of an earlier format
 };
 
 // One change. Games and players are named as the report names them: in a
@@ -36,11 +46,11 @@ struct Change {
   // report shows); the Players table's changes: the player's name.
   std::optional<std::string> Player;
   // Finished: the winner, or the winning team's players, as the report
-  // names them; empty when it names none.
+  // names them; empty when it names none. First place: the player who
+  // held it before, when there was one.
   std::vector<std::string> Winners;
   bool Team = false;  // finished: a team won
-  // Moved, new and gone: the place and the rank before (0 for new) and
-  // now (0 for gone).
+  // The place and the rank before (0 where there is none) and now.
   size_t PlaceBefore = 0;
   size_t PlaceNow = 0;
   float RankBefore = 0;
@@ -48,15 +58,19 @@ struct Change {
   bool operator==(const Change&) const = default;
 };
 
-// Whether a change of `kind` has a rank before (moved and gone) and a rank
-// now (moved and new).
+// Whether a change of `kind` has a rank before and a rank now.
 bool HasRankBefore(ChangeKind kind);
 bool HasRankNow(ChangeKind kind);
 
 // The changes from `before` to `now`, in a fixed order: the games' changes
-// by game number (a game's own before its slots' in slot order), then the
-// Players table's, by the place now (the gone ones last, by their place
-// before). A player is known by the name the Players table shows.
-std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now);
+// by game number (a game's own before its slots' in slot order); then the
+// Players table's: first place, the ranks, the top ten, the new, the back
+// and the gone players (each by the place now, the gone by their place
+// before); then the biggest climb and the biggest fall. A player is known
+// by the name the Players table shows; `listedEarlier` holds the names the
+// history remembers in any of its runs, which tells a player back from
+// one who is new.
+std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now,
+                                 const std::set<std::string>& listedEarlier);
 
 }  // namespace ofstats

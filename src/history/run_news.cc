@@ -4,23 +4,14 @@
 
 namespace ofstats {
 
-RunNews NewsOf(const RunHistory& history, size_t latestCount, const RunOptions& options) {
-  RunNews news{history, {}, PublishedChanges(history.Changes, options), std::nullopt};
-  latestCount = std::min(latestCount, news.Recent.size());
-  news.Latest.assign(news.Recent.begin(), news.Recent.begin() + static_cast<long>(latestCount));
-  if (history.RunTimes.size() >= 2)
-    news.LastRunTime = history.RunTimes[history.RunTimes.size() - 2];
-  return news;
-}
-
-RunNews NewsOfRun(const RunHistory& history, const std::vector<Change>& changes,
-                  const RunOptions& options) {
-  RunNews news = NewsOf(history, 0, options);
-  if (!news.LastRunTime) return news;
-  std::vector<RecordedChange> latest;
-  latest.reserve(changes.size());
-  for (const Change& change : changes) latest.push_back({history.RunTimes.back(), change});
-  news.Latest = PublishedChanges(latest, options);
+RunNews NewsOf(const RunHistory& history, const RunStamp& stamp) {
+  RunNews news{history, nullptr, std::nullopt, false};
+  if (history.Runs.size() >= 2) news.LastRunTime = history.Runs[history.Runs.size() - 2].Time;
+  if (!history.News.empty() && history.News.front().Run.Number == history.LastRun &&
+      history.LastRun != 0) {
+    news.Latest = &history.News.front();
+  }
+  news.ClockBehind = news.LastRunTime.has_value() && stamp.ClockBehind;
   return news;
 }
 
@@ -38,7 +29,9 @@ Movement MovementOf(const RunHistory& history, const std::string& name) {
   const std::optional<size_t>& before = series->Places[series->Places.size() - 2];
   const size_t now = *series->Places.back();
   if (!before) {
-    movement.Direction = Movement::Way::New;
+    const bool listedEarlier = std::any_of(series->Places.begin(), series->Places.end() - 2,
+                                           [](const auto& place) { return place.has_value(); });
+    movement.Direction = listedEarlier ? Movement::Way::Back : Movement::Way::New;
   } else if (*before > now) {
     movement.Direction = Movement::Way::Up;
     movement.Places = *before - now;

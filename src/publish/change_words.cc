@@ -31,6 +31,7 @@ std::string Finished(const Change& change) {
   return words + ": " + NameList(change.Winners) + " won.";
 }
 
+// The words of a move that histories of an earlier format told.
 std::string Moved(const Change& change, const std::string& name) {
   const bool rankMoved = RankWords(change.RankBefore) != RankWords(change.RankNow);
   const std::string rank =
@@ -39,6 +40,16 @@ std::string Moved(const Change& change, const std::string& name) {
   const char* way = change.PlaceNow < change.PlaceBefore ? " moved up from " : " moved down from ";
   return name + way + PlaceWords(change.PlaceBefore) + " to " + PlaceWords(change.PlaceNow) +
          (rankMoved ? " (" + rank + ")." : ".");
+}
+
+// The words of `count` changes that read alike.
+std::string CountedWords(const Change& change, size_t count) {
+  const std::string players = CountWords(count, "player", "players");
+  if (change.Kind == ChangeKind::PlayerJoined)
+    return players + " joined " + GameWords(change) + ".";
+  if (change.Kind == ChangeKind::PlayerEliminated)
+    return players + " were eliminated from " + GameWords(change) + ".";
+  return ChangeWords(change) + " (" + CountWords(count, "time", "times") + ")";
 }
 
 }  // namespace
@@ -58,15 +69,77 @@ std::string ChangeWords(const Change& change) {
       return someone + " was eliminated from " + GameWords(change) + ".";
     case ChangeKind::GameGone:
       return "The file of " + GameWords(change) + " is gone.";
-    case ChangeKind::PlayerMoved:
-      return Moved(change, someone);
+    case ChangeKind::FirstPlace:
+      if (change.Winners.empty()) return someone + " took first place.";
+      return someone + " took first place from " + change.Winners.front() + ".";
+    case ChangeKind::RankChanged:
+      return someone + "'s rank went from " + RankWords(change.RankBefore) + " to " +
+             RankWords(change.RankNow) + ".";
+    case ChangeKind::EnteredTopTen:
+      return someone + " entered the top ten, at " + PlaceWords(change.PlaceNow) + ".";
+    case ChangeKind::LeftTopTen:
+      return someone + " left the top ten, now at " + PlaceWords(change.PlaceNow) + ".";
     case ChangeKind::PlayerNew:
       return someone + " is new in the Players table, at " + PlaceWords(change.PlaceNow) + ".";
+    case ChangeKind::PlayerBack:
+      return someone + " is back in the Players table, at " + PlaceWords(change.PlaceNow) + ".";
     case ChangeKind::PlayerGone:
       return someone + " is no longer in the Players table (was at " +
              PlaceWords(change.PlaceBefore) + ").";
+    case ChangeKind::BiggestClimb:
+      return "Biggest climb: " + someone + ", up " +
+             std::to_string(change.PlaceBefore - change.PlaceNow) + " to " +
+             PlaceWords(change.PlaceNow) + ".";
+    case ChangeKind::BiggestFall:
+      return "Biggest fall: " + someone + ", down " +
+             std::to_string(change.PlaceNow - change.PlaceBefore) + " to " +
+             PlaceWords(change.PlaceNow) + ".";
+    case ChangeKind::PlayerMoved:
+      return Moved(change, someone);
   }
   return {};
+}
+
+std::vector<std::string> NewsLines(const std::vector<Change>& changes) {
+  struct Told {
+    std::string Words;
+    const Change* First;
+    size_t Count;
+  };
+  std::vector<Told> told;
+  told.reserve(changes.size());
+  for (const Change& change : changes) {
+    std::string words = ChangeWords(change);
+    bool alike = false;
+    for (Told& earlier : told) {
+      if (earlier.Words == words) {
+        ++earlier.Count;
+        alike = true;
+        break;
+      }
+    }
+    if (!alike) told.push_back({std::move(words), &change, 1});
+  }
+  std::vector<std::string> lines;
+  lines.reserve(told.size());
+  for (const Told& each : told) {
+    const bool fall = each.First->Kind == ChangeKind::BiggestFall;
+    if (fall && !lines.empty() && lines.back().starts_with("Biggest climb:")) {
+      lines.back() += " " + each.Words;
+      continue;
+    }
+    lines.push_back(each.Count == 1 ? each.Words : CountedWords(*each.First, each.Count));
+  }
+  return lines;
+}
+
+std::string CountWords(size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
+
+std::string ClockBehindWords(const std::string& earlier) {
+  return "The clock reads earlier than at the run of " + RunTimeWords(earlier) +
+         "; this run's news comes after that run's.";
 }
 
 std::string RunTimeWords(const std::string& isoTime) {

@@ -1,6 +1,5 @@
 #include "publish/news_bulletin.h"
 
-#include <map>
 #include <vector>
 
 #include "common/cp437.h"
@@ -14,39 +13,6 @@ namespace {
 constexpr size_t kInside = 77;
 constexpr size_t kTextWidth = kInside - 2;
 constexpr char kBullet = '\xFE';  // ■
-
-// The UTF-8 text in code page 437: each character as its byte, any that
-// code page 437 lacks (and every control character) as "?".
-std::string Utf8ToCp437(const std::string& text) {
-  static const std::map<std::string, char> kLetters = [] {
-    std::map<std::string, char> letters;
-    for (int byte = 128; byte < 256; ++byte) {
-      letters.emplace(Cp437ToUtf8(std::string(1, static_cast<char>(byte))),
-                      static_cast<char>(byte));
-    }
-    return letters;
-  }();
-  std::string out;
-  for (size_t i = 0; i < text.size();) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    size_t length = 1;
-    if (lead >= 0xF0) {
-      length = 4;
-    } else if (lead >= 0xE0) {
-      length = 3;
-    } else if (lead >= 0xC0) {
-      length = 2;
-    }
-    if (lead < 0x80) {
-      out += lead < 0x20 || lead == 0x7F ? '?' : static_cast<char>(lead);
-    } else {
-      const auto found = kLetters.find(text.substr(i, length));
-      out += found == kLetters.end() ? '?' : found->second;
-    }
-    i += length;
-  }
-  return out;
-}
 
 // The text cut into lines of at most `width` characters at its blanks (a
 // word longer than a line cut where the line ends); the lines after the
@@ -100,11 +66,14 @@ std::string NewsBulletin(const RunNews& news, const ClockReading& generated) {
     add("The history begins with this run: no change to tell yet.", "");
   } else {
     add(Utf8ToCp437("What changed since " + RunTimeWords(*news.LastRunTime) + ":"), "");
+    if (news.ClockBehind) add(Utf8ToCp437(ClockBehindWords(*news.LastRunTime)), "");
     lines.emplace_back();
-    if (news.Latest.empty()) lines.emplace_back("No change.");
+    if (news.Latest == nullptr) lines.emplace_back("No change.");
   }
-  for (const RecordedChange& change : news.Latest) {
-    add(std::string(1, kBullet) + " " + Utf8ToCp437(ChangeWords(change.What)), "  ");
+  if (news.Latest != nullptr) {
+    for (const std::string& line : NewsLines(news.Latest->Changes)) {
+      add(std::string(1, kBullet) + " " + Utf8ToCp437(line), "  ");
+    }
   }
   std::string bulletin =
       box::kDoubleTopLeft + Repeat(box::kDouble, kInside) + box::kDoubleTopRight + "\r\n";

@@ -1,5 +1,7 @@
 #include "publish/news_data.h"
 
+#include "publish/change_words.h"
+
 namespace ofstats {
 
 namespace {
@@ -21,6 +23,9 @@ Json MovementJson(const Movement& movement) {
       break;
     case Movement::Way::New:
       out["direction"] = "new";
+      break;
+    case Movement::Way::Back:
+      out["direction"] = "back";
       break;
   }
   const bool moved =
@@ -47,10 +52,20 @@ Json SeriesJson(const PlayerSeries* series) {
 
 void AddNewsData(const RunNews& news, Json& data) {
   Json history;
+  history["identity"] = news.History.Identity;
+  history["run"] = news.History.LastRun;
   history["lastRun"] = news.LastRunTime ? Json(*news.LastRunTime) : Json(nullptr);
-  history["runs"] = news.History.RunTimes;
+  history["clockBehind"] = news.ClockBehind;
+  history["runs"] = Json::array();
+  for (const RunMark& run : news.History.Runs) history["runs"].push_back(run.Time);
   history["changes"] = Json::array();
-  for (const RecordedChange& change : news.Latest) history["changes"].push_back(ToJson(change));
+  if (news.Latest != nullptr) {
+    for (const Change& change : news.Latest->Changes) history["changes"].push_back(ToJson(change));
+  }
+  history["news"] = Json::array();
+  if (news.Latest != nullptr) {
+    for (const std::string& line : NewsLines(news.Latest->Changes)) history["news"].push_back(line);
+  }
   data["history"] = std::move(history);
   for (Json& player : data["players"]) {
     const std::string& name = player["name"].get_ref<const std::string&>();

@@ -24,7 +24,7 @@ std::string XmlText(const std::string& text) {
       out += "&gt;";
     } else if (c == '"') {
       out += "&quot;";
-    } else if (c < 0x20 || c == 0x7F) {
+    } else if ((c < 0x20 && c != '\n') || c == 0x7F) {
       out += '?';
     } else if (c == 0xEF && i + 2 < text.size() && text[i + 1] == '\xBF' &&
                (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
@@ -37,74 +37,53 @@ std::string XmlText(const std::string& text) {
   return out;
 }
 
-// The text with every byte but letters, digits and "-._~:+" percent-encoded,
-// to stand in a tag URI's specific part.
-std::string UriPart(const std::string& text) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (const char c : text) {
-    const auto byte = static_cast<unsigned char>(c);
-    const bool plain = (byte >= 'a' && byte <= 'z') || (byte >= 'A' && byte <= 'Z') ||
-                       (byte >= '0' && byte <= '9') || c == '-' || c == '.' || c == '_' ||
-                       c == '~' || c == ':' || c == '+';
-    if (plain) {
-      out += c;
-    } else {
-      out += '%';
-      out += kHex[byte >> 4];
-      out += kHex[byte & 0xF];
+// The longest title an entry takes from its run's first changes.
+constexpr size_t kTitleChanges = 120;
+
+std::string FeedId(const RunHistory& history) { return "urn:uuid:" + history.Identity; }
+
+// A run's entry is told apart by the history's identity and the run's
+// number; one carried from the first format keeps the id it had.
+std::string EntryId(const RunHistory& history, const NewsRun& entry) {
+  if (!entry.CarriedId.empty()) return entry.CarriedId;
+  return "tag:of-stats.invalid,2026:" + history.Identity + "/run/" +
+         std::to_string(entry.Run.Number);
+}
+
+// "12-24-2026: Game 4 opened. Dee joined game 4. …": the run's date and
+// as many of its first changes as fit.
+std::string EntryTitle(const NewsRun& entry, const std::vector<std::string>& lines) {
+  const std::string words = RunTimeWords(entry.Run.Time);
+  std::string title = words.substr(0, words.find(" at ")) + ":";
+  for (const std::string& line : lines) {
+    if (title.size() + 1 + line.size() > kTitleChanges) {
+      title += " \xE2\x80\xA6";  // …
+      break;
     }
+    title += " " + line;
   }
-  return out;
+  return title;
 }
 
-const char* KindToken(ChangeKind kind) {
-  switch (kind) {
-    case ChangeKind::GameOpened:
-      return "opened";
-    case ChangeKind::PlayerJoined:
-      return "joined";
-    case ChangeKind::GameStarted:
-      return "started";
-    case ChangeKind::GameFinished:
-      return "finished";
-    case ChangeKind::PlayerEliminated:
-      return "eliminated";
-    case ChangeKind::GameGone:
-      return "gone";
-    case ChangeKind::PlayerMoved:
-      return "moved";
-    case ChangeKind::PlayerNew:
-      return "new";
-    case ChangeKind::PlayerGone:
-      return "left";
-  }
-  return "change";
-}
-
-std::string FeedId(const RunHistory& history) {
-  return "tag:of-stats.invalid,2026:history/" + UriPart(history.Started);
-}
-
-// A game's change is told apart by its game and slot; the Players table's
-// by the player's name.
-std::string EntryId(const RunHistory& history, const RecordedChange& recorded) {
-  const Change& change = recorded.What;
-  std::string id = FeedId(history) + "/" + UriPart(recorded.RunTime) + "/" + KindToken(change.Kind);
-  if (change.Game != 0) {
-    id += "/game-" + std::to_string(change.Game);
-    if (change.Slot != 0) id += "/slot-" + std::to_string(change.Slot);
-  } else {
-    id += "/player-" + UriPart(change.Player.value_or(""));
-  }
-  return id;
+// The run's news as the bulletin tells it, a change a line.
+std::string EntryText(const NewsRun& entry, const std::vector<std::string>& lines) {
+  std::string text = "News of the run of " + RunTimeWords(entry.Run.Time) + ":\n";
+  if (entry.ClockBehind) text += ClockBehindWords(*entry.ClockBehind) + "\n";
+  for (const std::string& line : lines) text += "\n\xE2\x96\xA0 " + line;  // ■
+  return text;
 }
 
 }  // namespace
 
 std::string NewsFeed(const RunNews& news, const ClockReading& generated) {
-  const size_t count = std::min(news.Recent.size(), kFeedEntries);
-  const std::string updated = count > 0 ? news.Recent.front().RunTime : IsoTimeText(generated);
+  const std::vector<NewsRun>& entries = news.History.News;
+  const size_t count = std::min(entries.size(), kFeedEntries);
+  // The feed changed last when its latest entry came, by the clock of the
+  // time: the latest of the entries' times, whatever order the clock gave.
+  std::string updated = count > 0 ? entries.front().Run.Time : IsoTimeText(generated);
+  for (size_t i = 1; i < count; ++i) {
+    if (ClockReadsEarlier(updated, entries[i].Run.Time)) updated = entries[i].Run.Time;
+  }
   std::string feed =
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n"
@@ -119,12 +98,12 @@ std::string NewsFeed(const RunNews& news, const ClockReading& generated) {
       "  <author><name>OF-STATS</name></author>\n"
       "  <generator>OF-STATS</generator>\n";
   for (size_t i = 0; i < count; ++i) {
-    const RecordedChange& recorded = news.Recent[i];
-    const std::string words = XmlText(ChangeWords(recorded.What));
-    feed += "  <entry>\n    <id>" + XmlText(EntryId(news.History, recorded)) +
-            "</id>\n    <title>" + words + "</title>\n    <updated>" + XmlText(recorded.RunTime) +
-            "</updated>\n    <summary>" + words + " Seen by the run of " +
-            XmlText(RunTimeWords(recorded.RunTime)) + ".</summary>\n  </entry>\n";
+    const NewsRun& entry = entries[i];
+    const std::vector<std::string> lines = NewsLines(entry.Changes);
+    feed += "  <entry>\n    <id>" + XmlText(EntryId(news.History, entry)) + "</id>\n    <title>" +
+            XmlText(EntryTitle(entry, lines)) + "</title>\n    <updated>" +
+            XmlText(entry.Run.Time) + "</updated>\n    <content type=\"text\">" +
+            XmlText(EntryText(entry, lines)) + "</content>\n  </entry>\n";
   }
   return feed + "</feed>\n";
 }

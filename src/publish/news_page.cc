@@ -43,6 +43,8 @@ std::string MovementMark(const Movement& movement) {
              " since the last run\">\xE2\x96\xBC " + places + "</span>";
     case Movement::Way::New:
       return "<span class=\"move new\" title=\"New since the last run\">new</span>";
+    case Movement::Way::Back:
+      return "<span class=\"move new\" title=\"Back since the last run\">back</span>";
     case Movement::Way::None:
     case Movement::Way::Same:
       break;
@@ -72,7 +74,7 @@ std::string TrendLine(const PlayerSeries& series) {
                     std::to_string(kTrendHeight) + "\" viewBox=\"0 0 " +
                     std::to_string(kTrendWidth) + " " + std::to_string(kTrendHeight) +
                     "\" role=\"img\"><title>Place over the last " +
-                    std::to_string(series.Places.size()) + " runs: " + values + "</title>";
+                    CountWords(series.Places.size(), "run", "runs") + ": " + values + "</title>";
   std::string points;
   auto endLine = [&] {
     if (points.find(' ') != std::string::npos) {
@@ -111,10 +113,11 @@ std::string NewsSection(const RunNews& news) {
   }
   section += "<h2>Since <time datetime=\"" + Escaped(*news.LastRunTime) + "\">" +
              Escaped(RunTimeWords(*news.LastRunTime)) + "</time></h2>\n";
-  if (news.Latest.empty()) return section + "<p>No change.</p>\n</section>\n";
+  if (news.ClockBehind) section += "<p>" + Escaped(ClockBehindWords(*news.LastRunTime)) + "</p>\n";
+  if (news.Latest == nullptr) return section + "<p>No change.</p>\n</section>\n";
   section += "<ul class=\"changes\">\n";
-  for (const RecordedChange& change : news.Latest) {
-    section += "<li>" + Escaped(ChangeWords(change.What)) + "</li>\n";
+  for (const std::string& line : NewsLines(news.Latest->Changes)) {
+    section += "<li>" + Escaped(line) + "</li>\n";
   }
   return section + "</ul>\n</section>\n";
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "common/clock.h"
+#include "facts/run_facts.h"
 #include "games/game_records.h"
-#include "history/run_facts.h"
 #include "history/run_news.h"
 #include "standings/player_roster.h"
 

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "common/version.h"
-#include "history/run_facts_json.h"
+#include "facts/run_facts_json.h"
 #include "publish/news_data.h"
 #include "publish/published_report.h"
 #include "report/games_table.h"

@@ -9,7 +9,7 @@
 #include "common/download_notice.h"
 #include "common/number_text.h"
 #include "common/version.h"
-#include "history/run_facts_json.h"
+#include "facts/run_facts_json.h"
 #include "publish/html_text.h"
 #include "publish/news_page.h"
 #include "publish/published_report.h"
@@ -184,7 +184,10 @@ std::string StatusText(const GameFacts& game) {
   for (SlotStatus status : kOrder) {
     std::string group;
     for (const SlotFacts& slot : game.Slots) {
-      if (slot.Status != status) continue;
+      // The report's Losing text may name the leader (in a tie of the
+      // fewest armies): that slot is then leading and losing.
+      const bool losing = status == SlotStatus::Losing && slot.Losing;
+      if (slot.Status != status && !losing) continue;
       if (!group.empty()) group += ", ";
       group += Escaped(SlotLabel(slot));
       if (slot.Vote) group += " (votes " + Escaped(*slot.Vote) + ")";
@@ -225,8 +228,7 @@ std::string GameTableRow(const GameFacts& game) {
   row += "<td class=\"kind\">" + TypeText(game) + "</td>";
   row += "<td class=\"num\">" + std::string(game.Forts ? "1" : "Unlimited") + "</td>";
   row += "<td class=\"num\">" + PlayersText(game) + "</td>";
-  row += "<td class=\"num\">" +
-         (game.Class == StateClass::NeedsPlayers ? std::string() : Number(game.CommandSetsIn)) +
+  row += "<td class=\"num\">" + (game.CommandSetsIn ? Number(*game.CommandSetsIn) : std::string()) +
          "</td>";
   row += "<td class=\"name\">" + LeaderText(game) + "</td>";
   row += ShareCell(game.ArmyShare) + ShareCell(game.CountryShare);

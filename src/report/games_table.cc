@@ -5,6 +5,7 @@
 #include "common/number_text.h"
 #include "common/version.h"
 #include "report/frame_lines.h"
+#include "standings/game_standings.h"
 
 namespace ofstats {
 
@@ -59,7 +60,7 @@ std::string_view GamesTableNote() {
 }
 
 std::vector<std::string> GameRowCells(int gameNumber, const GameRow& row) {
-  const bool joining = row.StatusText.compare(0, 6, "Joined") == 0;
+  const bool joining = ListsJoinedPlayers(row);
   return {TwoDigitText(static_cast<float>(gameNumber)),
           row.GameKind,
           row.Visibility,

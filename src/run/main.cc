@@ -1,12 +1,17 @@
 // The of-stats command: one run in the game directory, the current one or
 // the one --directory enters.
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "common/console.h"
+#include "common/error_stop.h"
+#include "history/board_identity.h"
+#include "platform/board_system.h"
 #include "platform/disk_directory.h"
 #include "platform/process_setup.h"
 #include "platform/processors.h"
@@ -36,5 +41,24 @@ int main(int argc, char** argv) {
           : std::min(ofstats::AllowedProcessors(), ofstats::kMostWinnersParts);
   // The directory is the current one: --directory makes its folder that.
   environment.EnterDirectory = ofstats::EnterDirectory;
+  environment.GameDirectoryPath = [] {
+    std::string why;
+    std::string path = ofstats::CurrentDirectoryPath(why);
+    if (path.empty()) {
+      throw ofstats::ErrorStop("The game directory's full path cannot be told (" + why + ").");
+    }
+    return path;
+  };
+  environment.NewHistoryIdentity = [] {
+    std::array<uint8_t, 16> bytes{};
+    std::string why;
+    if (!ofstats::SystemRandomBytes(bytes, why)) {
+      throw ofstats::ErrorStop(
+          "A new history cannot take an identity: the system's random "
+          "source failed (" +
+          why + ").");
+    }
+    return ofstats::RandomUuidText(bytes);
+  };
   return ofstats::RunOfStats(arguments, environment);
 }

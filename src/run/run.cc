@@ -13,11 +13,13 @@
 #include "common/error_stop.h"
 #include "common/progress.h"
 #include "common/version.h"
+#include "facts/run_facts.h"
 #include "files/settled_reading.h"
 #include "games/game_file_reader.h"
 #include "history/history_file.h"
-#include "history/run_facts.h"
+#include "history/run_history.h"
 #include "history/run_news.h"
+#include "publish/change_words.h"
 #include "publish/news_bulletin.h"
 #include "publish/news_feed.h"
 #include "publish/published_report.h"
@@ -121,63 +123,114 @@ void ShowCompletion(Console& console) {
   console.WriteLine(box::kDoubleBottomLeft + Repeat(box::kDouble, 77) + box::kDoubleBottomRight);
 }
 
-// The pipeline: reads the games from `directory` (the game directory, its
-// files read once settled), derives their standings and roster, ranks the
-// players, writes the report (and the web page and the data when they are
-// asked for) and puts them in place: the report's lock is taken first,
-// every file is written and made durable before any is put in place, all
-// are put in place in one step, and an error stop leaves every earlier file
-// as it was.
-void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnvironment& environment,
-                   Directory& directory, Progress& progress) {
-  GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
-  PlayerRoster roster;
+// Derives every game's standings and folds its players into `roster`;
+// returns what the standings decided, one entry for each of table.Games.
+std::vector<GameStanding> DeriveAllStandings(GameTable& table, const RunOptions& options,
+                                             PlayerRoster& roster) {
+  std::vector<GameStanding> standings;
+  standings.reserve(table.Games.size());
   for (const GameStateAndSlots& game : table.Games) {
-    DeriveStandings(game.StateCode, game.Slots, options, table.Rows[game.GameNumber]);
+    standings.push_back(
+        DeriveStandings(game.StateCode, game.Slots, options, table.Rows[game.GameNumber]));
     RecordGame(game, options, roster);
   }
+  return standings;
+}
 
-  const std::unique_ptr<OutputSet> outputs = directory.StartOutputs();
-  ColumnWriter writer(outputs->Add(kReportOutput, kReportName));
-  // Each output asked for, beside the report; null when it is not.
+// The outputs a run writes, each added to the run's set: the report, and
+// each output the command line asks for (null when it does not).
+struct RunOutputs {
+  ReportOutput& Report;
+  ReportOutput* Page;
+  ReportOutput* Data;
+  ReportOutput* History;
+  ReportOutput* Feed;
+  ReportOutput* Bulletin;
+
+  // The outputs made of the run's facts: a run of the report alone
+  // gathers none.
+  bool NeedFacts() const { return Page != nullptr || Data != nullptr || History != nullptr; }
+};
+
+RunOutputs AddOutputs(OutputSet& outputs, const CommandLine& line) {
   auto output = [&outputs](const OutputKind& kind, const std::string& name) {
-    return name.empty() ? nullptr : &outputs->Add(kind, name);
+    return name.empty() ? nullptr : &outputs.Add(kind, name);
   };
+  ReportOutput& report = outputs.Add(kReportOutput, kReportName);
   ReportOutput* page = output(kWebPageOutput, line.WebPage);
   ReportOutput* data = output(kDataOutput, line.Data);
   ReportOutput* history = output(kHistoryOutput, line.History);
   ReportOutput* feed = output(kFeedOutput, line.Feed);
   ReportOutput* bulletin = output(kNewsOutput, line.News);
+  return {report, page, data, history, feed, bulletin};
+}
+
+// The history advanced by this run: read (while its lock is held, so that
+// no other run writes it meanwhile), claimed for this game directory,
+// compared with the run's facts and written to its output.
+struct KeptHistory {
+  RunHistory History;
+  RunStamp Stamp;
+};
+
+KeptHistory KeepHistory(const CommandLine& line, const RunFacts& facts, const ClockReading& now,
+                        const RunOptions& options, RunEnvironment& environment,
+                        Directory& directory, Progress& progress, ReportOutput& output) {
+  RunHistory before = ReadHistoryFile(directory, line.History);
+  ClaimHistory(before, environment.GameDirectoryPath(), environment.NewHistoryIdentity,
+               line.History);
+  RunStamp stamp{IsoTimeText(now)};
+  const std::vector<Change> changes =
+      before.Empty() ? std::vector<Change>{}
+                     : ChangesSince(before.LastFacts, facts, ListedEarlier(before));
+  if (!before.Empty() && ClockReadsEarlier(stamp.Time, before.Runs.back().Time)) {
+    stamp.ClockBehind = true;
+    progress.ShowNotice("Note: " + Utf8ToCp437(ClockBehindWords(before.Runs.back().Time)));
+  }
+  KeptHistory kept{AdvanceHistory(before, facts, stamp, changes, options), stamp};
+  output.Write(HistoryText(kept.History));
+  return kept;
+}
+
+// The pipeline: reads the games from `directory` (the game directory, its
+// files read once settled), derives their standings and roster, writes the
+// Games table, ranks the players and writes the Players table; gathers the
+// run's facts from what those steps decided, keeps the history and writes
+// the news (feed, bulletin) when asked, then the page and the data; and
+// puts every output in place. The report's lock is taken first, every file
+// is written and made durable before any is put in place, all are put in
+// place in one step, and an error stop leaves every earlier file as it was.
+void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnvironment& environment,
+                   Directory& directory, Progress& progress) {
+  GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
+  PlayerRoster roster;
+  const std::vector<GameStanding> standings = DeriveAllStandings(table, options, roster);
+  const std::unique_ptr<OutputSet> outputSet = directory.StartOutputs();
+  const RunOutputs outputs = AddOutputs(*outputSet, line);
+  ColumnWriter writer(outputs.Report);
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
   const PlayerTableOrder ranking = RankPlayers(
       roster, directory, {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
       options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
-  // The facts only for the outputs made of them: a run of the report alone
-  // gathers none.
-  const bool factsNeeded = page != nullptr || data != nullptr || history != nullptr;
-  const RunFacts facts =
-      factsNeeded ? GatherRunFacts(table, roster, ranking.RankOrder, options) : RunFacts{};
+  const RunFacts facts = outputs.NeedFacts()
+                             ? GatherRunFacts(table, standings, roster, ranking.RankOrder)
+                             : RunFacts{};
   ReportContents contents{table, roster, ranking.RankOrder, generated, facts};
-  // The history is read while its lock is held, so that no other run
-  // writes it meanwhile.
-  std::optional<RunHistory> advanced;
+  std::optional<KeptHistory> kept;
   std::optional<RunNews> news;
-  if (history != nullptr) {
-    const RunHistory before = ReadHistoryFile(directory, line.History);
-    const std::vector<Change> changes =
-        before.Empty() ? std::vector<Change>{} : ChangesSince(before.LastFacts, facts);
-    advanced = AdvanceHistory(before, facts, IsoTimeText(generated), changes);
-    history->Write(HistoryText(*advanced));
-    news.emplace(NewsOfRun(*advanced, changes, options));
+  if (outputs.History != nullptr) {
+    kept = KeepHistory(line, facts, generated, options, environment, directory, progress,
+                       *outputs.History);
+    news.emplace(NewsOf(kept->History, kept->Stamp));
     contents.News = &*news;
-    if (feed != nullptr) feed->Write(NewsFeed(*news, generated));
-    if (bulletin != nullptr) bulletin->Write(NewsBulletin(*news, generated));
+    if (outputs.Feed != nullptr) outputs.Feed->Write(NewsFeed(*news, generated));
+    if (outputs.Bulletin != nullptr) outputs.Bulletin->Write(NewsBulletin(*news, generated));
   }
-  if (page != nullptr) page->Write(WebPage(contents));
-  if (data != nullptr) data->Write(ReportData(contents));
-  outputs->PutInPlaceTogether();
+  if (outputs.Page != nullptr) outputs.Page->Write(WebPage(contents));
+  if (outputs.Data != nullptr) outputs.Data->Write(ReportData(contents));
+  outputSet->PutInPlaceTogether();
 }
 
 // The command line is wrong: what is wrong, then the usage, on standard

@@ -32,6 +32,15 @@ struct RunEnvironment {
   std::function<std::string(const std::string&)> EnterDirectory = [](const std::string&) {
     return std::string("no folder can be entered here");
   };
+  // The full path of the game directory (the current one, once --directory
+  // has entered it), which a history is bound to. Throws ErrorStop when the
+  // system cannot tell it.
+  std::function<std::string()> GameDirectoryPath = [] { return std::string("/orbis"); };
+  // A new history's identity: a random UUID. Throws ErrorStop when the
+  // system's random source fails.
+  std::function<std::string()> NewHistoryIdentity = [] {
+    return std::string("00000000-0000-4000-8000-000000000000");
+  };
 };
 
 // The name of the report file.

@@ -14,8 +14,11 @@ float Plus(float total, float value) {
   return RoundToFloat(static_cast<double>(total) + static_cast<double>(value));
 }
 
-void AppendGame(PlayerRecord& player, int gameNumber, const char* marker,
+void AppendGame(PlayerRecord& player, int gameNumber, StateClass stateClass, GameOutcome outcome,
                 const RunOptions& options) {
+  player.Appearances.push_back({gameNumber, stateClass, outcome});
+  static constexpr const char* kMarkers[] = {"(N) ", "(A) ", "(W) ", "(E) "};
+  const char* marker = kMarkers[static_cast<int>(outcome)];
   if (options.Detailed) {
     player.GamesText += TwoDigitText(static_cast<float>(gameNumber));
     player.GamesText += marker;
@@ -43,10 +46,11 @@ PlayerRecord& PlayerRoster::FindOrAdd(const std::string& name, float daysSinceTu
 void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSlot& slot,
                       const RunOptions& options, PlayerRoster& roster) {
   PlayerRecord& player = roster.FindOrAdd(slot.PlayerName, slot.DaysSinceTurn);
-  switch (ClassOf(stateCode)) {
+  const StateClass stateClass = ClassOf(stateCode);
+  switch (stateClass) {
     case StateClass::NeedsPlayers:
       player.NeedsGames = PlusOne(player.NeedsGames);
-      AppendGame(player, gameNumber, "(N) ", options);
+      AppendGame(player, gameNumber, stateClass, GameOutcome::Needs, options);
       break;
     case StateClass::Active:
       if (player.DaysSinceTurn > slot.DaysSinceTurn) player.DaysSinceTurn = slot.DaysSinceTurn;
@@ -56,19 +60,19 @@ void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSl
         player.ArmiesTotal = Plus(player.ArmiesTotal, slot.Armies);
         player.CountriesTotal = Plus(player.CountriesTotal, slot.Countries);
         player.CommendationsTotal = Plus(player.CommendationsTotal, slot.Commendations);
-        AppendGame(player, gameNumber, "(A) ", options);
+        AppendGame(player, gameNumber, stateClass, GameOutcome::Active, options);
       } else {
         player.EliminatedGames = PlusOne(player.EliminatedGames);
-        AppendGame(player, gameNumber, "(E) ", options);
+        AppendGame(player, gameNumber, stateClass, GameOutcome::Eliminated, options);
       }
       break;
     case StateClass::Finished:
       if (slot.Armies > 0) {
         player.WonGames = PlusOne(player.WonGames);
-        AppendGame(player, gameNumber, "(W) ", options);
+        AppendGame(player, gameNumber, stateClass, GameOutcome::Won, options);
       } else {
         player.EliminatedGames = PlusOne(player.EliminatedGames);
-        AppendGame(player, gameNumber, "(E) ", options);
+        AppendGame(player, gameNumber, stateClass, GameOutcome::Eliminated, options);
       }
       break;
     case StateClass::None:

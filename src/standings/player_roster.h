@@ -11,6 +11,16 @@
 
 namespace ofstats {
 
+// How one appearance counts in the Players table's N/A/W/E totals.
+enum class GameOutcome { Needs, Active, Won, Eliminated };
+
+// One game a player is in, and how the roster counted it.
+struct PlayerAppearance {
+  int GameNumber = 0;
+  StateClass Class = StateClass::None;
+  GameOutcome Outcome = GameOutcome::Needs;
+};
+
 struct PlayerRecord {
   std::string Name;
   float DaysSinceTurn = 0;
@@ -23,6 +33,9 @@ struct PlayerRecord {
   float WonGames = 0;
   float EliminatedGames = 0;
   std::string GamesText;  // the game-by-game list (DETAILED), or the totals text
+  // Every appearance the counts above counted, in the order they came (a
+  // game in no class counts none and is not here).
+  std::vector<PlayerAppearance> Appearances;
   // Set by the ranking once the roster is complete.
   float Rank = 0;
   float AverageArmies = 0;
@@ -54,7 +67,8 @@ class PlayerRoster {
 // Folds one occupied slot of game `gameNumber` into the roster: the counts of
 // needs, active, won and eliminated games, the totals of active games with
 // armies, the smallest age since a turn and, with Detailed, the game's entry
-// in the player's game-by-game list (cut at 38 characters).
+// in the player's game-by-game list (cut at 38 characters); the appearance
+// is kept with its outcome.
 void RecordAppearance(int gameNumber, const std::string& stateCode, const GameSlot& slot,
                       const RunOptions& options, PlayerRoster& roster);
 

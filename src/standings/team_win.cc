@@ -20,14 +20,18 @@ bool IsTeamWin(const GameRow& row) {
          row.StatusText.size() == kDecidedStatusLength;
 }
 
-void ApplyTeamWin(GameRow& row, const GameSlots& slots) {
-  if (!IsTeamWin(row)) return;
+int ApplyTeamWin(GameRow& row, const GameSlots& slots) {
+  if (!IsTeamWin(row)) return 0;
+  int teamSlot = 0;
   for (int slotNumber = 1; slotNumber <= kSlotCount; ++slotNumber) {
-    if (slots[slotNumber].PlayerName == row.WinningPlayer)
+    if (slots[slotNumber].PlayerName == row.WinningPlayer) {
       row.WinningPlayer = TeamLine(slotNumber, slots);
+      teamSlot = slotNumber;
+    }
   }
   row.ArmyPercent = 99;
   row.CountryPercent = 99;
+  return teamSlot;
 }
 
 }  // namespace ofstats

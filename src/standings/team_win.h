@@ -17,7 +17,8 @@ bool IsTeamWin(const GameRow& row);
 // When a team game's status text is an 18-character list holding "Dead"
 // (four dead players with two-letter initials), the leader's name in
 // WinningPlayer becomes the team line of the leader's team and both shares
-// become 99. Any other game is left as it is.
-void ApplyTeamWin(GameRow& row, const GameSlots& slots);
+// become 99. Any other game is left as it is. Returns the slot whose team
+// line took the leader's place, 0 when none did.
+int ApplyTeamWin(GameRow& row, const GameSlots& slots);
 
 }  // namespace ofstats

@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """Runs of-stats with --history, --feed and --news four times on a copy of a
 game directory, a game file added or taken away between runs, and reads the
-feed with a real feed reader (feedparser): no error, the expected entries,
-newest first, each entry keeping its id from run to run and no change told
-twice; the bulletin is code page 437 text with CR LF line ends of at most 79
+feed with a real feed reader (feedparser): no error, one entry for each run
+that saw a change, the latest first, each holding that run's news and keeping
+its id from run to run, no id given twice; the bulletin is code page 437 text with CR LF line ends of at most 79
 characters.
 
 Usage: check_feed.py OF-STATS-BINARY GAME-DIRECTORY
@@ -46,7 +46,7 @@ def run(binary, game):
         if not feed.feed.get(key):
             fail(f"the feed has no {key}")
     for entry in feed.entries:
-        for key in ("id", "title", "updated", "summary"):
+        for key in ("id", "title", "updated", "content"):
             if not entry.get(key):
                 fail(f"an entry has no {key}: {entry}")
     with open(os.path.join(game, "NEWS.TXT"), "rb") as f:
@@ -57,6 +57,10 @@ def run(binary, game):
         if len(line) > 79:
             fail(f"a bulletin line is longer than 79 characters: {line!r}")
     return feed, bulletin.decode("cp437")
+
+
+def text_of(entry):
+    return entry.content[0].value
 
 
 def main():
@@ -76,16 +80,22 @@ def main():
         shutil.copy2(os.path.join(game, "ORB01.DAT"), os.path.join(game, "ORB04.DAT"))
         os.remove(os.path.join(game, "ORB50.DAT"))
         second, bulletin = run(binary, game)
-        titles = [e.title for e in second.entries]
+        if len(second.entries) != 1:
+            fail(f"the second run does not give one entry: {[e.title for e in second.entries]}")
+        text = text_of(second.entries[0])
         for expected in ("Game 4 opened.", "The file of game 50 is gone."):
-            if expected not in titles:
-                fail(f"no entry {expected!r} in {titles}")
+            if expected not in text:
+                fail(f"the run's entry does not tell {expected!r}: {text!r}")
             if expected not in bulletin:
                 fail(f"the bulletin does not tell {expected!r}:\n{bulletin}")
+        if not second.entries[0].title.endswith(": Game 4 opened. Game 4 started. The file of "
+                                                "game 50 is gone."):
+            fail(f"the entry's title is {second.entries[0].title!r}")
 
         os.remove(os.path.join(game, "ORB42.DAT"))
         third, _ = run(binary, game)
-        if third.entries[0].title != "The file of game 42 is gone.":
+        if len(third.entries) != 2 or "The file of game 42 is gone." not in text_of(
+                third.entries[0]):
             fail(f"the newest entry is not first: {[e.title for e in third.entries]}")
         ids = [e.id for e in third.entries]
         if len(set(ids)) != len(ids):

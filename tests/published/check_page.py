@@ -378,9 +378,9 @@ def check_news(browser, binary, sample, scratch, failures):
         failures.append(f"{label}: the sections stand as {news.sections}")
     if not news.heading.startswith("Since ") or "at" not in news.heading:
         failures.append(f"{label}: the news heading is {news.heading!r}")
-    if len(news.items) != len(data["history"]["changes"]) or not news.items:
-        failures.append(f"{label}: {len(news.items)} changes shown, "
-                        f"{len(data['history']['changes'])} in the data")
+    if news.items != data["history"]["news"] or not news.items:
+        failures.append(f"{label}: {news.items} shown, "
+                        f"{data['history']['news']} in the data")
     if not any("The file of game 50 is gone." == item for item in news.items):
         failures.append(f"{label}: the game file gone is not told: {news.items}")
     marks, lines = news.marks[1:], news.lines[1:]

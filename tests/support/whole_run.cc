@@ -12,15 +12,13 @@ namespace {
 
 std::string gEnteredDirectory;
 
-}  // namespace
-
-const std::string& EnteredDirectory() { return gEnteredDirectory; }
-
-RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
-                   ConsoleSink& output) {
+RunRecord RunOnBoard(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
+                     ConsoleSink& output, const Board& board) {
   StringSink errors;
   Console console(output);
   RunEnvironment environment{console, errors, clock, directory};
+  environment.GameDirectoryPath = [&board] { return board.Path; };
+  environment.NewHistoryIdentity = [&board] { return board.Identity; };
   RunRecord record;
   gEnteredDirectory.clear();
   environment.EnterDirectory = [](const std::string& folder) {
@@ -32,6 +30,23 @@ RunRecord RunWhole(Directory& directory, const std::vector<std::string>& argumen
   };
   record.Status = RunOfStats(arguments, environment);
   record.Errors = errors.text;
+  return record;
+}
+
+}  // namespace
+
+const std::string& EnteredDirectory() { return gEnteredDirectory; }
+
+RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
+                   ConsoleSink& output) {
+  return RunOnBoard(directory, arguments, clock, output, Board{});
+}
+
+RunRecord RunWholeOnBoard(Directory& directory, const std::vector<std::string>& arguments,
+                          Clock& clock, const Board& board) {
+  StringSink output(false);
+  RunRecord record = RunOnBoard(directory, arguments, clock, output, board);
+  record.Output = output.text;
   return record;
 }
 

@@ -36,6 +36,17 @@ RunRecord RunWhole(Directory& directory, const std::vector<std::string>& argumen
 RunRecord RunWhole(Directory& directory, const std::vector<std::string>& arguments, Clock& clock,
                    ConsoleSink& output);
 
+// The board a run stands on: its game directory's full path, and the
+// identity a history begun by the run takes.
+struct Board {
+  std::string Path = "/orbis";
+  std::string Identity = "00000000-0000-4000-8000-000000000000";
+};
+
+// RunWhole on the board `board`.
+RunRecord RunWholeOnBoard(Directory& directory, const std::vector<std::string>& arguments,
+                          Clock& clock, const Board& board);
+
 // Runs in the game directory on disk at `path` (a DiskDirectory).
 RunRecord RunWholeOnDisk(const std::string& path, const std::vector<std::string>& arguments,
                          Clock& clock, bool smartTerminal = false);

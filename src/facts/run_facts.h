@@ -1,8 +1,8 @@
 // The facts one run saw: every game read with its occupied slots, and every
-// player in the order of the Players table. They are gathered from the game
-// records, the standings, the roster and the ranking (never from a report
-// text), and they are what the data publishes and what the history keeps
-// from run to run.
+// player in the order of the Players table. They are copied from what the
+// game records, the standings, the roster and the ranking decided (never
+// decided again, never read back from a report text), and they are what the
+// page and the data publish and what the history keeps from run to run.
 #pragma once
 
 #include <cstddef>
@@ -10,27 +10,14 @@
 #include <string>
 #include <vector>
 
-#include "common/run_options.h"
 #include "games/game_records.h"
+#include "standings/game_standings.h"
 #include "standings/player_roster.h"
 
 namespace ofstats {
 
 enum class GameKind { Normal, Team };
 enum class GameVisibility { Known, Hidden };
-
-// Where a slot's player stands in its game.
-enum class SlotStatus {
-  Joined,   // the game needs players
-  Leading,  // the leader (or of the winning team) of an active game or a game in no class
-  Losing,   // the fewest armies of an active game's living players outside the leader
-  Playing,  // any other living player of an active game or a game in no class
-  Won,      // alive when the game finished
-  Dead,     // no armies left in a game that has started
-};
-
-// How a player's game counts in the Players table's N/A/W/E totals.
-enum class GameOutcome { Needs, Active, Won, Eliminated };
 
 // One occupied slot. Texts are UTF-8, as the report shows them (code page
 // 437 decoded, control bytes as "?"). In a hidden game without DETAILED the
@@ -47,6 +34,7 @@ struct SlotFacts {
   float Countries = 0;
   float Commendations = 0;
   SlotStatus Status = SlotStatus::Playing;
+  bool Losing = false;  // the report's Losing text names this slot (a leader too, in a tie)
 };
 
 // The leader of a game: one slot, or both slots of a team that won; none
@@ -65,10 +53,11 @@ struct GameFacts {
   std::optional<int> MinimumPlayers;
   std::optional<int> MaximumPlayers;
   float PlayersJoined = 0;
-  float CommandSetsIn = 0;
+  std::optional<float> CommandSetsIn;  // absent where the report leaves the cell blank
   StateClass Class = StateClass::None;
   std::vector<SlotFacts> Slots;  // the occupied ones, in slot order
   LeaderFacts Leader;
+  std::optional<int> LosingSlot;   // the slot the report's Losing text names
   std::optional<float> ArmyShare;  // whole percent; absent where the report shows none
   std::optional<float> CountryShare;
 };
@@ -106,11 +95,12 @@ struct RunFacts {
 std::string ShownText(const std::string& cp437);
 
 // The facts of a run whose standings are derived (the table's rows
-// complete) and whose players are ranked, `rankOrder` being the Players
-// table's order of roster positions (from 1). `options` are the run's: a
-// hidden game's names and a player's hidden games are given only with
-// DETAILED.
-RunFacts GatherRunFacts(const GameTable& table, const PlayerRoster& roster,
-                        const std::vector<size_t>& rankOrder, const RunOptions& options);
+// complete, `standings` what DeriveStandings decided for each of
+// table.Games, in their order) and whose players are ranked, `rankOrder`
+// being the Players table's order of roster positions (from 1). A hidden
+// game's names and a player's hidden games are given only where the
+// standings did not label the game (DETAILED).
+RunFacts GatherRunFacts(const GameTable& table, const std::vector<GameStanding>& standings,
+                        const PlayerRoster& roster, const std::vector<size_t>& rankOrder);
 
 }  // namespace ofstats

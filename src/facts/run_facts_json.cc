@@ -1,4 +1,4 @@
-#include "history/run_facts_json.h"
+#include "facts/run_facts_json.h"
 
 #include <cmath>
 #include <cstdint>
@@ -88,6 +88,7 @@ Json ToJson(const SlotFacts& slot) {
   out["countries"] = JsonNumber(slot.Countries);
   out["commendations"] = JsonNumber(slot.Commendations);
   out["status"] = StatusName(slot.Status);
+  out["losing"] = slot.Losing;
   return out;
 }
 
@@ -109,11 +110,12 @@ Json ToJson(const GameFacts& game) {
   out["minimumPlayers"] = Optional(game.MinimumPlayers);
   out["maximumPlayers"] = Optional(game.MaximumPlayers);
   out["playersJoined"] = JsonNumber(game.PlayersJoined);
-  out["commandSetsIn"] = JsonNumber(game.CommandSetsIn);
+  out["commandSetsIn"] = OptionalNumber(game.CommandSetsIn);
   out["class"] = ToJson(game.Class);
   out["slots"] = Json::array();
   for (const SlotFacts& slot : game.Slots) out["slots"].push_back(ToJson(slot));
   out["leader"] = ToJson(game.Leader);
+  out["losingSlot"] = Optional(game.LosingSlot);
   out["armyShare"] = OptionalNumber(game.ArmyShare);
   out["countryShare"] = OptionalNumber(game.CountryShare);
   return out;

@@ -6,7 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "history/run_facts.h"
+#include "facts/run_facts.h"
 
 namespace ofstats {
 
@@ -25,7 +25,7 @@ const char* StatusName(SlotStatus status);
 Json ToJson(StateClass stateClass);
 
 // {"slot", "name", "initials", "vote", "lastTurnDays", "armies", "countries",
-//  "commendations", "status"}
+//  "commendations", "status", "losing"}
 Json ToJson(const SlotFacts& slot);
 
 // null for no leader, else {"team", "slots"}.
@@ -33,7 +33,7 @@ Json ToJson(const LeaderFacts& leader);
 
 // {"number", "kind", "visibility", "forts", "unlimitedForts",
 //  "minimumPlayers", "maximumPlayers", "playersJoined", "commandSetsIn",
-//  "class", "slots", "leader", "armyShare", "countryShare"}
+//  "class", "slots", "leader", "losingSlot", "armyShare", "countryShare"}
 Json ToJson(const GameFacts& game);
 
 // {"number", "class", "outcome"}
