@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,17 @@ TEST(ColumnWriterTest, AColumnStopAlignsTheNextCell) {
     writer.Write("X");
     EXPECT_EQ(output.text, c.written);
   }
+}
+
+TEST(ColumnWriterTest, AColumnStopBelowColumnOneIsRefusedAndWritesNothing) {
+  StringReportOutput output;
+  ColumnWriter writer(output);
+  writer.Write("ab");
+  EXPECT_THROW(writer.ColumnStop(0), std::invalid_argument);
+  // The line's count is untouched: the next stop still counts "ab".
+  writer.ColumnStop(4);
+  writer.Write("X");
+  EXPECT_EQ(output.text, "ab X");
 }
 
 TEST(ColumnWriterTest, CountsFromTheLastLineEnd) {

@@ -20,12 +20,14 @@
 #include "common/error_stop.h"
 #include "support/file_content.h"
 #include "support/scratch_directory.h"
+#include "support/sole_output.h"
 
 namespace ofstats {
 namespace {
 
 using testing::Content;
 using testing::ScratchDirectory;
+using testing::StartSoleOutput;
 
 TEST(DiskDirectoryTest, ALinkToAFileIsFoundAndALinkToADirectoryIsNot) {
   ScratchDirectory dir;
@@ -121,7 +123,7 @@ TEST(DiskDirectoryTest, TheReplacedReportKeepsItsPermissionBits) {
   dir.WriteFile("OF-STATS", "old");
   ASSERT_EQ(::chmod(dir.PathOf("OF-STATS").c_str(), 0604), 0);
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   report->Write("new");
   report->Commit();
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "new");
@@ -143,7 +145,7 @@ bool LockIsHeld(const std::string& path) {
 TEST(DiskDirectoryTest, TheTemporaryFileIsHeldLockedWhileTheReportIsWritten) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   EXPECT_TRUE(LockIsHeld(dir.PathOf("OF-STATS.lock")));
   report->Write("text");
   report->Commit();
@@ -159,7 +161,7 @@ TEST(DiskDirectoryTest, ALockLeftByAKilledProcessIsTakenOverAndEmptied) {
   if (child == 0) {
     // A run killed while it writes: nothing of it cleans up.
     DiskDirectory directory(dir.Path());
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
     report->Write(std::string(100000, 'k'));  // more than the writer holds back
     ::kill(::getpid(), SIGKILL);
     ::_exit(1);
@@ -171,7 +173,7 @@ TEST(DiskDirectoryTest, ALockLeftByAKilledProcessIsTakenOverAndEmptied) {
   EXPECT_EQ(dir.ReadFile("OF-STATS.lock").size(), 100000u);
 
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   EXPECT_TRUE(LockIsHeld(dir.PathOf("OF-STATS.lock")));
   EXPECT_EQ(dir.ReadFile("OF-STATS.lock"), "") << "what the killed run wrote is still there";
   report->Write("new");
@@ -211,7 +213,7 @@ TEST(DiskDirectoryTest, ALockHeldByAnotherProcessIsRefusedAndLeftAsItIs) {
   ASSERT_TRUE(LockIsHeld(dir.PathOf("OF-STATS.lock")));
   DiskDirectory directory(dir.Path());
   try {
-    directory.CreateReport("OF-STATS");
+    StartSoleOutput(directory, "OF-STATS");
     ADD_FAILURE() << "a held lock was taken";
   } catch (const ErrorStop& stop) {
     EXPECT_EQ(std::string(stop.what()),
@@ -231,7 +233,7 @@ TEST(DiskDirectoryTest, AFirstReportGetsTheModeOfANewFile) {
   const mode_t before = ::umask(027);
   {
     DiskDirectory directory(dir.Path());
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
     report->Commit();
   }
   ::umask(before);

@@ -1,6 +1,6 @@
 // What the game directory on disk does the same way on every system: which
 // entry a file name opens, and the report written beside the old one and put
-// in place only on Commit. The system-specific cases are in
+// in place only when its output set is. The system-specific cases are in
 // disk_directory_test.cc (POSIX) and windows_disk_directory_test.cc.
 #include <gtest/gtest.h>
 
@@ -14,12 +14,14 @@
 #include "platform/disk_directory.h"
 #include "support/file_content.h"
 #include "support/scratch_directory.h"
+#include "support/sole_output.h"
 
 namespace ofstats {
 namespace {
 
 using testing::Content;
 using testing::ScratchDirectory;
+using testing::StartSoleOutput;
 
 TEST(DiskReportTest, AMissingDirectoryHasNoFiles) {
   ScratchDirectory dir;
@@ -32,12 +34,12 @@ TEST(DiskReportTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
   dir.WriteFile("OF-STATS", "old");
   DiskDirectory directory(dir.Path());
   {
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
     report->Write(std::string(70000, 'y'));
   }
   EXPECT_EQ(dir.Listing(), "OF-STATS\n");
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "old");
-  std::unique_ptr<ReportOutput> next = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> next = StartSoleOutput(directory, "OF-STATS");
   next->Write("next");
   next->Commit();
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
@@ -46,14 +48,14 @@ TEST(DiskReportTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
 TEST(DiskReportTest, EveryOutputIsWrittenAtOnceButNoSeventh) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
-  std::unique_ptr<ReportOutput> page = directory.CreateReport("page.html");
-  std::unique_ptr<ReportOutput> data = directory.CreateReport("data.json");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
+  std::unique_ptr<ReportOutput> page = StartSoleOutput(directory, "page.html");
+  std::unique_ptr<ReportOutput> data = StartSoleOutput(directory, "data.json");
   std::vector<std::unique_ptr<ReportOutput>> news;
   for (const char* name : {"runs.json", "news.atom", "NEWS.TXT"}) {
-    news.push_back(directory.CreateReport(name));
+    news.push_back(StartSoleOutput(directory, name));
   }
-  EXPECT_THROW(directory.CreateReport("OTHER"), ErrorStop);
+  EXPECT_THROW(StartSoleOutput(directory, "OTHER"), ErrorStop);
   EXPECT_EQ(dir.Listing(),
             "NEWS.TXT.lock\nOF-STATS.lock\ndata.json.lock\nnews.atom.lock\npage.html.lock\n"
             "runs.json.lock\n");
@@ -143,7 +145,7 @@ TEST(DiskReportTest, TheReportIsWrittenBesideItAndPutInPlaceOnlyOnCommit) {
   dir.WriteFile("OF-STATS", "old");
   DiskDirectory directory(dir.Path());
   {
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
     EXPECT_EQ(dir.Listing(), "OF-STATS\nOF-STATS.lock\n");
     report->Write("new ");
     report->Write(std::string(100000, 'x'));  // more than the writer holds back

@@ -294,29 +294,24 @@ class FailingFile : public InputFile {
 };
 
 // The scratch directory, with one file failing after its first bytes.
-class FailingFileDirectory : public Directory {
+class FailingFileDirectory : public DiskDirectory {
  public:
   FailingFileDirectory(const std::string& path, std::string failing, size_t goodBytes)
-      : disk_(path), failing_(std::move(failing)), goodBytes_(goodBytes) {}
+      : DiskDirectory(path), failing_(std::move(failing)), goodBytes_(goodBytes) {}
   std::unique_ptr<InputFile> OpenForReading(const std::string& upperName) override {
-    std::unique_ptr<InputFile> file = disk_.OpenForReading(upperName);
+    std::unique_ptr<InputFile> file = DiskDirectory::OpenForReading(upperName);
     if (file && upperName == failing_) {
       return std::make_unique<FailingFile>(std::move(file), goodBytes_);
     }
     return file;
   }
-  std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override {
-    ++reportsCreated;
-    return disk_.CreateReport(name);
-  }
   std::unique_ptr<OutputSet> StartOutputs() override {
     ++reportsCreated;
-    return disk_.StartOutputs();
+    return DiskDirectory::StartOutputs();
   }
   int reportsCreated = 0;
 
  private:
-  DiskDirectory disk_;
   std::string failing_;
   size_t goodBytes_;
 };

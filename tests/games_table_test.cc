@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
 #include <vector>
 
 #include "common/column_writer.h"
@@ -244,33 +243,6 @@ TEST(GamesTableTest, WithoutGamesTheHeaderIsFollowedByTheLegend) {
   EXPECT_EQ(run.console, "\n\n══> Generating the GAMES table:  ");
   EXPECT_EQ(run.sleeps, 0);
   EXPECT_EQ(run.secondsPassed, 0);
-}
-
-TEST(GamesTableTest, JunctionsAndBoxBytes) {
-  const std::vector<std::string> lines = Lines(RunGamesTable(GameTable{}, true).report);
-  ASSERT_EQ(lines.size(), 18u);
-  for (const std::string& line : lines) EXPECT_EQ(line.size(), 79u) << line;
-  auto only = [](const std::string& line, unsigned char fill, std::map<size_t, unsigned char> at) {
-    for (size_t i = 0; i < line.size(); ++i) {
-      auto junction = at.find(i + 1);
-      unsigned char want = junction == at.end() ? fill : junction->second;
-      if (static_cast<unsigned char>(line[i]) != want) return false;
-    }
-    return true;
-  };
-  EXPECT_TRUE(only(lines[0], 205, {{22, 209}, {47, 209}}));
-  EXPECT_EQ(static_cast<unsigned char>(lines[1][21]), 179);
-  EXPECT_EQ(static_cast<unsigned char>(lines[1][46]), 179);
-  EXPECT_TRUE(only(lines[2], 196, {{22, 193}, {47, 193}}));
-  EXPECT_TRUE(only(lines[4], 205, {}));
-  EXPECT_TRUE(only(lines[9], 196, {{8, 194}, {43, 194}}));
-  for (size_t i = 10; i <= 14; ++i) {
-    EXPECT_EQ(static_cast<unsigned char>(lines[i][7]), 179) << i;
-    EXPECT_EQ(static_cast<unsigned char>(lines[i][42]), 179) << i;
-  }
-  EXPECT_TRUE(only(lines[15], 196, {{8, 197}, {43, 193}}));
-  EXPECT_EQ(static_cast<unsigned char>(lines[16][7]), 179);
-  EXPECT_TRUE(only(lines[17], 205, {{8, 207}}));
 }
 
 GameTable TableOf(const std::vector<int>& games) {

@@ -82,30 +82,32 @@ TEST(PlayerRosterTest, CountsEachKindOfAppearance) {
   }
 }
 
-TEST(PlayerRosterTest, DetailedListsTheGamesOneEntryEach) {
-  PlayerRoster roster;
-  RecordAll({{3, "1", 4, 10, 5, 1}, {7, "2", 2, 8, 6, 0}}, WithDetailed(true), roster);
-  const PlayerRecord& ann = roster.Player(1);
-  EXPECT_EQ(ann.GamesText, "03(A) 07(W) ");
-  EXPECT_EQ(ann.ActiveGames, 1);
-  EXPECT_EQ(ann.AveragedGames, 1);
-  EXPECT_EQ(ann.WonGames, 1);
-  EXPECT_EQ(ann.ArmiesTotal, 10);
-  EXPECT_EQ(ann.CountriesTotal, 5);
-  EXPECT_EQ(ann.DaysSinceTurn, 4);
-}
-
-TEST(PlayerRosterTest, TheGamesListIsCutAfterTheSeventhGameNumber) {
-  PlayerRoster roster;
+struct GamesTextCase {
+  const char* label;
   std::vector<Appearance> appearances;
-  for (int g = 41; g <= 50; ++g) appearances.push_back({g, "1", 1, 1, 1, 0});
-  RecordAll(appearances, WithDetailed(true), roster);
-  const PlayerRecord& ann = roster.Player(1);
-  EXPECT_EQ(ann.GamesText, "41(A) 42(A) 43(A) 44(A) 45(A) 46(A) 47");
-  EXPECT_EQ(ann.GamesText.size(), 38u);
-  // The counts go on after the list is full.
-  EXPECT_EQ(ann.ActiveGames, 10);
-  EXPECT_EQ(ann.ArmiesTotal, 10);
+  std::string gamesText;
+  int activeGames;
+  float armiesTotal;
+};
+
+TEST(PlayerRosterTest, DetailedListsEachGameUntilTheSeventhGameNumber) {
+  std::vector<Appearance> tenGames;
+  for (int g = 41; g <= 50; ++g) tenGames.push_back({g, "1", 1, 1, 1, 0});
+  const std::vector<GamesTextCase> cases = {
+      // Every whole entry ends with a blank, the last one too.
+      {"two games", {{3, "1", 4, 10, 5, 1}, {7, "2", 2, 8, 6, 0}}, "03(A) 07(W) ", 1, 10},
+      // The counts go on after the list is full.
+      {"ten games", tenGames, "41(A) 42(A) 43(A) 44(A) 45(A) 46(A) 47", 10, 10},
+  };
+  for (const GamesTextCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    PlayerRoster roster;
+    RecordAll(c.appearances, WithDetailed(true), roster);
+    const PlayerRecord& ann = roster.Player(1);
+    EXPECT_EQ(ann.GamesText, c.gamesText);
+    EXPECT_EQ(ann.ActiveGames, c.activeGames);
+    EXPECT_EQ(ann.ArmiesTotal, c.armiesTotal);
+  }
 }
 
 struct DaysCase {

@@ -14,23 +14,23 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <random>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/game_file_builder.h"
 #include "support/report_text.h"
+#include "support/sample_game.h"
 #include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CopySampleGame;
 using testing::kErrorMark;
 using testing::kLockName;
 using testing::ScratchDirectory;
@@ -115,16 +115,6 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
   result.output = captures.ReadFile("stdout");
   result.errors = captures.ReadFile("stderr");
   return result;
-}
-
-void CopySampleGame(const ScratchDirectory& dir) {
-  const fs::path sample = fs::path(OF_STATS_SOURCE_DIR) / "examples" / "sample-game";
-  for (const auto& entry : fs::directory_iterator(sample)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    dir.WriteFile(entry.path().filename().string(), bytes.str());
-  }
 }
 
 TEST(ProcessTest, QuietRunWritesTheReportAndNothingElse) {

@@ -10,7 +10,23 @@
 namespace ofstats {
 namespace {
 
-TEST(ProcessorsTest, AtLeastOneProcessorIsAllowed) { EXPECT_GE(AllowedProcessors(), size_t{1}); }
+#if defined(__linux__)
+TEST(ProcessorsTest, TheProcessorsAllowedAreTheCallingThreadsAffinity) {
+  // On Linux the count follows the affinity: a thread that has left one of
+  // its processors counts one fewer, where a count of the processors online
+  // would not change.
+  const size_t allowed = AllowedProcessors();
+  int left = -1;
+  size_t after = 0;
+  std::thread([&] {
+    left = CurrentProcessor();
+    LeaveProcessor(left);
+    after = AllowedProcessors();
+  }).join();
+  if (left < 0 || allowed < 2) GTEST_SKIP() << "one processor, or none told";
+  EXPECT_EQ(after, allowed - 1);
+}
+#endif
 
 TEST(ProcessorsTest, AThreadThatLeavesItsProcessorRunsOnAnother) {
   // On a thread of its own, so that the test's own thread keeps its

@@ -16,6 +16,7 @@
 #include "support/fake_clock.h"
 #include "support/file_content.h"
 #include "support/scratch_directory.h"
+#include "support/sole_output.h"
 #include "support/string_sink.h"
 #include "support/windows_held_file.h"
 
@@ -26,6 +27,7 @@ using testing::Content;
 using testing::FakeClock;
 using testing::HeldFile;
 using testing::ScratchDirectory;
+using testing::StartSoleOutput;
 using testing::StringSink;
 using testing::Wide;
 
@@ -75,7 +77,7 @@ TEST(WindowsDiskDirectoryTest, TheReplacedReportKeepsItsHiddenAttribute) {
   dir.WriteFile("OF-STATS", "old");
   ASSERT_TRUE(::SetFileAttributesW(Wide(dir.PathOf("OF-STATS")).c_str(), FILE_ATTRIBUTE_HIDDEN));
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   report->Write("new");
   report->Commit();
   report.reset();
@@ -88,7 +90,7 @@ TEST(WindowsDiskDirectoryTest, TheReplacedReportKeepsItsHiddenAttribute) {
 TEST(WindowsDiskDirectoryTest, TheLockCannotBeOpenedWhileTheReportIsWritten) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   // Neither as another run opens it nor for reading alone.
   HeldFile asARun(dir.PathOf("OF-STATS.lock"), GENERIC_WRITE | DELETE, FILE_SHARE_DELETE);
   EXPECT_FALSE(asARun.IsOpen());
@@ -105,7 +107,7 @@ TEST(WindowsDiskDirectoryTest, AControlEventRemovesTheTemporaryFile) {
   for (DWORD event :
        {CTRL_C_EVENT, CTRL_BREAK_EVENT, CTRL_CLOSE_EVENT, CTRL_LOGOFF_EVENT, CTRL_SHUTDOWN_EVENT}) {
     SCOPED_TRACE("event " + std::to_string(event));
-    std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+    std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
     report->Write(std::string(70000, 'z'));
     EXPECT_EQ(HandleControlEvent(event), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));
     EXPECT_EQ(dir.Listing(), "OF-STATS\n");
@@ -122,7 +124,7 @@ TEST(WindowsDiskDirectoryTest, AControlEventWithoutAReportLeavesTheDirectoryAlon
   EXPECT_EQ(dir.Listing(), "OF-STATS\n");
   // After a report put in place, too.
   DiskDirectory directory(dir.Path());
-  std::unique_ptr<ReportOutput> report = directory.CreateReport("OF-STATS");
+  std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   report->Write("new");
   report->Commit();
   EXPECT_EQ(HandleControlEvent(CTRL_C_EVENT), static_cast<DWORD>(STATUS_CONTROL_C_EXIT));

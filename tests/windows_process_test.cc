@@ -11,12 +11,14 @@
 #include <vector>
 
 #include "support/report_text.h"
+#include "support/sample_game.h"
 #include "support/scratch_directory.h"
 
 namespace ofstats {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::CopySampleGame;
 using testing::ScratchDirectory;
 
 struct ProcessResult {
@@ -89,16 +91,6 @@ ProcessResult RunProgram(const std::string& workDir, const std::vector<std::stri
   result.output = captures.ReadFile("stdout");
   result.errors = captures.ReadFile("stderr");
   return result;
-}
-
-void CopySampleGame(const ScratchDirectory& dir) {
-  const fs::path sample = fs::path(OF_STATS_SOURCE_DIR) / "examples" / "sample-game";
-  for (const auto& entry : fs::directory_iterator(sample)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    dir.WriteFile(entry.path().filename().string(), bytes.str());
-  }
 }
 
 TEST(WindowsProcessTest, QuietRunWritesTheReportAndNothingElse) {

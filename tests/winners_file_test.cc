@@ -38,7 +38,9 @@ class WinnersOnlyDirectory : public Directory {
     ++opened;
     return std::unique_ptr<InputFile>(new Borrowed(*file_));
   }
-  std::unique_ptr<ReportOutput> CreateReport(const std::string&) override { return nullptr; }
+  std::unique_ptr<InputFile> OpenPathForReading(const std::string&, const std::string&) override {
+    return nullptr;
+  }
   std::unique_ptr<OutputSet> StartOutputs() override { return nullptr; }
   int opened = 0;
 

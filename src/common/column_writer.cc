@@ -1,6 +1,7 @@
 #include "common/column_writer.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 
 namespace ofstats {
@@ -36,7 +37,9 @@ void ColumnWriter::WriteLine(std::string_view text) {
 }
 
 void ColumnWriter::ColumnStop(size_t column) {
-  size_t before = column - 1;
+  // Column 0 would count SIZE_MAX characters before it: blanks without end.
+  if (column < 1) throw std::invalid_argument("a column stop at column 0 (columns count from 1)");
+  const size_t before = column - 1;
   if (onLine_ > before) EndLine();
   // Blanks up to the column, a line's width of them at a time.
   static constexpr std::string_view kBlanks =

@@ -33,9 +33,13 @@ class ColumnWriter {
   void EndLine();
   // Writes text as Write does and ends the line.
   void WriteLine(std::string_view text);
-  // A column stop at `column`: blanks until column - 1 characters stand on
-  // the line; nothing when exactly column - 1 stand there; when more stand
-  // there, a line end and column - 1 blanks on the new line.
+  // A column stop at `column`, counted from 1 (the line's first
+  // character): blanks until column - 1 characters stand on the line;
+  // nothing when exactly column - 1 stand there; when more stand there, a
+  // line end and column - 1 blanks on the new line. A column below 1 is a
+  // fault of the calling code, not of any input: it throws
+  // std::invalid_argument (which the program's entry reports as a failed
+  // run) and writes nothing.
   void ColumnStop(size_t column);
 
  private:

@@ -64,10 +64,12 @@ class OutputSet {
  public:
   virtual ~OutputSet() = default;
   // Starts replacing the file at the path `name` (relative to the
-  // directory, or absolute), of the kind `kind`, as Directory::CreateReport
-  // does. The output lives as long as the set; destroying the set before
+  // directory, or absolute; the report is "OF-STATS"), of the kind `kind`.
+  // The output lives as long as the set; destroying the set before
   // PutInPlaceTogether removes every trace of its outputs. Throws ErrorStop
-  // when it cannot be replaced; nothing is written then.
+  // when it cannot be replaced (it is a directory, it is not writable, its
+  // folder is missing, no temporary file can be made beside it, another run
+  // holds its lock); nothing is written then.
   virtual ReportOutput& Add(const OutputKind& kind, const std::string& name) = 0;
   // Makes every output durable beside its target, then puts them all in
   // place in one step. Throws ErrorStop when one cannot be: then every file
@@ -118,19 +120,9 @@ class Directory {
   // absolute) for reading, by that name alone (no other letter case is
   // looked for): an output's own earlier file that the run reads back.
   // Returns null when it is missing. Throws ErrorStop, naming it as
-  // "The `what` PATH", when it is no regular file or cannot be opened. A
-  // directory that holds only the game's files has no such file.
+  // "The `what` PATH", when it is no regular file or cannot be opened.
   virtual std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
-                                                        const std::string& what) {
-    (void)path;
-    (void)what;
-    return nullptr;
-  }
-  // Starts replacing the report called `name`, or the file at the path
-  // `name` (relative to the directory, or absolute). Throws ErrorStop when it
-  // cannot be replaced (it is a directory, it is not writable, its folder is
-  // missing, no temporary file can be made beside it).
-  virtual std::unique_ptr<ReportOutput> CreateReport(const std::string& name) = 0;
+                                                        const std::string& what) = 0;
   // Starts the outputs of a run, which are then put in place together.
   virtual std::unique_ptr<OutputSet> StartOutputs() = 0;
   // Why the files `outputs` may not be written: one sentence naming the

@@ -76,10 +76,6 @@ std::unique_ptr<InputFile> SettlingDirectory::OpenPathForReading(const std::stri
   return files_.OpenPathForReading(path, what);
 }
 
-std::unique_ptr<ReportOutput> SettlingDirectory::CreateReport(const std::string& name) {
-  return files_.CreateReport(name);
-}
-
 std::unique_ptr<OutputSet> SettlingDirectory::StartOutputs() { return files_.StartOutputs(); }
 
 FileStamp SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChanging) {

@@ -57,10 +57,10 @@ class SettlingDirectory : public Directory {
   // reading itself): then it is the error stop that says the file is still
   // being written.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
-  // As the directory's own: the run's own files are not waited for.
+  // The run's own files, which no game writes, are the directory's own:
+  // opened and started at once, never waited for.
   std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
                                                 const std::string& what) override;
-  std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
   std::unique_ptr<OutputSet> StartOutputs() override;
 
   // The seconds waited so far.

@@ -7,7 +7,6 @@
 #include "common/error_stop.h"
 #include "files/output_names.h"
 #include "files/output_set.h"
-#include "files/report_replacement.h"
 #include "files/same_ignoring_case.h"
 
 namespace ofstats {
@@ -80,10 +79,6 @@ std::unique_ptr<InputFile> SystemDirectory::OpenForReading(const std::string& up
   const std::optional<size_t> chosen = ChooseEntry(names_, upperName);
   if (!chosen || listing_->Value()[*chosen].IsDirectory) return nullptr;
   return OpenEntry(names_[*chosen]);
-}
-
-std::unique_ptr<ReportOutput> SystemDirectory::CreateReport(const std::string& name) {
-  return StartReportReplacement(files_, name, OutputPath(files_, root_, name));
 }
 
 std::unique_ptr<OutputSet> SystemDirectory::StartOutputs() {

@@ -39,9 +39,8 @@ class SystemDirectory : public Directory {
   std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
                                                 const std::string& what) override;
 
-  // Replaces the report as files/report_replacement.h says.
-  std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
-  // Puts the outputs in place together as files/output_set.h says.
+  // Puts the outputs in place together as files/output_set.h says, each
+  // replaced as files/report_replacement.h says.
   std::unique_ptr<OutputSet> StartOutputs() override;
 
   // Refuses the outputs as files/output_names.h says, on the folder's

@@ -52,7 +52,10 @@ class MemoryOutputSet : public OutputSet {
  public:
   explicit MemoryOutputSet(MemoryDirectory& directory) : directory_(directory) {}
   ReportOutput& Add(const OutputKind&, const std::string& name) override {
-    return *outputs_.emplace_back(directory_.CreateReport(name));
+    if (directory_.FailingStep == "create " + name) {
+      throw ErrorStop("The file " + name + " fails to create.");
+    }
+    return *outputs_.emplace_back(std::make_unique<CommittingReport>(directory_, name));
   }
   void PutInPlaceTogether() override {
     for (const std::unique_ptr<ReportOutput>& output : outputs_) output->Prepare();
@@ -101,11 +104,6 @@ std::unique_ptr<InputFile> MemoryDirectory::OpenPathForReading(const std::string
   if (found == Files.end()) return nullptr;
   ++Openings[path];
   return std::make_unique<MemoryFile>(path, BorrowedBytes{found->second}, ReadPieces);
-}
-
-std::unique_ptr<ReportOutput> MemoryDirectory::CreateReport(const std::string& name) {
-  if (FailingStep == "create " + name) throw ErrorStop("The file " + name + " fails to create.");
-  return std::make_unique<CommittingReport>(*this, name);
 }
 
 }  // namespace ofstats::testing

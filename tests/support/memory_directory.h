@@ -53,10 +53,8 @@ class MemoryDirectory : public Directory {
   // The file of exactly `path` in Files; null when there is none.
   std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
                                                 const std::string& what) override;
-  // An output kept in memory; on Commit its bytes become Report (for
-  // "OF-STATS") or its entry of Replaced.
-  std::unique_ptr<ReportOutput> CreateReport(const std::string& name) override;
-  // Outputs as CreateReport makes them; put in place together, each
+  // Outputs kept in memory: each put in place becomes Report (for
+  // "OF-STATS") or its entry of Replaced. Put in place together, each
   // prepared first and then committed, and when one fails to commit, those
   // committed before it are put back as they were.
   std::unique_ptr<OutputSet> StartOutputs() override;
