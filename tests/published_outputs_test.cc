@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "publish/player_anchor.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
 #include "support/memory_directory.h"
@@ -101,6 +102,32 @@ TEST(PublishedOutputsTest, TheWebPageShowsEveryNameAsTextAndTheNumbersInFull) {
   EXPECT_NE(page.find("<td class=\"num\">210</td><td class=\"num\">42</td><td "
                       "class=\"num\">6</td><td class=\"num\">0</td><td class=\"num\">1</td>"),
             std::string::npos);
+}
+
+TEST(PublishedOutputsTest, EachPlayersRowHasTheAnchorOfItsNameAndEachTableAFramedRegion) {
+  // Three players whose names differ only in case or a trailing blank.
+  const std::vector<std::string> names = {"Bob", "bob", "Bob "};
+  MemoryDirectory dir;
+  dir.Files["ORB.EXE"] = "";
+  dir.Files["ORB04.DAT"] = GameOf(names);
+  FakeClock clock(12, 25, 2026, 4 * 3600 + 30 * 60);
+  RunRecord run = RunWhole(dir, {"quiet", "--html", "page.html"}, clock);
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  const std::string& page = dir.Replaced["page.html"];
+  for (const std::string& name : names) {
+    EXPECT_NE(page.find("<tr id=\"" + PlayerAnchor(name) + "\"><th scope=\"row\" class=\"name\">" +
+                        name + "</th>"),
+              std::string::npos)
+        << name;
+  }
+  for (const char* frame : {"<h2 id=\"games-heading\">Games</h2>\n<div class=\"scroll\" "
+                            "tabindex=\"0\" role=\"region\" aria-labelledby=\"games-heading\">"
+                            "<table id=\"games-table\">",
+                            "<div class=\"scroll\" tabindex=\"0\" role=\"region\" "
+                            "aria-labelledby=\"players-heading\"><table id=\"players-table\">"}) {
+    EXPECT_NE(page.find(frame), std::string::npos) << frame;
+  }
+  EXPECT_NE(page.find("<h2 id=\"players-heading\">Players</h2>"), std::string::npos);
 }
 
 TEST(PublishedOutputsTest, TheDataHoldsTheFactsWithNamesAsTheReportShowsThem) {

@@ -12,6 +12,7 @@
 #include "facts/run_facts_json.h"
 #include "publish/html_text.h"
 #include "publish/news_page.h"
+#include "publish/player_anchor.h"
 #include "publish/published_report.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -22,7 +23,9 @@ namespace {
 
 // Light and dark follow the reader's setting; printing gives white paper.
 // A table wider than the screen scrolls within its frame, never the page,
-// its first column (the game, the player) staying in view. A share cell
+// its first column (the game, the player) staying in view; the frame is a
+// region named by its section's heading, which the keyboard can reach and
+// scroll. A player's row that a link points at is marked. A share cell
 // draws its bar inside its padding, from --pct, its width in percent, so
 // that the bars of two shares stand apart.
 constexpr std::string_view kStyle = R"(:root {
@@ -66,6 +69,7 @@ th:first-child {
   position: sticky; left: 0; z-index: 1; border-right: 1px solid var(--rule);
 }
 tbody th { font-weight: 600; }
+tbody tr:target > * { background-color: var(--head); }
 .num { text-align: right; font-variant-numeric: tabular-nums; white-space: nowrap; }
 .name { min-width: 6em; max-width: 14em; overflow-wrap: anywhere; }
 .who { min-width: 20em; max-width: 32em; overflow-wrap: anywhere; }
@@ -236,10 +240,11 @@ std::string GameTableRow(const GameFacts& game) {
   return row;
 }
 
-// A player's row; with a history, the name's cell also shows the movement
-// and the line of the place.
-std::string PlayerRow(const PlayerFacts& player, const RunNews* news) {
-  std::string row = "<tr><th scope=\"row\" class=\"name\">" + Escaped(player.Name);
+// A player's row, its id the player's anchor; with a history, the name's
+// cell also shows the movement and the line of the place.
+std::string PlayerRow(const PlayerFacts& player, const std::string& anchor, const RunNews* news) {
+  std::string row =
+      "<tr id=\"" + Escaped(anchor) + "\"><th scope=\"row\" class=\"name\">" + Escaped(player.Name);
   if (news != nullptr) row += PlayerTrend(news->History, player.Name);
   row += "</th>";
   for (float value : {player.LastTurnDays, player.AverageArmies, player.AverageCountries,
@@ -273,9 +278,17 @@ void AppendLegend(std::string& page, const std::vector<LegendEntry>& legend,
   page += "</dl>\n<p class=\"note\">Note " + Escaped(note) + "</p>\n";
 }
 
+// The frame a table scrolls in: a region named by the heading `headingId`,
+// in the keyboard's order, so that a table wider than the screen can be
+// scrolled without a pointer.
+std::string ScrollFrame(std::string_view headingId) {
+  return "<div class=\"scroll\" tabindex=\"0\" role=\"region\" aria-labelledby=\"" +
+         std::string(headingId) + "\">";
+}
+
 void AppendGames(std::string& page, const RunFacts& facts) {
-  page += "<section id=\"games\">\n<h2>Games</h2>\n";
-  page += "<div class=\"scroll\"><table id=\"games-table\">\n";
+  page += "<section id=\"games\">\n<h2 id=\"games-heading\">Games</h2>\n";
+  page += ScrollFrame("games-heading") + "<table id=\"games-table\">\n";
   AppendHead(page, GameColumns());
   page += "<tbody>\n";
   for (const GameFacts& game : facts.Games) page += GameTableRow(game);
@@ -289,17 +302,23 @@ void AppendGames(std::string& page, const RunFacts& facts) {
 }
 
 void AppendPlayers(std::string& page, const RunFacts& facts, const RunNews* news) {
-  page += "<section id=\"players\">\n<h2>Players</h2>\n";
+  page += "<section id=\"players\">\n<h2 id=\"players-heading\">Players</h2>\n";
   page +=
       "<p class=\"order\">The players are listed by rank, then by their average armies and "
       "countries: each counts rank &times; 1000 + average armies + average countries &times; "
       "1.5, the most first. The rank is the number the game's winners file (WINNERS.ORB) gives "
       "the player, 0 for a player it does not name. The averages are over the player's active "
       "games in which the player holds armies.</p>\n";
-  page += "<div class=\"scroll\"><table id=\"players-table\">\n";
+  page += ScrollFrame("players-heading") + "<table id=\"players-table\">\n";
   AppendHead(page, PlayerColumns());
   page += "<tbody>\n";
-  for (const PlayerFacts& player : facts.Players) page += PlayerRow(player, news);
+  std::vector<std::string> names;
+  names.reserve(facts.Players.size());
+  for (const PlayerFacts& player : facts.Players) names.push_back(player.Name);
+  const std::vector<std::string> anchors = PlayerAnchors(names);
+  for (size_t i = 0; i < facts.Players.size(); ++i) {
+    page += PlayerRow(facts.Players[i], anchors[i], news);
+  }
   page += "</tbody>\n</table></div>\n";
   AppendLegend(page, PlayersTableLegend(), PlayerColumns(), PlayersTableNote());
   page += "</section>\n";
