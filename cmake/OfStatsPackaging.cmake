@@ -31,6 +31,52 @@ set(CPACK_RESOURCE_FILE_README ${PROJECT_SOURCE_DIR}/README.md)
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
 
+# of_stats_built_using(VAR): sets VAR to what Debian's Built-Using field
+# says of a program linked statically: the source package and version of
+# each archive the link takes the C library and the C++ runtime from
+# ("glibc (= 2.36-9+deb12u14), gcc-12 (= 12.2.0-14+deb12u1)"). The archives
+# are those the compiler of this build finds, with its flags, so a cross
+# build names the cross packages' sources (libc6-dev-arm64-cross comes from
+# cross-toolchain-base); dpkg tells which package holds each and its source.
+function(of_stats_built_using var)
+  find_program(OF_STATS_DPKG_QUERY dpkg-query)
+  if(NOT OF_STATS_DPKG_QUERY)
+    message(WARNING "dpkg-query not found: the package will lack its Built-Using field")
+    return()
+  endif()
+  separate_arguments(_flags UNIX_COMMAND "${CMAKE_CXX_FLAGS}")
+  set(_sources "")
+  foreach(_archive IN ITEMS libc.a libm.a libstdc++.a libgcc.a libgcc_eh.a)
+    execute_process(
+      COMMAND ${CMAKE_CXX_COMPILER} ${_flags} -print-file-name=${_archive}
+      OUTPUT_VARIABLE _path OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _failed)
+    if(_failed OR NOT IS_ABSOLUTE "${_path}" OR NOT EXISTS "${_path}")
+      message(FATAL_ERROR "${CMAKE_CXX_COMPILER} finds no ${_archive} for the static link")
+    endif()
+    file(REAL_PATH "${_path}" _path)
+    execute_process(
+      COMMAND ${OF_STATS_DPKG_QUERY} -S "${_path}"
+      OUTPUT_VARIABLE _owner OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _failed ERROR_QUIET)
+    if(_failed)
+      message(FATAL_ERROR "no Debian package holds ${_path}, which the static link takes")
+    endif()
+    # "libc6-dev:amd64: /usr/lib/x86_64-linux-gnu/libc.a"
+    string(REGEX REPLACE ": .*$" "" _package "${_owner}")
+    execute_process(
+      COMMAND ${OF_STATS_DPKG_QUERY} -W "-f=\${source:Package} (= \${source:Version})" ${_package}
+      OUTPUT_VARIABLE _source OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE _failed)
+    if(_failed OR NOT _source MATCHES "^[a-z0-9][a-z0-9.+-]* \\(= [^ ]+\\)$")
+      message(FATAL_ERROR "dpkg-query tells no source of ${_package}: ${_source}")
+    endif()
+    list(APPEND _sources "${_source}")
+  endforeach()
+  list(REMOVE_DUPLICATES _sources)
+  list(SORT _sources)
+  list(JOIN _sources ", " _field)
+  message(STATUS "Built-Using: ${_field}")
+  set(${var} "${_field}" PARENT_SCOPE)
+endfunction()
+
 if(WIN32)
   # The manual as plain text, made from the manual page (build/of-stats.1)
   # when the program is built, and README.txt from doc/windows-readme.txt,
@@ -94,8 +140,23 @@ else()
   string(STRIP "${_of_stats_license}" _of_stats_license)
   string(REGEX REPLACE "\n\n" "\n.\n" _of_stats_license "${_of_stats_license}")
   string(REGEX REPLACE "\n" "\n " OF_STATS_LICENSE_TEXT " ${_of_stats_license}")
+  # A program linked statically carries the C library and the C++ runtime
+  # in it: the copyright file then gives their licences too.
+  if(OF_STATS_STATIC_RUNTIME)
+    file(READ ${PROJECT_SOURCE_DIR}/doc/copyright-static-runtime.txt OF_STATS_RUNTIME_COPYRIGHT)
+    string(APPEND OF_STATS_RUNTIME_COPYRIGHT "\n")
+  else()
+    set(OF_STATS_RUNTIME_COPYRIGHT "")
+  endif()
   configure_file(${PROJECT_SOURCE_DIR}/doc/copyright.in ${CMAKE_BINARY_DIR}/copyright @ONLY)
   install(FILES ${CMAKE_BINARY_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+  if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^armv6")
+    # The nightly run's template units, where a Debian package puts a
+    # package's units; no maintainer script enables or starts them.
+    install(FILES ${PROJECT_SOURCE_DIR}/dist/systemd/of-stats@.service
+                  ${PROJECT_SOURCE_DIR}/dist/systemd/of-stats@.timer
+            DESTINATION /lib/systemd/system)
+  endif()
   # The manual names this place for the schema of --json's data.
   install(FILES ${PROJECT_SOURCE_DIR}/doc/of-stats.schema.json DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
@@ -130,6 +191,11 @@ else()
       set(OF_STATS_LINTIAN_TAG statically-linked-binary)
       set(OF_STATS_LINTIAN_NOTE "")
     endif()
+    # Debian asks a statically linked package to name what it was built
+    # with; CPack writes no such field, so cmake/OfStatsBuiltUsing.cmake adds
+    # it to the package it made.
+    of_stats_built_using(CPACK_OF_STATS_BUILT_USING)
+    set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_LIST_DIR}/OfStatsBuiltUsing.cmake)
     configure_file(${PROJECT_SOURCE_DIR}/doc/lintian-overrides.in
                    ${CMAKE_BINARY_DIR}/lintian/of-stats @ONLY)
     install(FILES ${CMAKE_BINARY_DIR}/lintian/of-stats

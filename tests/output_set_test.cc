@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/error_stop.h"
@@ -245,6 +246,76 @@ TEST_F(OutputSetTest, AFileThatCannotBePutBackIsNamedWithWhereItsEarlierVersionI
             "other file is left as it was.");
   EXPECT_EQ(Contents(), (Files{{kReportPath, "old report"},
                                {kPagePath, "new page"},
+                               {kPagePath + ".earlier", "old page"},
+                               {kDataPath, "old data"}}));
+}
+
+// The call of the log line `line` ("Rename a b") and how many of its kind
+// came before it, counted in `seen`.
+std::pair<FileCall, int> CallOf(const std::string& line, std::map<FileCall, int>& seen) {
+  const std::string name = line.substr(0, line.find(' '));
+  for (int call = 0; call <= static_cast<int>(FileCall::IdentityOf); ++call) {
+    const FileCall which = static_cast<FileCall>(call);
+    if (name == testing::NameOf(which)) return {which, ++seen[which]};
+  }
+  ADD_FAILURE() << "no call named " << name;
+  return {FileCall::List, 0};
+}
+
+// Where a file that another program holds keeps its names (Windows), each
+// output is opened by another program, without sharing, before each call
+// of the step in turn: either the run puts every file in place, or every
+// file is as it was before, with no earlier version left beside any.
+TEST_F(OutputSetTest, AFileHeldDuringTheStepLeavesNoEarlierVersionBehind) {
+  files_.HeldKeepsNames = true;
+  ASSERT_EQ(PutInPlace(), "");
+  // Moved aside, not given a second name.
+  EXPECT_EQ(files_.Calls(FileCall::KeepBeside), 0);
+  EXPECT_NE(std::find(files_.Log.begin(), files_.Log.end(),
+                      "Rename " + kReportPath + " " + kReportPath + ".earlier"),
+            files_.Log.end());
+  std::vector<std::pair<FileCall, int>> points;
+  std::map<FileCall, int> seen;
+  bool inStep = false;
+  for (const std::string& line : files_.Log) {
+    const std::pair<FileCall, int> point = CallOf(line, seen);
+    inStep = inStep || point.first == FileCall::HoldEndings;
+    if (inStep) points.push_back(point);
+  }
+  ASSERT_GT(points.size(), 10u);
+  for (const std::string& held : {kReportPath, kPagePath, kDataPath}) {
+    int stopped = 0;
+    for (const auto& [call, at] : points) {
+      SCOPED_TRACE(held + " held before " + testing::NameOf(call) + " " + std::to_string(at));
+      files_ = FakeSystemFiles{};
+      SetUp();
+      files_.HeldKeepsNames = true;
+      files_.HoldOpenAt = FakeSystemFiles::Holder{call, at, held};
+      const Files before = Contents();
+      const std::string message = PutInPlace();
+      if (message.empty()) {
+        EXPECT_EQ(Contents(), kNewFiles);
+        continue;
+      }
+      ++stopped;
+      EXPECT_EQ(Contents(), before) << message;
+      EXPECT_NE(message.find("Held by another program"), std::string::npos) << message;
+      EXPECT_NE(message.find("); every file is left as it was."), std::string::npos) << message;
+    }
+    EXPECT_GT(stopped, 1) << held << ": no run was stopped";
+  }
+}
+
+TEST_F(OutputSetTest, ASecondNameThatCannotBeRemovedAgainIsNamed) {
+  files_.FailAt(FileCall::PutInPlace, 2, {FailureKind::Other, "Cross-device"});
+  // Three removals of what a stopped run left, then the page's second name.
+  files_.FailAt(FileCall::RemoveFile, 4, {FailureKind::InputOutput, "EIO"});
+  EXPECT_EQ(PutInPlace(),
+            "The web page page.html cannot be put in place (Cross-device); "
+            "games/page.html.earlier, a second name of the web page page.html as it was, cannot "
+            "be removed (EIO); every other file is left as it was.");
+  EXPECT_EQ(Contents(), (Files{{kReportPath, "old report"},
+                               {kPagePath, "old page"},
                                {kPagePath + ".earlier", "old page"},
                                {kDataPath, "old data"}}));
 }

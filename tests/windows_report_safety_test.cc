@@ -7,8 +7,12 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,13 +48,18 @@ struct Injection {
   DWORD FlushError = 0;
   DWORD ReplaceError = 0;
   int ReplaceCalls = 0;
-  int FailReplaceCall = 0;       // this rename fails, access denied (1 = the first)
-  std::string HoldAtFirstFlush;  // opened without delete sharing by the first flush
+  int FailReplaceCall = 0;              // this rename fails, access denied (1 = the first)
+  std::string HoldAtFirstFlush;         // opened without delete sharing by the first flush
+  int HoldAtReplaceCall = 0;            // before this rename (1 = the first), HoldAtReplace is
+  std::filesystem::path HoldAtReplace;  // opened without any sharing
 };
 Injection gInjection;
 // What the first flush opened: another program that holds the file from
 // then on, as a web server or a browser may.
 std::unique_ptr<HeldFile> gHeldAtFlush;
+// What a rename found held: another program that opened the file in the
+// step that puts the files in place.
+std::unique_ptr<HeldFile> gHeldAtReplace;
 
 BOOL WINAPI InjectedWrite(HANDLE file, LPCVOID buffer, DWORD size, LPDWORD written,
                           LPOVERLAPPED overlapped) {
@@ -78,7 +87,12 @@ BOOL WINAPI InjectedFlush(HANDLE file) {
 }
 
 BOOL WINAPI InjectedReplace(LPCWSTR from, LPCWSTR to, DWORD flags) {
-  if (++gInjection.ReplaceCalls == gInjection.FailReplaceCall) {
+  ++gInjection.ReplaceCalls;
+  if (gInjection.ReplaceCalls == gInjection.HoldAtReplaceCall) {
+    gHeldAtReplace =
+        std::make_unique<HeldFile>(gInjection.HoldAtReplace, GENERIC_READ, 0, OPEN_EXISTING);
+  }
+  if (gInjection.ReplaceCalls == gInjection.FailReplaceCall) {
     ::SetLastError(ERROR_ACCESS_DENIED);
     return FALSE;
   }
@@ -287,6 +301,86 @@ TEST_F(WindowsOutputSetTest, AWholeRunReplacesAllThreeAndLeavesNoOtherFile) {
   EXPECT_EQ(dir_.ReadFile(kReportName), ExpectedReport());
   EXPECT_EQ(dir_.ReadFile("page.html").rfind("<!DOCTYPE html>", 0), 0u);
   EXPECT_EQ(dir_.Listing(), listing_);
+}
+
+// The path of the file named `utf8` in `dir`.
+std::filesystem::path PathIn(const ScratchDirectory& dir, const std::string& utf8) {
+  return std::filesystem::path(dir.Path()) /
+         std::filesystem::path(std::u8string(utf8.begin(), utf8.end()));
+}
+
+std::string BytesOf(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// Writes `bytes` to `path`, dated an hour back so that no run waits for it.
+void WriteBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+  std::filesystem::last_write_time(
+      path, std::filesystem::file_time_type::clock::now() - std::chrono::hours(1));
+}
+
+// The names in `dir`, in UTF-8, sorted.
+std::vector<std::u8string> NamesIn(const ScratchDirectory& dir) {
+  std::vector<std::u8string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().u8string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Every output of a run with a history, each opened by another program
+// without any sharing before each rename of the step in turn: the run puts
+// every file in place, or every file keeps its bytes and no other file is
+// left beside them (no NAME.earlier).
+TEST_F(WindowsReportSafetyTest, AnOutputHeldDuringTheStepLeavesEveryFileAsItWas) {
+  const std::string feed = "flux \xC3\xA9.xml";  // UTF-8 of "flux é.xml"
+  const std::vector<std::string> arguments = {"QUIET",     "--html",    "page.html", "--json",
+                                              "data.json", "--history", "h.dat",     "--feed",
+                                              feed,        "--news",    "news.txt"};
+  const std::vector<std::string> outputs = {kReportName, "page.html", "data.json",
+                                            "h.dat",     feed,        "news.txt"};
+  const RunRecord first = RunInjected(arguments);
+  ASSERT_EQ(first.Status, 0) << first.Errors;
+  std::vector<std::string> earlier;
+  for (const std::string& output : outputs) earlier.push_back(BytesOf(PathIn(dir_, output)));
+  const std::vector<std::u8string> names = NamesIn(dir_);
+  auto restore = [&] {
+    for (size_t i = 0; i < outputs.size(); ++i) WriteBytes(PathIn(dir_, outputs[i]), earlier[i]);
+  };
+  gInjection = Injection{};
+  ASSERT_EQ(RunInjected(arguments).Status, 0);
+  const int renames = gInjection.ReplaceCalls;
+  // Each output but the last moved aside, then each put in place.
+  EXPECT_EQ(renames, 2 * static_cast<int>(outputs.size()) - 1);
+  for (const std::string& held : outputs) {
+    int stopped = 0;
+    for (int call = 1; call <= renames; ++call) {
+      SCOPED_TRACE(held + " held before rename " + std::to_string(call));
+      restore();
+      gInjection = Injection{};
+      gInjection.HoldAtReplaceCall = call;
+      gInjection.HoldAtReplace = PathIn(dir_, held);
+      const RunRecord outcome = RunInjected(arguments);
+      const bool wasHeld = gHeldAtReplace && gHeldAtReplace->IsOpen();
+      gHeldAtReplace.reset();
+      EXPECT_EQ(NamesIn(dir_), names) << outcome.Errors;
+      if (outcome.Status == 0) continue;
+      ++stopped;
+      EXPECT_TRUE(wasHeld);
+      EXPECT_EQ(outcome.Status, 1);
+      EXPECT_NE(outcome.Errors.find("); every file is left as it was.\n"), std::string::npos)
+          << outcome.Errors;
+      for (size_t i = 0; i < outputs.size(); ++i) {
+        EXPECT_EQ(BytesOf(PathIn(dir_, outputs[i])), earlier[i]) << outputs[i];
+      }
+    }
+    EXPECT_GE(stopped, 1) << held << ": no run was stopped";
+  }
 }
 
 TEST_F(WindowsReportSafetyTest, ShortWritesStillGiveTheWholeReport) {

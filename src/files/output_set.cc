@@ -53,11 +53,14 @@ class TogetherOutputs : public OutputSet {
     for (size_t i = 0; i < outputs_.size(); ++i) {
       Placed place{outputs_[i].get(), std::nullopt, existing[i]};
       if (existing[i] && i + 1 < outputs_.size()) {
-        Result<KeptAs> kept = files_.KeepBeside(place.Output->Target(), Earlier(*place.Output));
+        Result<KeptAs> kept = KeepEarlierVersion(*place.Output);
         if (!kept.Ok()) {
+          // A file that another program holds is not moved aside, and stays.
           Stop(placed, *place.Output,
-               "its earlier version cannot be kept as " + ShownPath(Earlier(*place.Output)) + ": " +
-                   ReasonOf(kept.Error()));
+               kept.Error().Kind == FailureKind::SharingViolation
+                   ? "it is in use by another program: " + ReasonOf(kept.Error())
+                   : "its earlier version cannot be kept as " + ShownPath(Earlier(*place.Output)) +
+                         ": " + ReasonOf(kept.Error()));
         }
         place.Kept = kept.Value();
       }
@@ -84,6 +87,19 @@ class TogetherOutputs : public OutputSet {
 
   static std::string Earlier(const FileReplacement& output) {
     return EarlierVersionOf(output.Target());
+  }
+
+  // Keeps the earlier version of `output`'s target beside it. Where a file
+  // that another program holds keeps every name it has, it is moved aside:
+  // a second name made just before another program opens the file could
+  // not be removed again if the output then cannot be put in place, while
+  // the move fails with the file held and leaves everything as it was.
+  // Elsewhere it gets a second name, so that the target never goes missing.
+  Result<KeptAs> KeepEarlierVersion(const FileReplacement& output) {
+    if (!files_.HeldFileKeepsItsNames()) return files_.KeepBeside(output.Target(), Earlier(output));
+    Result<Done> moved = files_.Rename(output.Target(), Earlier(output));
+    if (!moved.Ok()) return moved.Error();
+    return KeptAs::MovedAside;
   }
 
   // What is left as it was after an error stop of the step.
@@ -130,7 +146,12 @@ class TogetherOutputs : public OutputSet {
   std::string TakeBackKeeping(Placed& place) {
     if (!place.Kept) return "";
     if (*place.Kept == KeptAs::SecondName) {
-      files_.Remove(Earlier(*place.Output));
+      Result<Done> removed = files_.Remove(Earlier(*place.Output));
+      if (!removed.Ok()) {
+        return ShownPath(Earlier(*place.Output)) + ", a second name of " +
+               Named(*place.Output, false) + " as it was, cannot be removed (" +
+               ReasonOf(removed.Error()) + ")";
+      }
       place.Kept.reset();
       return "";
     }

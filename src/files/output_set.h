@@ -10,7 +10,10 @@
 // version that a run killed in its step left (NAME.earlier) is removed, and
 // the outputs are renamed over their targets one after another, each
 // replaced file kept beside it as NAME.earlier meanwhile (the last needs
-// none: its failure leaves it as it was). Once every one is in place, the
+// none: its failure leaves it as it was): as a second name of it, or moved
+// aside where a file that another program holds keeps all its names (on
+// Windows a second name made just before another program opens the file
+// could not be removed again). Once every one is in place, the
 // earlier versions are removed; when one cannot be put in place, those
 // already in place are put back, so that every file is as it was before the
 // run, and the one message says so. A signal held back meanwhile ends the

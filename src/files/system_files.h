@@ -163,6 +163,12 @@ class SystemFiles {
   // Whether opening a name finds the entry in any letter case (a Windows
   // folder), so that only the folder's listing tells the name on disk.
   virtual bool FindsNamesInAnyCase() const = 0;
+  // Whether a file that another program holds open without sharing its
+  // deletion can lose none of its names meanwhile, neither removed nor
+  // renamed, under any name it has (Windows): a second name made of it
+  // just before another program opens it then stays until that program
+  // closes it.
+  virtual bool HeldFileKeepsItsNames() const = 0;
   // The path of the entry `name` of the folder `folder`.
   virtual std::string PathIn(const std::string& folder, const std::string& name) const = 0;
   // The entries of the folder `folder`, in the order the system gives them.

@@ -10,6 +10,9 @@ namespace ofstats::testing {
 
 namespace {
 
+// What a call on a file that another program holds gives.
+Failure Held() { return {FailureKind::SharingViolation, "Held by another program"}; }
+
 // The lock file, kept as an entry of its directory while it is held.
 class FakeLockedFile : public LockedFile {
  public:
@@ -48,6 +51,7 @@ class FakeLockedFile : public LockedFile {
 
   Result<Done> PutInPlace(const std::string& target) override {
     if (const Failure* failure = files_.Called(FileCall::PutInPlace, target)) return *failure;
+    if (files_.HeldHere(target)) return Held();
     files_.Entries[target] = Own();
     files_.Entries.erase(path_);
     held_ = false;
@@ -135,8 +139,20 @@ int FakeSystemFiles::Calls(FileCall which) const {
 const Failure* FakeSystemFiles::Called(FileCall which, const std::string& path) {
   const int call = ++calls_[which];
   Log.push_back(path.empty() ? NameOf(which) : std::string(NameOf(which)) + " " + path);
+  if (HoldOpenAt && heldFile_ == 0 && HoldOpenAt->Call == which && HoldOpenAt->At == call) {
+    if (auto held = Entries.find(HoldOpenAt->Path); held != Entries.end()) {
+      if (held->second.File == 0) held->second.File = ++lastFile_;
+      heldFile_ = held->second.File;
+    }
+  }
   auto found = failures_.find({which, call});
   return found == failures_.end() ? nullptr : &found->second;
+}
+
+bool FakeSystemFiles::HeldHere(const std::string& path) const {
+  auto found = Entries.find(path);
+  return HeldKeepsNames && heldFile_ != 0 && found != Entries.end() &&
+         found->second.File == heldFile_;
 }
 
 std::string FakeSystemFiles::PathIn(const std::string& folder, const std::string& name) const {
@@ -200,6 +216,7 @@ Result<FileStatus> FakeSystemFiles::Stat(const std::string& path) {
 
 Result<Done> FakeSystemFiles::CheckWritable(const std::string& path) {
   if (const Failure* failure = Called(FileCall::CheckWritable, path)) return *failure;
+  if (HeldHere(path)) return Held();
   return Done{};
 }
 
@@ -260,6 +277,8 @@ Result<KeptAs> FakeSystemFiles::KeepBeside(const std::string& path, const std::s
   auto found = Entries.find(path);
   if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
   if (Entries.count(beside) != 0) return Failure{FailureKind::Other, "File exists"};
+  if (KeepsByMoving && HeldHere(path)) return Held();
+  if (found->second.File == 0) found->second.File = ++lastFile_;
   Entries[beside] = found->second;
   if (!KeepsByMoving) return KeptAs::SecondName;
   Entries.erase(path);
@@ -270,6 +289,7 @@ Result<Done> FakeSystemFiles::Rename(const std::string& from, const std::string&
   if (const Failure* failure = Called(FileCall::Rename, from + " " + to)) return *failure;
   auto found = Entries.find(from);
   if (found == Entries.end()) return Failure{FailureKind::Missing, "No such file"};
+  if (HeldHere(from) || HeldHere(to)) return Held();
   Entry moved = found->second;
   Entries.erase(found);
   Entries[to] = std::move(moved);
@@ -278,6 +298,7 @@ Result<Done> FakeSystemFiles::Rename(const std::string& from, const std::string&
 
 Result<Done> FakeSystemFiles::Remove(const std::string& path) {
   if (const Failure* failure = Called(FileCall::RemoveFile, path)) return *failure;
+  if (HeldHere(path)) return Held();
   Entries.erase(path);
   return Done{};
 }

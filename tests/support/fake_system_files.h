@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,6 +47,17 @@ class FakeSystemFiles : public SystemFiles {
     std::string Bytes;
     FileOwnership Ownership;
     int64_t ModifiedNanoseconds = 0;
+    // Which file it is: a second name that KeepBeside makes is the same
+    // file (0: a file of its own, not yet told apart).
+    uint64_t File = 0;
+  };
+  // Another program that opens a file without sharing it, as the run goes
+  // on: just before the `At`-th call of `Call` (1 = the first) is carried
+  // out, the file then at `Path` is held open, under every name it has.
+  struct Holder {
+    FileCall Call = FileCall::Rename;
+    int At = 1;
+    std::string Path;
   };
   // What stands at each path. Links are not kept here: Links maps a path to
   // the one it finally names.
@@ -70,6 +82,13 @@ class FakeSystemFiles : public SystemFiles {
   // Whether KeepBeside moves the file aside, as where the system makes no
   // second name; otherwise it makes one.
   bool KeepsByMoving = false;
+  // Whether a file that another program holds keeps every name it has, as
+  // on Windows: while it is held, CheckWritable and PutInPlace over it, a
+  // move aside by KeepBeside, and Rename and Remove of any of its names fail
+  // as SharingViolation (a second name of it is still made). Otherwise a
+  // held file is no hindrance, as on POSIX.
+  bool HeldKeepsNames = false;
+  std::optional<Holder> HoldOpenAt;
   // Each write takes at most this many bytes (0: all).
   size_t WriteLimit = 0;
   // Every call in order, as "Write" or "Stat games/OF-STATS".
@@ -81,6 +100,7 @@ class FakeSystemFiles : public SystemFiles {
   int Calls(FileCall which) const;
 
   bool FindsNamesInAnyCase() const override { return AnyCase; }
+  bool HeldFileKeepsItsNames() const override { return HeldKeepsNames; }
   std::string PathIn(const std::string& folder, const std::string& name) const override;
   // The entries whose path is the folder's, "/" and a name, in byte order.
   Result<std::vector<DirectoryEntry>> List(const std::string& folder) override;
@@ -114,6 +134,9 @@ class FakeSystemFiles : public SystemFiles {
   // Used by the fake's locked file: the failure set for this call of
   // `which`, if any, after counting and logging it.
   const Failure* Called(FileCall which, const std::string& path = {});
+  // Whether the entry at `path` is a file that HoldOpenAt holds and that
+  // keeps its names while held.
+  bool HeldHere(const std::string& path) const;
 
  private:
   // The path from the root that `path` spells, "." and ".." followed.
@@ -122,6 +145,8 @@ class FakeSystemFiles : public SystemFiles {
   std::map<FileCall, int> calls_;
   std::map<std::string, uint64_t> identities_;  // given out in order, by path from the root
   std::map<std::pair<FileCall, int>, Failure> failures_;
+  uint64_t lastFile_ = 0;  // the last Entry::File given out
+  uint64_t heldFile_ = 0;  // the file HoldOpenAt holds, once it does
 };
 
 // The name of a call, as the log shows it.

@@ -16,7 +16,10 @@ inline std::wstring Wide(const std::string& path) { return std::filesystem::path
 class HeldFile {
  public:
   HeldFile(const std::string& path, DWORD access, DWORD sharing, DWORD disposition = OPEN_EXISTING)
-      : handle_(::CreateFileW(Wide(path).c_str(), access, sharing, nullptr, disposition,
+      : HeldFile(std::filesystem::path(path), access, sharing, disposition) {}
+  HeldFile(const std::filesystem::path& path, DWORD access, DWORD sharing,
+           DWORD disposition = OPEN_EXISTING)
+      : handle_(::CreateFileW(path.wstring().c_str(), access, sharing, nullptr, disposition,
                               FILE_ATTRIBUTE_NORMAL, nullptr)) {}
   ~HeldFile() {
     if (IsOpen()) ::CloseHandle(handle_);

@@ -201,6 +201,7 @@ class PosixFiles : public SystemFiles {
   explicit PosixFiles(const ReportSystemCalls& calls) : calls_(calls) {}
 
   bool FindsNamesInAnyCase() const override { return false; }
+  bool HeldFileKeepsItsNames() const override { return false; }
 
   std::string PathIn(const std::string& folder, const std::string& name) const override {
     return folder + "/" + name;

@@ -176,6 +176,9 @@ class WindowsFiles : public SystemFiles {
 
   // The folder is usually case-insensitive.
   bool FindsNamesInAnyCase() const override { return true; }
+  // A file held open without FILE_SHARE_DELETE can be neither renamed nor
+  // removed, under any of its names.
+  bool HeldFileKeepsItsNames() const override { return true; }
 
   std::string PathIn(const std::string& folder, const std::string& name) const override {
     if (!folder.empty() && (folder.back() == '\\' || folder.back() == '/')) return folder + name;
