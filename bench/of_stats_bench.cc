@@ -24,13 +24,13 @@
 #include <string>
 #include <vector>
 
-#include "common/column_writer.h"
 #include "common/console.h"
 #include "common/progress.h"
 #include "games/game_file_reader.h"
 #include "platform/disk_directory.h"
 #include "ranking/line_end_search.h"
 #include "ranking/winners_file.h"
+#include "report/column_writer.h"
 #include "run/run.h"
 #include "standings/game_standings.h"
 #include "standings/player_roster.h"

@@ -1,4 +1,4 @@
-#include "common/column_writer.h"
+#include "report/column_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include <cmath>
 #include <vector>
 
-#include "common/column_writer.h"
 #include "common/console.h"
+#include "report/column_writer.h"
 #include "support/fake_clock.h"
 #include "support/report_text.h"
 #include "support/string_report_output.h"

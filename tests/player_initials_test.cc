@@ -1,4 +1,4 @@
-#include "calendar/player_initials.h"
+#include "standings/player_initials.h"
 
 #include <gtest/gtest.h>
 

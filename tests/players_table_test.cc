@@ -9,10 +9,10 @@
 #include <map>
 #include <vector>
 
-#include "common/column_writer.h"
 #include "common/console.h"
 #include "platform/disk_directory.h"
 #include "ranking/player_ranking.h"
+#include "report/column_writer.h"
 #include "support/fake_clock.h"
 #include "support/report_text.h"
 #include "support/scratch_directory.h"

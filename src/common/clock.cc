@@ -54,9 +54,12 @@ std::string IsoTimeText(const ClockReading& reading) {
   std::string text = date.size() >= 10 ? date.substr(6) + "-" + date.substr(0, 5) : date;
   text += 'T';
   text += reading.TimeText;
-  const int offset = reading.UtcOffsetMinutes;
-  const int size = offset < 0 ? -offset : offset;
-  text += offset < 0 ? '-' : '+';
+  return text + UtcOffsetText(reading.UtcOffsetMinutes);
+}
+
+std::string UtcOffsetText(int minutes) {
+  const int size = minutes < 0 ? -minutes : minutes;
+  std::string text(1, minutes < 0 ? '-' : '+');
   AppendDigits(text, size / 60, 2);
   text += ':';
   AppendDigits(text, size % 60, 2);

@@ -40,6 +40,10 @@ ClockReading MakeReading(int month, int day, int year, double seconds, int utcOf
 // "2026-12-25T04:30:00+01:00".
 std::string IsoTimeText(const ClockReading& reading);
 
+// An offset from UTC of `minutes` as ISO 8601 writes it: "+01:00",
+// "-05:30", "+00:00".
+std::string UtcOffsetText(int minutes);
+
 // The seconds since midnight of a reading whose time text shows the whole
 // seconds of `seconds`: `seconds` in single precision, kept within that
 // second.

@@ -1,5 +1,7 @@
 #include "common/cp437.h"
 
+#include <algorithm>
+
 namespace ofstats {
 
 namespace {
@@ -63,6 +65,17 @@ std::string Cp437ToUtf8(std::string_view text) {
 }
 
 std::string Repeat(char c, size_t count) { return std::string(count, c); }
+
+bool IsControlByte(char c) {
+  const unsigned char byte = static_cast<unsigned char>(c);
+  return byte < 32 || byte == 127;
+}
+
+std::string AsInReport(std::string_view text) {
+  std::string shown(text);
+  std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
+  return shown;
+}
 
 std::string Utf8ToCp437(std::string_view text) {
   std::string out;

@@ -41,6 +41,14 @@ inline constexpr std::string_view kPhaseMark = "\xCD\xCD> ";
 // and box-drawing characters. Line ends are never part of such a text.
 std::string Cp437ToUtf8(std::string_view text);
 
+// A byte that a terminal or printer would take as a control code: below 32,
+// or 127.
+bool IsControlByte(char c);
+
+// `text` as the report shows it: each control byte as "?", so that nothing
+// a game file holds can act on the terminal or printer of a reader.
+std::string AsInReport(std::string_view text);
+
 // A UTF-8 text in code page 437: each character that code page 437 has
 // among its bytes 32 to 126 and 128 to 255 as that byte; any other (every
 // control character, and every character it lacks) as "?".

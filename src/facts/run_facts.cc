@@ -2,9 +2,8 @@
 
 #include <unordered_map>
 
-#include "calendar/player_initials.h"
-#include "common/column_writer.h"
 #include "common/cp437.h"
+#include "standings/player_initials.h"
 
 namespace ofstats {
 

@@ -2,13 +2,13 @@
 
 #include <cmath>
 
-#include "calendar/day_number.h"
 #include "common/cp437.h"
 #include "common/error_stop.h"
 #include "common/line_reader.h"
 #include "common/number_text.h"
 #include "common/round_to_float.h"
 #include "common/text_value.h"
+#include "games/day_number.h"
 
 namespace ofstats {
 

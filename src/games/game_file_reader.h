@@ -3,10 +3,10 @@
 
 #include <string>
 
-#include "calendar/day_number.h"
 #include "common/clock.h"
 #include "common/progress.h"
 #include "files/directory.h"
+#include "games/day_number.h"
 #include "games/game_records.h"
 
 namespace ofstats {

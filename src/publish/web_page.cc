@@ -6,7 +6,6 @@
 #include <vector>
 
 #include "common/cp437.h"
-#include "common/download_notice.h"
 #include "common/number_text.h"
 #include "common/version.h"
 #include "facts/run_facts_json.h"
@@ -14,6 +13,7 @@
 #include "publish/news_page.h"
 #include "publish/player_anchor.h"
 #include "publish/published_report.h"
+#include "report/download_notice.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
 
@@ -329,7 +329,8 @@ void AppendPlayers(std::string& page, const RunFacts& facts, const RunNews* news
 std::string GeneratedText(const ClockReading& generated) {
   const std::string iso = IsoTimeText(generated);
   return "<time datetime=\"" + Escaped(iso) + "\">" + Escaped(generated.DateText) + " at " +
-         Escaped(generated.TimeText) + ", UTC" + Escaped(iso.substr(iso.size() - 6)) + "</time>";
+         Escaped(generated.TimeText) + ", UTC" + UtcOffsetText(generated.UtcOffsetMinutes) +
+         "</time>";
 }
 
 }  // namespace

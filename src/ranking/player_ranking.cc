@@ -5,10 +5,10 @@
 #include <cstddef>
 #include <utility>
 
-#include "calendar/player_initials.h"
 #include "common/number_text.h"
 #include "common/round_to_float.h"
 #include "ranking/winners_file.h"
+#include "standings/player_initials.h"
 
 namespace ofstats {
 

@@ -1,9 +1,9 @@
 #include "report/games_table.h"
 
-#include "common/centered_cell.h"
 #include "common/cp437.h"
 #include "common/number_text.h"
 #include "common/version.h"
+#include "report/centered_cell.h"
 #include "report/frame_lines.h"
 #include "standings/game_standings.h"
 

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "common/clock.h"
-#include "common/column_writer.h"
 #include "common/progress.h"
 #include "games/game_records.h"
+#include "report/column_writer.h"
 #include "report/frame_lines.h"
 
 namespace ofstats {

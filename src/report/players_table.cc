@@ -1,8 +1,8 @@
 #include "report/players_table.h"
 
 #include "common/cp437.h"
-#include "common/download_notice.h"
 #include "common/number_text.h"
+#include "report/download_notice.h"
 #include "report/frame_lines.h"
 
 namespace ofstats {

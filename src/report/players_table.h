@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "common/column_writer.h"
+#include "report/column_writer.h"
 #include "report/frame_lines.h"
 #include "standings/player_roster.h"
 

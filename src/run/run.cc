@@ -6,10 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "common/centered_cell.h"
-#include "common/column_writer.h"
 #include "common/cp437.h"
-#include "common/download_notice.h"
 #include "common/error_stop.h"
 #include "common/progress.h"
 #include "common/version.h"
@@ -24,6 +21,9 @@
 #include "publish/news_feed.h"
 #include "publish/published_report.h"
 #include "ranking/player_ranking.h"
+#include "report/centered_cell.h"
+#include "report/column_writer.h"
+#include "report/download_notice.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
 #include "run/command_line.h"

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "calendar/player_initials.h"
 #include "common/number_text.h"
 #include "common/round_to_float.h"
+#include "standings/player_initials.h"
 #include "standings/share_percent.h"
 #include "standings/team_win.h"
 

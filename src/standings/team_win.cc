@@ -1,6 +1,6 @@
 #include "standings/team_win.h"
 
-#include "calendar/player_initials.h"
+#include "standings/player_initials.h"
 
 namespace ofstats {
 

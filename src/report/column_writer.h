@@ -12,15 +12,9 @@
 #include <string_view>
 
 #include "common/byte_sink.h"
+#include "common/cp437.h"
 
 namespace ofstats {
-
-// A byte that a terminal or printer would take as a control code: below 32,
-// or 127.
-bool IsControlByte(char c);
-
-// `text` as the report shows it: each control byte as "?".
-std::string AsInReport(std::string_view text);
 
 class ColumnWriter {
  public:

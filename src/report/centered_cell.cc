@@ -1,4 +1,4 @@
-#include "common/centered_cell.h"
+#include "report/centered_cell.h"
 
 namespace ofstats {
 

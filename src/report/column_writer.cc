@@ -1,21 +1,10 @@
-#include "common/column_writer.h"
+#include "report/column_writer.h"
 
 #include <algorithm>
 #include <stdexcept>
 #include <string>
 
 namespace ofstats {
-
-bool IsControlByte(char c) {
-  const unsigned char byte = static_cast<unsigned char>(c);
-  return byte < 32 || byte == 127;
-}
-
-std::string AsInReport(std::string_view text) {
-  std::string shown(text);
-  std::replace_if(shown.begin(), shown.end(), IsControlByte, '?');
-  return shown;
-}
 
 void ColumnWriter::Write(std::string_view text) {
   if (std::none_of(text.begin(), text.end(), IsControlByte)) {

@@ -1,4 +1,4 @@
-#include "common/download_notice.h"
+#include "report/download_notice.h"
 
 namespace ofstats {
 

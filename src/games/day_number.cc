@@ -1,4 +1,4 @@
-#include "calendar/day_number.h"
+#include "games/day_number.h"
 
 #include <cmath>
 
