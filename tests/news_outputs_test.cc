@@ -17,6 +17,7 @@ namespace ofstats {
 namespace {
 
 using testing::Moved;
+using testing::Placed;
 
 Change Of(ChangeKind kind, int game, const char* player = nullptr) {
   Change change;
@@ -33,19 +34,14 @@ Change Finished(int game, std::vector<std::string> winners, bool team) {
   return change;
 }
 
-Change Placed(ChangeKind kind, const char* player, size_t before, size_t now,
-              std::vector<std::string> others = {}) {
-  Change change = Of(kind, 0, player);
-  change.PlaceBefore = before;
-  change.PlaceNow = now;
-  change.Winners = std::move(others);
+Change FirstPlaceFrom(const char* player, const char* before) {
+  Change change = Placed(ChangeKind::FirstPlace, player, 0, 1);
+  change.Winners = {before};
   return change;
 }
 
 TEST(ChangeWordsTest, TellsEachChangeInOneSentence) {
-  Change ranked = Placed(ChangeKind::RankChanged, "Eve", 3, 3);
-  ranked.RankBefore = 2;
-  ranked.RankNow = 1.5f;
+  const Change ranked = Placed(ChangeKind::RankChanged, "Eve", 3, 3, 2, 1.5f);
   Change joined = Of(ChangeKind::PlayerJoined, 5, "Ann");
   Change eliminated = Of(ChangeKind::PlayerEliminated, 7);
   Change fresh = Of(ChangeKind::PlayerNew, 0, "Eve");
@@ -68,7 +64,7 @@ TEST(ChangeWordsTest, TellsEachChangeInOneSentence) {
       {gone, "Dee is no longer in the Players table (was at place 4)."},
       {Placed(ChangeKind::PlayerBack, "Eve", 0, 9),
        "Eve is back in the Players table, at place 9."},
-      {Placed(ChangeKind::FirstPlace, "Eve", 0, 1, {"Ann"}), "Eve took first place from Ann."},
+      {FirstPlaceFrom("Eve", "Ann"), "Eve took first place from Ann."},
       {Placed(ChangeKind::EnteredTopTen, "Eve", 12, 8), "Eve entered the top ten, at place 8."},
       {Placed(ChangeKind::LeftTopTen, "Eve", 8, 12), "Eve left the top ten, now at place 12."},
       {Placed(ChangeKind::BiggestClimb, "Sable", 14, 8), "Biggest climb: Sable, up 6 to place 8."},

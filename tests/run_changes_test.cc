@@ -3,11 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "support/changes.h"
+
 namespace ofstats {
 namespace {
+
+using testing::Placed;
 
 SlotFacts Slot(int number, const char* name, SlotStatus status = SlotStatus::Playing) {
   SlotFacts slot;
@@ -204,21 +209,15 @@ INSTANTIATE_TEST_SUITE_P(
                  {Game(1, StateClass::None, {Slot(1, "Ann", SlotStatus::Dead)})},
                  {Expected(ChangeKind::PlayerEliminated, 1, 1, "Ann")}}));
 
-Change PlayerChange(ChangeKind kind, const char* name, size_t before, size_t now,
-                    float rankBefore = 0, float rankNow = 0) {
-  Change change;
-  change.Kind = kind;
-  change.Player = name;
-  change.PlaceBefore = before;
-  change.PlaceNow = now;
-  change.RankBefore = rankBefore;
-  change.RankNow = rankNow;
-  return change;
-}
-
-std::vector<PlayerFacts> Table(const std::vector<std::pair<const char*, float>>& players) {
+// The Players table of these names in this order, each of rank 0 but
+// those `ranks` gives.
+std::vector<PlayerFacts> Table(const std::vector<const char*>& names,
+                               const std::map<std::string, float>& ranks = {}) {
   std::vector<PlayerFacts> table;
-  for (const auto& [name, rank] : players) table.push_back(Player(name, table.size() + 1, rank));
+  for (const char* name : names) {
+    const auto rank = ranks.find(name);
+    table.push_back(Player(name, table.size() + 1, rank == ranks.end() ? 0 : rank->second));
+  }
   return table;
 }
 
@@ -226,64 +225,45 @@ TEST(PlayerChangesTest, TellWhatMattersAndOneLineOfTheBiggestMoves) {
   // Twelve players; Kit climbs from 12 to 1, everyone else moves down
   // without a change of their own; Ann's rank changes; Lou goes, Max is
   // new and Ned is back.
-  RunFacts before{{},
-                  Table({{"Ann", 5},
-                         {"Bob", 0},
-                         {"Cy", 0},
-                         {"Dee", 0},
-                         {"Eve", 0},
-                         {"Fay", 0},
-                         {"Gus", 0},
-                         {"Hal", 0},
-                         {"Ivy", 0},
-                         {"Jo", 0},
-                         {"Lou", 0},
-                         {"Kit", 0}})};
+  RunFacts before{
+      {},
+      Table({"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jo", "Lou", "Kit"},
+            {{"Ann", 5}})};
   RunFacts now{{},
-               Table({{"Kit", 0},
-                      {"Ann", 6},
-                      {"Bob", 0},
-                      {"Cy", 0},
-                      {"Dee", 0},
-                      {"Eve", 0},
-                      {"Fay", 0},
-                      {"Gus", 0},
-                      {"Hal", 0},
-                      {"Ivy", 0},
-                      {"Jo", 0},
-                      {"Max", 0},
-                      {"Ned", 0}})};
-  Change first = PlayerChange(ChangeKind::FirstPlace, "Kit", 0, 1, 0, 0);
+               Table({"Kit", "Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jo",
+                      "Max", "Ned"},
+                     {{"Ann", 6}})};
+  Change first = Placed(ChangeKind::FirstPlace, "Kit", 0, 1, 0, 0);
   first.Winners = {"Ann"};
   const std::vector<Change> expected{
       first,
-      PlayerChange(ChangeKind::RankChanged, "Ann", 1, 2, 5, 6),
-      PlayerChange(ChangeKind::EnteredTopTen, "Kit", 12, 1),
-      PlayerChange(ChangeKind::LeftTopTen, "Jo", 10, 11),
-      PlayerChange(ChangeKind::PlayerNew, "Max", 0, 12),
-      PlayerChange(ChangeKind::PlayerBack, "Ned", 0, 13),
-      PlayerChange(ChangeKind::PlayerGone, "Lou", 11, 0),
-      PlayerChange(ChangeKind::BiggestClimb, "Kit", 12, 1),
-      PlayerChange(ChangeKind::BiggestFall, "Ann", 1, 2),
+      Placed(ChangeKind::RankChanged, "Ann", 1, 2, 5, 6),
+      Placed(ChangeKind::EnteredTopTen, "Kit", 12, 1),
+      Placed(ChangeKind::LeftTopTen, "Jo", 10, 11),
+      Placed(ChangeKind::PlayerNew, "Max", 0, 12),
+      Placed(ChangeKind::PlayerBack, "Ned", 0, 13),
+      Placed(ChangeKind::PlayerGone, "Lou", 11, 0),
+      Placed(ChangeKind::BiggestClimb, "Kit", 12, 1),
+      Placed(ChangeKind::BiggestFall, "Ann", 1, 2),
   };
   EXPECT_EQ(ChangesSince(before, now, {"Ann", "Ned"}), expected);
 }
 
 TEST(PlayerChangesTest, PlacesThatStayTellNothingAndNoValueIsNoRankChange) {
   const float nan = std::numeric_limits<float>::quiet_NaN();
-  RunFacts before{{}, Table({{"Ann", 9}, {"Bob", nan}})};
-  RunFacts now{{}, Table({{"Ann", 9}, {"Bob", nan}})};
+  RunFacts before{{}, Table({"Ann", "Bob"}, {{"Ann", 9}, {"Bob", nan}})};
+  RunFacts now{{}, Table({"Ann", "Bob"}, {{"Ann", 9}, {"Bob", nan}})};
   EXPECT_EQ(ChangesSince(before, now, {"Ann", "Bob"}), std::vector<Change>{});
 }
 
 TEST(PlayerChangesTest, OfEqualMovesTheBetterPlaceNowIsTold) {
-  RunFacts before{{}, Table({{"Ann", 0}, {"Bob", 0}, {"Cy", 0}, {"Dee", 0}})};
-  RunFacts now{{}, Table({{"Bob", 0}, {"Ann", 0}, {"Dee", 0}, {"Cy", 0}})};
+  RunFacts before{{}, Table({"Ann", "Bob", "Cy", "Dee"})};
+  RunFacts now{{}, Table({"Bob", "Ann", "Dee", "Cy"})};
   const std::vector<Change> changes = ChangesSince(before, now, {});
   ASSERT_EQ(changes.size(), 3u);
   EXPECT_EQ(changes[0].Kind, ChangeKind::FirstPlace);
-  EXPECT_EQ(changes[1], PlayerChange(ChangeKind::BiggestClimb, "Bob", 2, 1));
-  EXPECT_EQ(changes[2], PlayerChange(ChangeKind::BiggestFall, "Ann", 1, 2));
+  EXPECT_EQ(changes[1], Placed(ChangeKind::BiggestClimb, "Bob", 2, 1));
+  EXPECT_EQ(changes[2], Placed(ChangeKind::BiggestFall, "Ann", 1, 2));
 }
 
 }  // namespace

@@ -33,6 +33,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import hostile_game  # noqa: E402
+from news_step import change_between_runs  # noqa: E402
 
 GAME_HEADINGS = ["Game", "Type", "Forts", "Players", "Orders in", "Leader", "Armies %",
                  "Countries %", "Status"]
@@ -355,16 +356,7 @@ def check_news(browser, binary, sample, scratch, failures):
     words = [os.path.abspath(binary), "quiet", "--history", "runs.json", "--html", "page.html", "--json",
              "data.json"]
     subprocess.run(words, check=True, cwd=game)
-    winners = os.path.join(game, "WINNERS.ORB")
-    times = os.stat(winners)
-    with open(winners, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    lines[lines.index(b"Zorro") - 1] = b"9"
-    with open(winners, "wb") as f:
-        f.write(b"\r\n".join(lines))
-    # Their times kept, so that the run need not wait for them to settle.
-    os.utime(winners, ns=(times.st_atime_ns, times.st_mtime_ns))
-    os.remove(os.path.join(game, "ORB50.DAT"))
+    change_between_runs(game)
     subprocess.run(words, check=True, cwd=game)
     page = os.path.join(game, "page.html")
     with open(os.path.join(game, "data.json"), encoding="utf-8") as f:

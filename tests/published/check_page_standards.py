@@ -22,6 +22,7 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(__file__))
 import hostile_game  # noqa: E402
+from news_step import change_between_runs  # noqa: E402
 
 TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "a11y")
 VNU = os.path.join(TOOLS, "node_modules", "vnu-jar", "build", "dist", "vnu.jar")
@@ -73,16 +74,7 @@ def write_pages(binary, sample, scratch):
     words = ["--history", "runs.json", "--html", "page.html"]
     run(binary, game, *words)
     kept(game, "news-first.html", pages)
-    winners = os.path.join(game, "WINNERS.ORB")
-    times = os.stat(winners)
-    with open(winners, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    lines[lines.index(b"Zorro") - 1] = b"9"
-    with open(winners, "wb") as f:
-        f.write(b"\r\n".join(lines))
-    # Their times kept, so that the run need not wait for them to settle.
-    os.utime(winners, ns=(times.st_atime_ns, times.st_mtime_ns))
-    os.remove(os.path.join(game, "ORB50.DAT"))
+    change_between_runs(game)
     run(binary, game, *words)
     kept(game, "news.html", pages)
     with open(pages[-1], encoding="utf-8") as f:
