@@ -31,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     return 0;
   }
+  // A run claims the history before it writes it: one of the first format
+  // takes its identity then.
+  ofstats::ClaimHistory(
+      history, history.GameDirectory.empty() ? "/orbis" : history.GameDirectory,
+      [] { return std::string("00000000-0000-4000-8000-000000000000"); }, "h.json");
   const std::string text = ofstats::HistoryText(history);
   ofstats::RunHistory again;
   try {
@@ -43,12 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   ofstats::RunFacts now = history.LastFacts;
   if (!now.Games.empty()) now.Games.erase(now.Games.begin());
   const ofstats::RunHistory next = ofstats::AdvanceHistory(
-      history, now, "2026-12-25T04:30:00+01:00", ofstats::ChangesSince(history.LastFacts, now));
-  if (next.RunTimes.size() > ofstats::kSeriesRuns || next.Changes.size() > ofstats::kKeptChanges) {
+      history, now, ofstats::RunStamp{"2026-12-25T04:30:00+01:00"},
+      ofstats::ChangesSince(history.LastFacts, now, ofstats::ListedEarlier(history)),
+      ofstats::RunOptions{});
+  if (next.Runs.size() > ofstats::kSeriesRuns || next.News.size() > ofstats::kNewsRuns) {
     Finding("a history beyond its bounds");
   }
   for (const ofstats::PlayerSeries& series : next.Series) {
-    if (series.Places.size() != next.RunTimes.size()) Finding("a series apart from the runs");
+    if (series.Places.size() != next.Runs.size()) Finding("a series apart from the runs");
   }
+  if (next.LastRun != history.LastRun + 1) Finding("a run not numbered after the last");
   return 0;
 }

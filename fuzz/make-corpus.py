@@ -115,6 +115,20 @@ def history_seeds():
                                        series=[["Zorro", "1", "2.5"]])).encode()
     yield "cut-short", json.dumps(history).encode()[:300]
     yield "other-program", b'{"games": [], "players": []}'
+    # Today's format: an identity, a directory, numbered runs and the news
+    # of the runs that saw a change.
+    told = ["game finished", 1, True, None, None, ["Zorro"], False, None, None, None, None]
+    climb = ["biggest climb", None, False, None, "Zorro", [], False, 2, 1, None, None]
+    today = {"format": "OF-STATS history", "version": 2,
+             "identity": "6f9619ff-8b86-4011-b42d-00c04fc964ff", "directory": "/srv/orbis",
+             "started": "2026-12-23T03:00:00+01:00", "lastRun": 8,
+             "runs": [[7, "2026-12-23T03:00:00+01:00"], [8, "2026-12-22T03:00:00+01:00"]],
+             "games": [game],
+             "series": [["Zorro", "2 1", "- 2.5"], ["Anna Bell", "1 -", "3 -"]],
+             "news": [[8, "2026-12-22T03:00:00+01:00", "2026-12-23T03:00:00+01:00", None,
+                       [told, climb]],
+                      [0, "2026-12-20T03:00:00+01:00", None, "tag:x", [moved[1:]]]]}
+    yield "today", json.dumps(today, indent=1).encode()
 
 
 def main():

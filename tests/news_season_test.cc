@@ -76,7 +76,7 @@ struct Season {
   }
 };
 
-using Lines = std::vector<std::string>;
+using Told = std::vector<std::string>;
 
 TEST(NewsSeasonTest, EveryStepTellsWhatHappenedAndNothingElse) {
   Season season;
@@ -85,28 +85,28 @@ TEST(NewsSeasonTest, EveryStepTellsWhatHappenedAndNothingElse) {
       {"Ann", "Bob", "Cy", "Dee", "Eve", "Fay", "Gus", "Hal", "Ivy", "Jo", "Kit", "Lou", "Max"});
   files[FileOf(1)] = Game({{"Ann", false}, {"Bob", false}}, "36");
   files[FileOf(2)] = Game({{"Cy", true}, {"Dee", true}, {"Eve", true}}, "1");
-  EXPECT_EQ(season.Run(), Lines{});
+  EXPECT_EQ(season.Run(), Told{});
   EXPECT_NE(files["NEWS.TXT"].find("The history begins with this run"), std::string::npos);
 
   files[FileOf(1)] = Game({{"Ann", false}, {"Bob", false}, {"Fay", false}}, "36");
   EXPECT_EQ(season.Run(),
-            (Lines{"Fay joined game 1.", "Fay is new in the Players table, at place 6."}));
+            (Told{"Fay joined game 1.", "Fay is new in the Players table, at place 6."}));
 
   // The join that fills the game starts it.
   files[FileOf(1)] = Game({{"Ann", true}, {"Bob", true}, {"Fay", true}, {"Gus", true}}, "1");
-  EXPECT_EQ(season.Run(), (Lines{"Game 1 started.", "Gus joined game 1.",
+  EXPECT_EQ(season.Run(), (Told{"Game 1 started.", "Gus joined game 1.",
                                  "Gus is new in the Players table, at place 7."}));
 
   files[FileOf(2)] = Game({{"Cy", true}, {"Dee", true}, {"Eve", false}}, "1");
-  EXPECT_EQ(season.Run(), (Lines{"Eve was eliminated from game 2."}));
+  EXPECT_EQ(season.Run(), (Told{"Eve was eliminated from game 2."}));
 
   files[FileOf(2)] = Game({{"Cy", true}, {"Dee", false}, {"Eve", false}}, "2");
-  EXPECT_EQ(season.Run(), (Lines{"Game 2 finished: Cy won.", "Dee was eliminated from game 2."}));
+  EXPECT_EQ(season.Run(), (Told{"Game 2 finished: Cy won.", "Dee was eliminated from game 2."}));
 
   // The finished game's file holds a new game: its players are gone from
   // the Players table, and the others rise.
   files[FileOf(2)] = Game({{"Hal", false}}, "36");
-  EXPECT_EQ(season.Run(), (Lines{"Game 2 opened.", "Hal is new in the Players table, at place 5.",
+  EXPECT_EQ(season.Run(), (Told{"Game 2 opened.", "Hal is new in the Players table, at place 5.",
                                  "Cy is no longer in the Players table (was at place 3).",
                                  "Dee is no longer in the Players table (was at place 4).",
                                  "Eve is no longer in the Players table (was at place 5).",
@@ -114,18 +114,18 @@ TEST(NewsSeasonTest, EveryStepTellsWhatHappenedAndNothingElse) {
 
   // A new file of a game already under way.
   files[FileOf(3)] = Game({{"Ivy", true}, {"Jo", true}}, "1");
-  EXPECT_EQ(season.Run(), (Lines{"Game 3 opened.", "Game 3 started.",
+  EXPECT_EQ(season.Run(), (Told{"Game 3 opened.", "Game 3 started.",
                                  "Ivy is new in the Players table, at place 6.",
                                  "Jo is new in the Players table, at place 7."}));
 
   // Cy comes back: back, not new, and the players below move down.
   files[FileOf(2)] = Game({{"Hal", false}, {"Cy", false}}, "36");
   EXPECT_EQ(season.Run(),
-            (Lines{"Cy joined game 2.", "Cy is back in the Players table, at place 3.",
+            (Told{"Cy joined game 2.", "Cy is back in the Players table, at place 3.",
                    "Biggest fall: Fay, down 1 to place 4."}));
 
   files.erase(FileOf(3));
-  EXPECT_EQ(season.Run(), (Lines{"The file of game 3 is gone.",
+  EXPECT_EQ(season.Run(), (Told{"The file of game 3 is gone.",
                                  "Ivy is no longer in the Players table (was at place 7).",
                                  "Jo is no longer in the Players table (was at place 8)."}));
 
@@ -133,16 +133,16 @@ TEST(NewsSeasonTest, EveryStepTellsWhatHappenedAndNothingElse) {
   files[FileOf(4)] = Game({{"Kit", true}, {"Lou", true}, {"Max", true}, {"Ivy", true}}, "101");
   season.Run();
   files[FileOf(4)] = Game({{"Kit", true}, {"Lou", false}, {"Max", false}, {"Ivy", false}}, "101");
-  EXPECT_EQ(season.Run(), (Lines{"3 players were eliminated from game 4."}));
+  EXPECT_EQ(season.Run(), (Told{"3 players were eliminated from game 4."}));
 
   // The game in game 1's file is finished and replaced by another,
   // finished with another winner.
   files[FileOf(1)] = Game({{"Ann", true}, {"Bob", false}, {"Fay", false}, {"Gus", false}}, "2");
   season.Run();
   files[FileOf(1)] = Game({{"Ann", false}, {"Bob", true}, {"Fay", false}, {"Gus", false}}, "2");
-  EXPECT_EQ(season.Run(), (Lines{"Game 1 opened.", "Game 1 finished: Bob won."}));
+  EXPECT_EQ(season.Run(), (Told{"Game 1 opened.", "Game 1 finished: Bob won."}));
 
-  EXPECT_EQ(season.Run(), Lines{});
+  EXPECT_EQ(season.Run(), Told{});
   EXPECT_NE(files["NEWS.TXT"].find("No change."), std::string::npos);
 }
 
@@ -169,7 +169,7 @@ TEST(NewsSeasonTest, AClimbOfThirtyPlacesAmongThreeHundredPlayersIsOneLine) {
   const size_t line = ranks.rfind("\r\n", at - 1) + 2;
   ranks.replace(line, at - line, "61.5");
   files["WINNERS.ORB"] = ranks;
-  EXPECT_EQ(season.Run(), (Lines{climber + "'s rank went from 31 to 61.5.",
+  EXPECT_EQ(season.Run(), (Told{climber + "'s rank went from 31 to 61.5.",
                                  "Biggest climb: " + climber +
                                      ", up 30 to place 240. Biggest fall: " + names[239] +
                                      ", down 1 to place 241."}));
