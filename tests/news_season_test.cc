@@ -95,7 +95,7 @@ TEST(NewsSeasonTest, EveryStepTellsWhatHappenedAndNothingElse) {
   // The join that fills the game starts it.
   files[FileOf(1)] = Game({{"Ann", true}, {"Bob", true}, {"Fay", true}, {"Gus", true}}, "1");
   EXPECT_EQ(season.Run(), (Told{"Game 1 started.", "Gus joined game 1.",
-                                 "Gus is new in the Players table, at place 7."}));
+                                "Gus is new in the Players table, at place 7."}));
 
   files[FileOf(2)] = Game({{"Cy", true}, {"Dee", true}, {"Eve", false}}, "1");
   EXPECT_EQ(season.Run(), (Told{"Eve was eliminated from game 2."}));
@@ -107,27 +107,26 @@ TEST(NewsSeasonTest, EveryStepTellsWhatHappenedAndNothingElse) {
   // the Players table, and the others rise.
   files[FileOf(2)] = Game({{"Hal", false}}, "36");
   EXPECT_EQ(season.Run(), (Told{"Game 2 opened.", "Hal is new in the Players table, at place 5.",
-                                 "Cy is no longer in the Players table (was at place 3).",
-                                 "Dee is no longer in the Players table (was at place 4).",
-                                 "Eve is no longer in the Players table (was at place 5).",
-                                 "Biggest climb: Fay, up 3 to place 3."}));
+                                "Cy is no longer in the Players table (was at place 3).",
+                                "Dee is no longer in the Players table (was at place 4).",
+                                "Eve is no longer in the Players table (was at place 5).",
+                                "Biggest climb: Fay, up 3 to place 3."}));
 
   // A new file of a game already under way.
   files[FileOf(3)] = Game({{"Ivy", true}, {"Jo", true}}, "1");
   EXPECT_EQ(season.Run(), (Told{"Game 3 opened.", "Game 3 started.",
-                                 "Ivy is new in the Players table, at place 6.",
-                                 "Jo is new in the Players table, at place 7."}));
+                                "Ivy is new in the Players table, at place 6.",
+                                "Jo is new in the Players table, at place 7."}));
 
   // Cy comes back: back, not new, and the players below move down.
   files[FileOf(2)] = Game({{"Hal", false}, {"Cy", false}}, "36");
-  EXPECT_EQ(season.Run(),
-            (Told{"Cy joined game 2.", "Cy is back in the Players table, at place 3.",
-                   "Biggest fall: Fay, down 1 to place 4."}));
+  EXPECT_EQ(season.Run(), (Told{"Cy joined game 2.", "Cy is back in the Players table, at place 3.",
+                                "Biggest fall: Fay, down 1 to place 4."}));
 
   files.erase(FileOf(3));
   EXPECT_EQ(season.Run(), (Told{"The file of game 3 is gone.",
-                                 "Ivy is no longer in the Players table (was at place 7).",
-                                 "Jo is no longer in the Players table (was at place 8)."}));
+                                "Ivy is no longer in the Players table (was at place 7).",
+                                "Jo is no longer in the Players table (was at place 8)."}));
 
   // A hidden game's three eliminations read alike and are told once.
   files[FileOf(4)] = Game({{"Kit", true}, {"Lou", true}, {"Max", true}, {"Ivy", true}}, "101");
@@ -170,9 +169,9 @@ TEST(NewsSeasonTest, AClimbOfThirtyPlacesAmongThreeHundredPlayersIsOneLine) {
   ranks.replace(line, at - line, "61.5");
   files["WINNERS.ORB"] = ranks;
   EXPECT_EQ(season.Run(), (Told{climber + "'s rank went from 31 to 61.5.",
-                                 "Biggest climb: " + climber +
-                                     ", up 30 to place 240. Biggest fall: " + names[239] +
-                                     ", down 1 to place 241."}));
+                                "Biggest climb: " + climber +
+                                    ", up 30 to place 240. Biggest fall: " + names[239] +
+                                    ", down 1 to place 241."}));
 }
 
 // Every entry id of the feed after each run.
