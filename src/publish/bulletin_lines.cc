@@ -46,7 +46,7 @@ std::vector<std::string> Wrapped(const std::string& text, size_t width, const st
   return lines;
 }
 
-BulletinLineKind KindOf(NewsTopic topic) {
+BulletinLineKind LineKindOf(NewsTopic topic) {
   switch (topic) {
     case NewsTopic::Game:
       return BulletinLineKind::Game;
@@ -82,7 +82,7 @@ std::vector<BulletinLine> BulletinLines(const RunNews& news, const ClockReading&
   }
   if (news.Latest != nullptr) {
     for (const NewsLine& line : TopicNewsLines(news.Latest->Changes)) {
-      add(std::string(1, kBullet) + " " + Utf8ToCp437(line.Words), KindOf(line.Topic), "  ");
+      add(std::string(1, kBullet) + " " + Utf8ToCp437(line.Words), LineKindOf(line.Topic), "  ");
     }
   }
   return lines;

@@ -33,8 +33,8 @@ constexpr unsigned char kAnsiFile = 1;
 constexpr unsigned char kAnsiFlags = 0x02;
 constexpr const char* kFont = "IBM VGA";
 
-void AddText(std::string& record, const std::string& text, size_t width, char pad,
-             const char* field) {
+void AddPaddedText(std::string& record, const std::string& text, size_t width, char pad,
+                   const char* field) {
   if (text.size() > width) {
     throw std::invalid_argument(std::string("SAUCE ") + field + " longer than its field");
   }
@@ -66,9 +66,9 @@ std::string SauceRecord(const SauceDescription& description) {
   }
   std::string record = "SAUCE00";
   record.reserve(kSauceRecordSize);
-  AddText(record, description.Title, 35, ' ', "title");
-  AddText(record, description.Author, 20, ' ', "author");
-  AddText(record, description.Group, 20, ' ', "group");
+  AddPaddedText(record, description.Title, 35, ' ', "title");
+  AddPaddedText(record, description.Author, 20, ' ', "author");
+  AddPaddedText(record, description.Group, 20, ' ', "group");
   record += description.Date;
   AddNumber(record, description.FileSize, 4, "file size");
   record += static_cast<char>(kCharacterData);
@@ -79,7 +79,7 @@ std::string SauceRecord(const SauceDescription& description) {
   AddNumber(record, 0, 2, "TInfo4");
   record += '\0';  // no comments
   record += static_cast<char>(kAnsiFlags);
-  AddText(record, kFont, 22, '\0', "font");
+  AddPaddedText(record, kFont, 22, '\0', "font");
   return record;
 }
 

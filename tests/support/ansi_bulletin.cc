@@ -4,7 +4,7 @@ namespace ofstats::testing {
 
 namespace {
 
-size_t Number(const std::string& bytes, size_t at, size_t size) {
+size_t LittleEndian(const std::string& bytes, size_t at, size_t size) {
   size_t value = 0;
   for (size_t i = size; i-- > 0;) value = value * 256 + static_cast<unsigned char>(bytes[at + i]);
   return value;
@@ -32,13 +32,13 @@ AnsiParts ReadAnsi(const std::string& bytes) {
   s.Author = r.substr(42, 20);
   s.Group = r.substr(62, 20);
   s.Date = r.substr(82, 8);
-  s.FileSize = Number(r, 90, 4);
+  s.FileSize = LittleEndian(r, 90, 4);
   s.DataType = static_cast<unsigned char>(r[94]);
   s.FileType = static_cast<unsigned char>(r[95]);
-  s.Columns = Number(r, 96, 2);
-  s.Lines = Number(r, 98, 2);
-  s.TInfo3 = Number(r, 100, 2);
-  s.TInfo4 = Number(r, 102, 2);
+  s.Columns = LittleEndian(r, 96, 2);
+  s.Lines = LittleEndian(r, 98, 2);
+  s.TInfo3 = LittleEndian(r, 100, 2);
+  s.TInfo4 = LittleEndian(r, 102, 2);
   s.Comments = static_cast<unsigned char>(r[104]);
   s.Flags = static_cast<unsigned char>(r[105]);
   s.Font = r.substr(106, 22);
