@@ -196,16 +196,24 @@ TEST(CommandLineTest, TakesTheOptionsOutOfTheArguments) {
 }
 
 TEST(CommandLineTest, TakesTheHistoryTheFeedAndTheNewsLikeTheOtherOutputs) {
-  const CommandLine line = ParseCommandLine(
-      {"QUIET", "--history", "runs.json", "--feed=news.atom", "--news", "NEWS.TXT"});
+  const CommandLine line = ParseCommandLine({"QUIET", "--history", "runs.json", "--feed=news.atom",
+                                             "--news", "NEWS.TXT", "--news-ansi", "NEWS.ANS"});
   EXPECT_EQ(line.Words, std::vector<std::string>{"QUIET"});
   EXPECT_EQ(line.History, "runs.json");
   EXPECT_EQ(line.Feed, "news.atom");
   EXPECT_EQ(line.News, "NEWS.TXT");
+  EXPECT_EQ(line.NewsAnsi, "NEWS.ANS");
   EXPECT_EQ(line.Problem, "");
   EXPECT_EQ(ParseCommandLine({"--feed"}).Problem, "The option --feed needs a value.");
   EXPECT_EQ(ParseCommandLine({"--news=a", "--news=b"}).Problem,
             "The option --news is given twice.");
+  // --news-ansi is an option of its own, not --news with more after it.
+  EXPECT_EQ(ParseCommandLine({"--news-ansi=a", "--news=b"}).NewsAnsi, "a");
+  EXPECT_EQ(ParseCommandLine({"--news-ansi=a", "--news=b"}).News, "b");
+  EXPECT_EQ(ParseCommandLine({"--news-ansi"}).Problem, "The option --news-ansi needs a value.");
+  EXPECT_EQ(ParseCommandLine({"--news-ansi=a", "--news-ansi", "b"}).Problem,
+            "The option --news-ansi is given twice.");
+  EXPECT_EQ(ParseCommandLine({"--news-ansix=a"}).Problem, "Unknown option --news-ansix=a.");
   EXPECT_EQ(ParseCommandLine({"--history", "--html", "p"}).Problem,
             "The option --history needs a value, and --html is none: a value that begins with "
             "\"-\" is given after \"=\" (--history=--html).");
@@ -215,7 +223,8 @@ TEST(CommandLineTest, TakesTheHistoryTheFeedAndTheNewsLikeTheOtherOutputs) {
     named.push_back(output.Option + " " + output.What + " " + output.File);
   }
   EXPECT_EQ(named, (std::vector<std::string>{"--history history runs.json", "--feed feed news.atom",
-                                             "--news news bulletin NEWS.TXT"}));
+                                             "--news news bulletin NEWS.TXT",
+                                             "--news-ansi colour bulletin NEWS.ANS"}));
 }
 
 TEST(CommandLineTest, CommandTextJoinsTheArgumentsWithOneBlank) {

@@ -7,9 +7,11 @@
 #include "common/clock.h"
 #include "history/run_news.h"
 #include "publish/change_words.h"
+#include "publish/news_ansi.h"
 #include "publish/news_bulletin.h"
 #include "publish/news_feed.h"
 #include "publish/news_page.h"
+#include "support/ansi_bulletin.h"
 #include "support/changes.h"
 #include "support/report_text.h"
 
@@ -95,6 +97,14 @@ TEST(ChangeWordsTest, TellsChangesThatReadAlikeOnceWithTheirCountAndTheBiggestMo
                 "Biggest climb: Sable, up 6 to place 8. Biggest fall: Zorro, down 3 to place 9."}));
   EXPECT_EQ(NewsLines({Placed(ChangeKind::BiggestFall, "Zorro", 6, 9)}),
             std::vector<std::string>{"Biggest fall: Zorro, down 3 to place 9."});
+  // Each line tells of what its first change is of.
+  std::vector<Change> topical = changes;
+  topical.insert(topical.end() - 2, Placed(ChangeKind::PlayerGone, "Dee", 4, 0));
+  std::vector<NewsTopic> topics;
+  for (const NewsLine& line : TopicNewsLines(topical)) topics.push_back(line.Topic);
+  EXPECT_EQ(topics, (std::vector<NewsTopic>{NewsTopic::Game, NewsTopic::Game, NewsTopic::Game,
+                                            NewsTopic::Game, NewsTopic::PlayersTable,
+                                            NewsTopic::Movement}));
   EXPECT_EQ(CountWords(1, "run", "runs"), "1 run");
   EXPECT_EQ(CountWords(2, "run", "runs"), "2 runs");
   EXPECT_EQ(CountWords(0, "run", "runs"), "0 runs");
@@ -124,11 +134,34 @@ void ExpectGolden(const std::string& actual, const std::string& name) {
 
 const ClockReading kGenerated = MakeReading(12, 25, 2026, 4 * 3600 + 30 * 60, 60);
 
-TEST(NewsBulletinTest, TheFirstRunSaysTheHistoryBegins) {
+// A history whose first run this is.
+RunHistory FirstRun() {
   RunHistory history;
   history.Started = kThisRun;
   history.Runs = {{1, kThisRun}};
   history.LastRun = 1;
+  return history;
+}
+
+// A run that saw changes of every kind of line: a name beyond code page
+// 437, a name longer than a line, a word longer than a line, changes told
+// once with their count, the biggest climb.
+RunHistory ManyChanges() {
+  Change joined = Of(ChangeKind::PlayerJoined, 5, "J\xC3\xBCrgen \xE2\x80\x9CNo-one\xE2\x80\x9D");
+  const std::string longName =
+      "Sir Reginald Fortescue-Smythe of the Seventeen Provinces and the Western Isles";
+  Change fresh = Of(ChangeKind::PlayerNew, 0, longName.c_str());
+  fresh.PlaceNow = 12;
+  Change endless = Of(ChangeKind::PlayerGone, 0, std::string(100, 'W').c_str());
+  endless.PlaceBefore = 3;
+  Change out = Of(ChangeKind::PlayerEliminated, 20);
+  return TwoRuns({Of(ChangeKind::GameOpened, 4), joined, Finished(8, {"Ann", "Bob"}, true), out,
+                  out, out, fresh, endless, Placed(ChangeKind::BiggestClimb, "Cy", 9, 2)},
+                 {Of(ChangeKind::GameGone, 1)});
+}
+
+TEST(NewsBulletinTest, TheFirstRunSaysTheHistoryBegins) {
+  const RunHistory history = FirstRun();
   ExpectGolden(NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated), "first-run.txt");
 }
 
@@ -138,18 +171,7 @@ TEST(NewsBulletinTest, ARunWithoutChangesSaysSo) {
 }
 
 TEST(NewsBulletinTest, TellsTheRunsChangesInCodePage437WrappedWithinTheFrame) {
-  Change joined = Of(ChangeKind::PlayerJoined, 5, "J\xC3\xBCrgen \xE2\x80\x9CNo-one\xE2\x80\x9D");
-  const std::string longName =
-      "Sir Reginald Fortescue-Smythe of the Seventeen Provinces and the Western Isles";
-  Change fresh = Of(ChangeKind::PlayerNew, 0, longName.c_str());
-  fresh.PlaceNow = 12;
-  Change endless = Of(ChangeKind::PlayerGone, 0, std::string(100, 'W').c_str());
-  endless.PlaceBefore = 3;
-  Change out = Of(ChangeKind::PlayerEliminated, 20);
-  const RunHistory history =
-      TwoRuns({Of(ChangeKind::GameOpened, 4), joined, Finished(8, {"Ann", "Bob"}, true), out, out,
-               out, fresh, endless, Placed(ChangeKind::BiggestClimb, "Cy", 9, 2)},
-              {Of(ChangeKind::GameGone, 1)});
+  const RunHistory history = ManyChanges();
   const std::string bulletin = NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated);
   ExpectGolden(bulletin, "changes.txt");
   size_t start = 0;
@@ -168,6 +190,83 @@ TEST(NewsBulletinTest, SaysSoWhenTheClockReadsEarlierThanAtTheLastRun) {
       << bulletin;
   EXPECT_EQ(NewsBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated).find("The clock"),
             std::string::npos);
+}
+
+// The colour bulletin of each case: its golden file; every line at most 79
+// characters as shown, ending with the reset before CR LF; what it shows
+// is the plain bulletin line for line; its SAUCE record describes it.
+TEST(NewsAnsiBulletinTest, ShowsThePlainBulletinInColourAndDescribesItInItsSauceRecord) {
+  struct Case {
+    std::string Golden;
+    RunHistory History;
+    bool ClockBehind;
+  };
+  const std::vector<Case> cases = {
+      {"first-run.ans", FirstRun(), false},
+      {"no-change.ans", TwoRuns({}, {Of(ChangeKind::GameOpened, 3)}), false},
+      {"changes.ans", ManyChanges(), false},
+      {"clock-behind.ans",
+       TwoRuns({Of(ChangeKind::GameStarted, 4), FirstPlaceFrom("Eve", "Ann"),
+                Placed(ChangeKind::BiggestFall, "Ann", 1, 2)}),
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Golden);
+    const RunNews news = NewsOf(c.History, RunStamp{kThisRun, c.ClockBehind});
+    const std::string colour = NewsAnsiBulletin(news, kGenerated);
+    ExpectGolden(colour, c.Golden);
+    const testing::AnsiParts parts = testing::ReadAnsi(colour);
+    ASSERT_TRUE(parts.Sauce.has_value());
+    ASSERT_TRUE(parts.Text.ends_with("\x1B[0m\r\n"));
+    std::string shown;
+    for (const std::string& line : parts.Lines) {
+      EXPECT_TRUE(line.ends_with("\x1B[0m")) << line;
+      EXPECT_EQ(line.find_first_of("\r\n\x1A"), std::string::npos) << line;
+      EXPECT_LE(testing::Shown(line).size(), 79u) << line;
+      shown += testing::Shown(line) + "\r\n";
+    }
+    EXPECT_EQ(shown, NewsBulletin(news, kGenerated));
+    const testing::SauceFields& sauce = *parts.Sauce;
+    EXPECT_EQ(sauce.Id + sauce.Version, "SAUCE00");
+    EXPECT_EQ(sauce.Title, "OF-STATS news" + std::string(22, ' '));
+    EXPECT_EQ(sauce.Author, "OF-STATS" + std::string(12, ' '));
+    EXPECT_EQ(sauce.Group, std::string(20, ' '));
+    EXPECT_EQ(sauce.Date, "20261225");
+    EXPECT_EQ(sauce.FileSize, parts.Text.size());
+    EXPECT_EQ(sauce.DataType, 1);
+    EXPECT_EQ(sauce.FileType, 1);
+    EXPECT_EQ(sauce.Columns, 80u);
+    EXPECT_EQ(sauce.Lines, parts.Lines.size());
+    EXPECT_EQ(sauce.TInfo3 + sauce.TInfo4, 0u);
+    EXPECT_EQ(sauce.Comments, 0);
+    EXPECT_EQ(sauce.Flags, 0x02);
+    EXPECT_EQ(sauce.Font, std::string("IBM VGA") + std::string(15, '\0'));
+  }
+}
+
+// Each line is in the colour of what it tells, a wrapped change's later
+// lines too.
+TEST(NewsAnsiBulletinTest, ColoursEachLineByWhatItTells) {
+  const RunHistory history = ManyChanges();
+  const testing::AnsiParts parts =
+      testing::ReadAnsi(NewsAnsiBulletin(NewsOf(history, RunStamp{kThisRun}), kGenerated));
+  const std::vector<std::pair<std::string, std::string>> colours = {
+      {"OF-STATS news of", "\x1B[1;37m"}, {"What changed since", "\x1B[0;37m"},
+      {"Game 4 opened.", "\x1B[1;32m"},   {"3 players were eliminated", "\x1B[1;32m"},
+      {"Sir Reginald", "\x1B[1;33m"},     {"Isles is new", "\x1B[1;33m"},
+      {"place 3).", "\x1B[1;33m"},        {"Biggest climb", "\x1B[1;36m"},
+  };
+  for (const auto& [words, colour] : colours) {
+    SCOPED_TRACE(words);
+    size_t found = 0;
+    for (const std::string& line : parts.Lines) {
+      if (line.find(words) == std::string::npos) continue;
+      ++found;
+      // The frame, then the line's colour, then the words.
+      EXPECT_EQ(line.rfind("\x1B[1;34m\xBA" + colour + " ", 0), 0u) << line;
+    }
+    EXPECT_EQ(found, 1u);
+  }
 }
 
 TEST(NewsFeedTest, HoldsOneEntryARunTheNewestFirstEachWithAnIdOfItsOwn) {

@@ -20,6 +20,10 @@ const RequestedOutput kPage{"--html", "web page", "page.html"};
 
 RequestedOutput Page(const std::string& file) { return {"--html", "web page", file}; }
 RequestedOutput Data(const std::string& file) { return {"--json", "data", file}; }
+RequestedOutput News(const std::string& file) { return {"--news", "news bulletin", file}; }
+RequestedOutput ColourNews(const std::string& file) {
+  return {"--news-ansi", "colour bulletin", file};
+}
 
 // What the game directory "games" of `files` refuses of `outputs`.
 std::string Refused(FakeSystemFiles& files, const std::vector<RequestedOutput>& outputs) {
@@ -164,6 +168,15 @@ TEST(OutputNamesTest, AnOutputIsNoFileOfTheGameNorAnotherOutputUnderAnySpelling)
       {"two outputs in two cases, where names are found in any case",
        {Page("Page.html"), Data("page.HTML")},
        "The web page and the data cannot be one file (--html Page.html, --json page.HTML).",
+       [](FakeSystemFiles&) {},
+       true},
+      {"the colour bulletin over the winners file",
+       {ColourNews("Winners.Orb")},
+       "The colour bulletin cannot be the game's file WINNERS.ORB (--news-ansi Winners.Orb)."},
+      {"the two bulletins in two cases, where names are found in any case",
+       {News("NEWS.ANS"), ColourNews("news.ans")},
+       "The news bulletin and the colour bulletin cannot be one file (--news NEWS.ANS, "
+       "--news-ansi news.ans).",
        [](FakeSystemFiles&) {},
        true},
       {"the lock of another output",

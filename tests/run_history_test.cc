@@ -5,11 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "common/error_stop.h"
+#include "support/ansi_bulletin.h"
 #include "support/fake_clock.h"
 #include "support/game_file_builder.h"
 #include "support/memory_directory.h"
@@ -460,11 +462,12 @@ TEST(HistoryRunTest, TheNextRunRecordsWhatChanged) {
   EXPECT_EQ(changesOf(dir.Replaced["runs.json"]), changesOf(before));
 }
 
-// The same bytes on every system: the history, the feed and the bulletin
-// of a second run, compared with the files made once.
-TEST(HistoryRunTest, TheHistoryTheFeedAndTheBulletinAreTheSameOnEverySystem) {
-  const std::vector<std::string> arguments = {"quiet",     "--history", "runs.json", "--feed",
-                                              "news.atom", "--news",    "NEWS.TXT"};
+// The same bytes on every system: the history, the feed and the two
+// bulletins of a second run, compared with the files made once.
+TEST(HistoryRunTest, TheHistoryTheFeedAndTheBulletinsAreTheSameOnEverySystem) {
+  const std::vector<std::string> arguments = {"quiet",    "--history",   "runs.json",
+                                              "--feed",   "news.atom",   "--news",
+                                              "NEWS.TXT", "--news-ansi", "NEWS.ANS"};
   MemoryDirectory dir = GameDirectory();
   ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
   dir.Files["ORB02.DAT"] = GameOf({"Dee", "Eve"}, "36", "0");
@@ -474,10 +477,17 @@ TEST(HistoryRunTest, TheHistoryTheFeedAndTheBulletinAreTheSameOnEverySystem) {
   for (const auto& [output, golden] :
        {std::pair<std::string, std::string>{"runs.json", "run-history.json"},
         {"news.atom", "run-feed.atom"},
-        {"NEWS.TXT", "run-news.txt"}}) {
+        {"NEWS.TXT", "run-news.txt"},
+        {"NEWS.ANS", "run-news.ans"}}) {
     testing::ExpectSameAsFile(dir.Replaced[output],
                               std::string(OF_STATS_SOURCE_DIR) + "/tests/golden/news/" + golden);
   }
+  // The colour bulletin shows the bulletin's lines.
+  std::string shown;
+  for (const std::string& line : testing::ReadAnsi(dir.Replaced["NEWS.ANS"]).Lines) {
+    shown += testing::Shown(line) + "\r\n";
+  }
+  EXPECT_EQ(shown, dir.Replaced["NEWS.TXT"]);
 }
 
 TEST(HistoryRunTest, TheDataHoldsTheChangesAndEachPlayersMovementOnlyWithAHistory) {
@@ -546,19 +556,23 @@ TEST(HistoryRunTest, EveryChangeOfARunIsToldAndKept) {
   EXPECT_EQ(count(dir.Replaced["NEWS.TXT"], "\xFE "), 192u);
 }
 
-TEST(HistoryRunTest, ARunThatFailsLeavesTheHistoryAsItWas) {
-  const std::vector<std::string> arguments = {"quiet", "--history", "runs.json", "--news",
-                                              "NEWS.TXT"};
+// The history and both bulletins are put in place in the one step with
+// the report: a failure at any point leaves each as it was.
+TEST(HistoryRunTest, ARunThatFailsLeavesTheHistoryAndTheBulletinsAsTheyWere) {
+  const std::vector<std::string> arguments = {"quiet",    "--history",   "runs.json", "--news",
+                                              "NEWS.TXT", "--news-ansi", "NEWS.ANS"};
   for (const char* step :
-       {"write NEWS.TXT", "prepare runs.json", "prepare OF-STATS", "commit OF-STATS"}) {
+       {"create NEWS.ANS", "write NEWS.TXT", "write NEWS.ANS", "prepare runs.json",
+        "prepare NEWS.ANS", "prepare OF-STATS", "commit NEWS.ANS", "commit OF-STATS"}) {
     SCOPED_TRACE(step);
     MemoryDirectory dir = GameDirectory();
     ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
-    const std::string before = dir.Files["runs.json"];
+    const std::map<std::string, std::string> before = dir.Replaced;
+    ASSERT_EQ(before.count("NEWS.ANS"), 1u);
     dir.Files.erase("ORB01.DAT");
     dir.FailingStep = step;
     EXPECT_EQ(RunOnDay(dir, arguments, 25).Status, 1);
-    EXPECT_EQ(dir.Replaced["runs.json"], before);
+    EXPECT_EQ(dir.Replaced, before);
     EXPECT_TRUE(dir.Pending.empty());
   }
 }
@@ -573,6 +587,11 @@ TEST(HistoryRunTest, OutputsOnOneFileAndNewsWithoutHistoryAreRefused) {
        "The news bulletin cannot be the game's file WINNERS.ORB (--news WINNERS.ORB)."},
       {{"--feed", "f"}, "The option --feed needs --history FILE."},
       {{"--news", "n"}, "The option --news needs --history FILE."},
+      {{"--news-ansi", "n.ans"}, "The option --news-ansi needs --history FILE."},
+      {{"--news-ansi", "orb.exe", "--history", "h"},
+       "The colour bulletin cannot be the game's file ORB.EXE (--news-ansi orb.exe)."},
+      {{"--news", "n", "--news-ansi", "n", "--history", "h"},
+       "The news bulletin and the colour bulletin cannot be one file (--news n, --news-ansi n)."},
   };
   for (const auto& [arguments, problem] : cases) {
     SCOPED_TRACE(problem);

@@ -21,5 +21,6 @@ inline constexpr OutputKind kDataOutput{"data", "the earlier data"};
 inline constexpr OutputKind kHistoryOutput{"history", "the earlier history"};
 inline constexpr OutputKind kFeedOutput{"feed", "an earlier feed"};
 inline constexpr OutputKind kNewsOutput{"news bulletin", "an earlier news bulletin"};
+inline constexpr OutputKind kColourNewsOutput{"colour bulletin", "an earlier colour bulletin"};
 
 }  // namespace ofstats

@@ -1,6 +1,7 @@
 #include "publish/change_words.h"
 
 #include <cmath>
+#include <utility>
 
 #include "common/number_text.h"
 
@@ -100,7 +101,43 @@ std::string ChangeWords(const Change& change) {
   return {};
 }
 
+namespace {
+
+// What a line that begins with a change of `kind` tells of.
+NewsTopic TopicOf(ChangeKind kind) {
+  switch (kind) {
+    case ChangeKind::GameOpened:
+    case ChangeKind::PlayerJoined:
+    case ChangeKind::GameStarted:
+    case ChangeKind::GameFinished:
+    case ChangeKind::PlayerEliminated:
+    case ChangeKind::GameGone:
+      return NewsTopic::Game;
+    case ChangeKind::FirstPlace:
+    case ChangeKind::RankChanged:
+    case ChangeKind::EnteredTopTen:
+    case ChangeKind::LeftTopTen:
+    case ChangeKind::PlayerNew:
+    case ChangeKind::PlayerBack:
+    case ChangeKind::PlayerGone:
+      return NewsTopic::PlayersTable;
+    case ChangeKind::BiggestClimb:
+    case ChangeKind::BiggestFall:
+    case ChangeKind::PlayerMoved:
+      return NewsTopic::Movement;
+  }
+  return NewsTopic::Game;
+}
+
+}  // namespace
+
 std::vector<std::string> NewsLines(const std::vector<Change>& changes) {
+  std::vector<std::string> lines;
+  for (NewsLine& line : TopicNewsLines(changes)) lines.push_back(std::move(line.Words));
+  return lines;
+}
+
+std::vector<NewsLine> TopicNewsLines(const std::vector<Change>& changes) {
   struct Told {
     std::string Words;
     const Change* First;
@@ -120,15 +157,16 @@ std::vector<std::string> NewsLines(const std::vector<Change>& changes) {
     }
     if (!alike) told.push_back({std::move(words), &change, 1});
   }
-  std::vector<std::string> lines;
+  std::vector<NewsLine> lines;
   lines.reserve(told.size());
   for (const Told& each : told) {
     const bool fall = each.First->Kind == ChangeKind::BiggestFall;
-    if (fall && !lines.empty() && lines.back().starts_with("Biggest climb:")) {
-      lines.back() += " " + each.Words;
+    if (fall && !lines.empty() && lines.back().Words.starts_with("Biggest climb:")) {
+      lines.back().Words += " " + each.Words;
       continue;
     }
-    lines.push_back(each.Count == 1 ? each.Words : CountedWords(*each.First, each.Count));
+    lines.push_back({each.Count == 1 ? each.Words : CountedWords(*each.First, each.Count),
+                     TopicOf(each.First->Kind)});
   }
   return lines;
 }

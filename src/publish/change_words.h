@@ -19,6 +19,21 @@ std::string ChangeWords(const Change& change);
 // and the biggest climb and the biggest fall in one line.
 std::vector<std::string> NewsLines(const std::vector<Change>& changes);
 
+// What a line of the news tells of.
+enum class NewsTopic {
+  Game,          // a game's change: opened, joined, started, finished, eliminated, gone
+  PlayersTable,  // the Players table's: first place, ranks, the top ten, new, back, gone
+  Movement,      // the biggest climb and fall (and a move histories of an earlier format told)
+};
+
+struct NewsLine {
+  std::string Words;
+  NewsTopic Topic = NewsTopic::Game;
+};
+
+// The lines of NewsLines(changes), each with what it tells of.
+std::vector<NewsLine> TopicNewsLines(const std::vector<Change>& changes);
+
 // A count and its noun, agreeing in number: "1 run", "2 runs".
 std::string CountWords(size_t count, std::string_view one, std::string_view many);
 

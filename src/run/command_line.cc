@@ -26,6 +26,7 @@ constexpr ValueOption kValueOptions[] = {
     {"--history", "", &CommandLine::History, "history"},
     {"--feed", "", &CommandLine::Feed, "feed"},
     {"--news", "", &CommandLine::News, "news bulletin"},
+    {"--news-ansi", "", &CommandLine::NewsAnsi, "colour bulletin"},
 };
 
 bool BeginsWith(std::string_view text, std::string_view start) {

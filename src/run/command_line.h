@@ -20,6 +20,7 @@ struct CommandLine {
   std::string History;    // --history FILE
   std::string Feed;       // --feed FILE
   std::string News;       // --news FILE
+  std::string NewsAnsi;   // --news-ansi FILE
   // Empty when the arguments are usable; otherwise what is wrong with them,
   // in one sentence naming the argument.
   std::string Problem;

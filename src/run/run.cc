@@ -17,6 +17,7 @@
 #include "history/run_history.h"
 #include "history/run_news.h"
 #include "publish/change_words.h"
+#include "publish/news_ansi.h"
 #include "publish/news_bulletin.h"
 #include "publish/news_feed.h"
 #include "publish/published_report.h"
@@ -55,6 +56,8 @@ constexpr std::string_view kUsage =
     "                       --history)\n"
     "  --news FILE          also write what changed as a bulletin (code page 437,\n"
     "                       CR LF line ends; needs --history)\n"
+    "  --news-ansi FILE     also write that bulletin in colour, as an ANSI\n"
+    "                       bulletin with a SAUCE record (needs --history)\n"
     "  -h, /?, --help       show this text\n"
     "  --version            show the version\n"
     "\n"
@@ -146,6 +149,7 @@ struct RunOutputs {
   ReportOutput* History;
   ReportOutput* Feed;
   ReportOutput* Bulletin;
+  ReportOutput* ColourBulletin;
 
   // The outputs made of the run's facts: a run of the report alone
   // gathers none.
@@ -162,7 +166,8 @@ RunOutputs AddOutputs(OutputSet& outputs, const CommandLine& line) {
   ReportOutput* history = output(kHistoryOutput, line.History);
   ReportOutput* feed = output(kFeedOutput, line.Feed);
   ReportOutput* bulletin = output(kNewsOutput, line.News);
-  return {report, page, data, history, feed, bulletin};
+  ReportOutput* colourBulletin = output(kColourNewsOutput, line.NewsAnsi);
+  return {report, page, data, history, feed, bulletin, colourBulletin};
 }
 
 // The history advanced by this run: read (while its lock is held, so that
@@ -192,14 +197,25 @@ KeptHistory KeepHistory(const CommandLine& line, const RunFacts& facts, const Cl
   return kept;
 }
 
+// Writes the run's news to each news output asked for: the feed, the
+// bulletin and the colour bulletin.
+void WriteNews(const RunOutputs& outputs, const RunNews& news, const ClockReading& generated) {
+  if (outputs.Feed != nullptr) outputs.Feed->Write(NewsFeed(news, generated));
+  if (outputs.Bulletin != nullptr) outputs.Bulletin->Write(NewsBulletin(news, generated));
+  if (outputs.ColourBulletin != nullptr) {
+    outputs.ColourBulletin->Write(NewsAnsiBulletin(news, generated));
+  }
+}
+
 // The pipeline: reads the games from `directory` (the game directory, its
 // files read once settled), derives their standings and roster, writes the
 // Games table, ranks the players and writes the Players table; gathers the
 // run's facts from what those steps decided, keeps the history and writes
-// the news (feed, bulletin) when asked, then the page and the data; and
-// puts every output in place. The report's lock is taken first, every file
-// is written and made durable before any is put in place, all are put in
-// place in one step, and an error stop leaves every earlier file as it was.
+// the news (feed, bulletin, colour bulletin) when asked, then the page and
+// the data; and puts every output in place. The report's lock is taken
+// first, every file is written and made durable before any is put in place,
+// all are put in place in one step, and an error stop leaves every earlier
+// file as it was.
 void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnvironment& environment,
                    Directory& directory, Progress& progress) {
   GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
@@ -225,8 +241,7 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
                        *outputs.History);
     news.emplace(NewsOf(kept->History, kept->Stamp));
     contents.News = &*news;
-    if (outputs.Feed != nullptr) outputs.Feed->Write(NewsFeed(*news, generated));
-    if (outputs.Bulletin != nullptr) outputs.Bulletin->Write(NewsBulletin(*news, generated));
+    WriteNews(outputs, *news, generated);
   }
   if (outputs.Page != nullptr) outputs.Page->Write(WebPage(contents));
   if (outputs.Data != nullptr) outputs.Data->Write(ReportData(contents));
@@ -250,6 +265,7 @@ std::string OutputProblem(const CommandLine& line) {
   if (line.History.empty()) {
     if (!line.Feed.empty()) return "The option --feed needs --history FILE.";
     if (!line.News.empty()) return "The option --news needs --history FILE.";
+    if (!line.NewsAnsi.empty()) return "The option --news-ansi needs --history FILE.";
   }
   return {};
 }
