@@ -163,6 +163,39 @@ TEST(ProcessTest, QuietRunWritesTheReportAndNothingElse) {
   EXPECT_EQ(lines[legendTops[0] + 13].substr(76), "09");
 }
 
+TEST(ProcessTest, AHistoryTakesARandomIdentityAndItsGameDirectoryAndRefusesAnother) {
+  ScratchDirectory one;
+  ScratchDirectory two;
+  ScratchDirectory shared;
+  CopySampleGame(one);
+  CopySampleGame(two);
+  const std::string history = shared.PathOf("history.json");
+  ASSERT_EQ(RunProgram(one.Path(), {"QUIET", "--history", history}).exitStatus, 0);
+  const std::string text = shared.ReadFile("history.json");
+  const std::regex identity(
+      "\"identity\":\"([0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12})\"");
+  std::smatch first;
+  ASSERT_TRUE(std::regex_search(text, first, identity)) << text;
+  const std::string directory = std::filesystem::canonical(one.Path()).string();
+  EXPECT_NE(text.find("\"directory\":\"" + directory + "\""), std::string::npos) << text;
+
+  // Another board's history begun now takes another identity.
+  ASSERT_EQ(RunProgram(two.Path(), {"QUIET", "--history", "own.json"}).exitStatus, 0);
+  const std::string own = two.ReadFile("own.json");
+  std::smatch second;
+  ASSERT_TRUE(std::regex_search(own, second, identity)) << own;
+  EXPECT_NE(first[1].str(), second[1].str());
+
+  // The first board's history, given to the second: refused, kept.
+  const ProcessResult refused = RunProgram(two.Path(), {"QUIET", "--history", history});
+  EXPECT_EQ(refused.exitStatus, 1);
+  EXPECT_NE(refused.errors.find("was begun in the game directory " + directory + ", not in " +
+                                std::filesystem::canonical(two.Path()).string()),
+            std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(shared.ReadFile("history.json"), text);
+}
+
 TEST(ProcessTest, VersionIsPrintedAndNothingIsTouched) {
   ScratchDirectory dir;
   const ProcessResult run = RunProgram(dir.Path(), {"--version"});

@@ -109,6 +109,29 @@ TEST(WindowsProcessTest, QuietRunWritesTheReportAndNothingElse) {
   EXPECT_EQ(lines.back(), std::string(79, '\xCD'));
 }
 
+TEST(WindowsProcessTest, AHistoryTakesARandomIdentityAndRefusesAnotherGameDirectory) {
+  ScratchDirectory one;
+  ScratchDirectory two;
+  CopySampleGame(one);
+  CopySampleGame(two);
+  const std::string history = one.PathOf("history.json");
+  ASSERT_EQ(RunProgram(one.Path(), {"QUIET", "--history", history}).exitStatus, 0u);
+  const std::string text = one.ReadFile("history.json");
+  const size_t at = text.find("\"identity\":\"");
+  ASSERT_NE(at, std::string::npos) << text;
+  const std::string identity = text.substr(at + 12, 36);
+  EXPECT_EQ(identity[14], '4') << identity;
+  EXPECT_NE(text.find("\"directory\":\""), std::string::npos);
+  ASSERT_EQ(RunProgram(two.Path(), {"QUIET", "--history", "own.json"}).exitStatus, 0u);
+  EXPECT_EQ(two.ReadFile("own.json").find(identity), std::string::npos);
+
+  const ProcessResult refused = RunProgram(two.Path(), {"QUIET", "--history", history});
+  EXPECT_EQ(refused.exitStatus, 1u);
+  EXPECT_NE(refused.errors.find("was begun in the game directory "), std::string::npos)
+      << refused.errors;
+  EXPECT_EQ(one.ReadFile("history.json"), text);
+}
+
 TEST(WindowsProcessTest, ARedirectedConsoleGetsUtf8AndIsNeverCleared) {
   // Outside a game directory the banner is shown and the run ends at once.
   ScratchDirectory dir;
