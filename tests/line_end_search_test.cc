@@ -28,8 +28,7 @@ TEST(LineEndSearchTest, TheTableNamesEachWayOnceAndEndsWithThePlainOne) {
   std::set<std::string_view> names;
   for (const LineEndSearch& search : table) {
     EXPECT_TRUE(names.insert(search.Name).second) << search.Name;
-    const std::set<std::string_view> known = {"plain",        "plain-lengths", "sse2",
-                                              "sse2-lengths", "avx2",          "avx2-lengths"};
+    const std::set<std::string_view> known = {"plain", "plain-lengths", "sse2", "avx2"};
     EXPECT_TRUE(known.count(search.Name) == 1) << search.Name;
   }
   EXPECT_EQ(&PlainLineEndSearch(), &table.back());
@@ -48,7 +47,7 @@ TEST(LineEndSearchTest, ANameGivesItsWayWhereTheProcessorRunsIt) {
 }
 
 TEST(LineEndSearchTest, ANameThatCannotBeFollowedGivesTheFastest) {
-  for (std::string_view name : {"", "PLAIN", "plain ", "avx512", "neon"}) {
+  for (std::string_view name : {"", "PLAIN", "plain ", "avx512", "neon", "avx2-lengths"}) {
     EXPECT_EQ(&LineEndSearchNamed(name), &FastestLineEndSearch()) << '"' << name << '"';
   }
 }

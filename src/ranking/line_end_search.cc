@@ -358,11 +358,6 @@ std::optional<size_t> PlainLinePass(CarriageReturnWalk& walk, const char* lineEn
 }
 
 #if defined(OF_STATS_SSE2)
-std::optional<size_t> Sse2LinePass(CarriageReturnWalk& walk, const char* lineEnd,
-                                   NameTailFilter::TailTest tails, LineCandidates& candidates) {
-  return PassLinesByLength<Sse2Blocks>(walk, lineEnd, tails, candidates);
-}
-
 std::optional<size_t> Sse2TailLinePass(CarriageReturnWalk& walk, const char*,
                                        NameTailFilter::TailTest tails, LineCandidates& candidates) {
   return PassLinesByTails<Sse2Blocks>(walk, tails, candidates);
@@ -370,12 +365,6 @@ std::optional<size_t> Sse2TailLinePass(CarriageReturnWalk& walk, const char*,
 #endif
 
 #if defined(OF_STATS_AVX2)
-OF_STATS_AVX2_PASS std::optional<size_t> Avx2LinePass(CarriageReturnWalk& walk, const char* lineEnd,
-                                                      NameTailFilter::TailTest tails,
-                                                      LineCandidates& candidates) {
-  return PassLinesByLength<Avx2Blocks>(walk, lineEnd, tails, candidates);
-}
-
 OF_STATS_AVX2_PASS std::optional<size_t> Avx2TailLinePass(CarriageReturnWalk& walk, const char*,
                                                           NameTailFilter::TailTest tails,
                                                           LineCandidates& candidates) {
@@ -416,22 +405,17 @@ OF_STATS_AVX2_PASS std::optional<size_t> Avx2Pass(CarriageReturnWalk& walk,
 // pays only without SIMD: with it, the pass over the name lines' tails
 // alone measured faster, even on files of names of the players' lengths.
 // Wherever a part's parity is not known, a pass over every line pays over
-// two passes over the pairs; the one by the lines' tails alone measured as
-// fast as the one by their lengths on files of names of the players'
-// lengths, and faster on files of names of many lengths, whose lengths
-// follow no pattern that a branch can foresee.
+// two passes over the pairs; with SIMD the one by the lines' tails alone
+// measured faster than the one by their lengths (BM_ScanRate, every line,
+// one core: AVX2 7.2 against 6.6 GB/s on names of the players' lengths,
+// 5.4 against 3.1 GB/s on names of many lengths, whose lengths follow no
+// pattern that a branch can foresee), so no SIMD way passes by length.
 constexpr LineEndSearch kSearches[] = {
 #if defined(OF_STATS_AVX2)
     {"avx2", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, Avx2TailLinePass},
 #endif
 #if defined(OF_STATS_SSE2)
     {"sse2", Always, Sse2Blocks::CarriageReturns, Sse2Pass, Sse2TailLinePass},
-#endif
-#if defined(OF_STATS_AVX2)
-    {"avx2-lengths", CanRunAvx2, Avx2CarriageReturns, Avx2Pass, Avx2LinePass},
-#endif
-#if defined(OF_STATS_SSE2)
-    {"sse2-lengths", Always, Sse2Blocks::CarriageReturns, Sse2Pass, Sse2LinePass},
 #endif
     {"plain-lengths", Always, PlainBlocks::CarriageReturns, PlainLengthPass, PlainLinePass},
     {"plain", Always, PlainBlocks::CarriageReturns, PlainPass, nullptr},
