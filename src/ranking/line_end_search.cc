@@ -122,6 +122,84 @@ struct Avx2Blocks {
 bool CanRunAvx2() { return RunsAvx2Search(); }
 #endif
 
+// Where a pass tests no column: every line end passes.
+struct NoColumn {
+  explicit NoColumn(const NameTailFilter::TailTest&) {}
+  static constexpr bool kTests = false;
+  static uint64_t Passing(const char*) { return ~uint64_t{0}; }
+};
+
+#if defined(OF_STATS_AVX2)
+// The column test of the filter for a whole block with AVX2: bit i set when
+// a line that ends at block[i] may be a name by the byte at the filter's
+// column (NameTailFilter::TailTest::MayHaveColumnByte), which stands
+// Column + 1 bytes before it. A line shorter than that is no name given
+// (every name reaches back past the column), so whatever the byte there
+// (of a line before, or of the bytes before the buffer) the bit may say
+// anything of it. The block must have Column + 1 readable bytes before it.
+class Avx2Column {
+ public:
+  static constexpr bool kTests = true;
+
+  OF_STATS_AVX2_CODE explicit Avx2Column(const NameTailFilter::TailTest& tails)
+      : back_(tails.Column + 1) {
+    // The bytes of the column as a table by their low four bits: entry l
+    // of `low` has bit h set when byte 16 h + l (h below 8) stands there,
+    // of `high` when byte 16 (h + 8) + l does.
+    alignas(32) uint8_t low[32] = {};
+    alignas(32) uint8_t high[32] = {};
+    size_t members = 0;
+    unsigned member = 0;
+    for (unsigned byte = 0; byte < 256; ++byte) {
+      if (((tails.ColumnBytes[byte / 64] >> (byte % 64)) & 1) == 0) continue;
+      ++members;
+      member = byte;
+      uint8_t* const table = byte < 128 ? low : high;
+      table[byte % 16] |= static_cast<uint8_t>(1U << (byte / 16 % 8));
+      table[byte % 16 + 16] = table[byte % 16];
+    }
+    one_ = members == 1;
+    member_ = _mm256_set1_epi8(static_cast<char>(member));
+    low_ = _mm256_load_si256(reinterpret_cast<const __m256i*>(low));
+    high_ = _mm256_load_si256(reinterpret_cast<const __m256i*>(high));
+    bitOf_ = _mm256_setr_epi8(1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128, 1, 2, 4,
+                              8, 16, 32, 64, -128, 1, 2, 4, 8, 16, 32, 64, -128);
+  }
+
+  OF_STATS_AVX2_CODE uint64_t Passing(const char* block) const {
+    const char* const column = block - back_;
+    return uint64_t{Half(column)} | uint64_t{Half(column + 32)} << 32;
+  }
+
+ private:
+  // The bits of Passing for the 32 bytes from `p` on.
+  OF_STATS_AVX2_CODE uint32_t Half(const char* p) const {
+    const __m256i bytes = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    return static_cast<uint32_t>(_mm256_movemask_epi8(Members(bytes)));
+  }
+  // All ones in each byte of `bytes` that stands in the column, zeros in
+  // the others.
+  OF_STATS_AVX2_CODE __m256i Members(__m256i bytes) const {
+    if (one_) return _mm256_cmpeq_epi8(bytes, member_);
+    const __m256i nibble = _mm256_set1_epi8(0x0F);
+    const __m256i lows = _mm256_and_si256(bytes, nibble);
+    const __m256i highs = _mm256_and_si256(_mm256_srli_epi16(bytes, 4), nibble);
+    // The row of the byte's high four bits, of the table its high bit picks.
+    const __m256i row = _mm256_blendv_epi8(_mm256_shuffle_epi8(low_, lows),
+                                           _mm256_shuffle_epi8(high_, lows), bytes);
+    const __m256i hit = _mm256_and_si256(row, _mm256_shuffle_epi8(bitOf_, highs));
+    return _mm256_xor_si256(_mm256_cmpeq_epi8(hit, _mm256_setzero_si256()), _mm256_set1_epi8(-1));
+  }
+
+  size_t back_;
+  bool one_;
+  __m256i member_;
+  __m256i low_;
+  __m256i high_;
+  __m256i bitOf_;
+};
+#endif
+
 // Writes `base` plus the place of each bit set in `bits`, lowest first, to
 // `out` and returns how many there are. Up to three more places after them
 // are written too, to be written over. `Bits` counts the bits and finds the
@@ -149,9 +227,64 @@ inline size_t GatherBits(uint64_t bits, uint32_t base, uint32_t* out) {
   return count;
 }
 
+// Whether a pass tests the column of the group of blocks after one in
+// which `passed` of `ends` line ends passed it: while it turns away at
+// least three in four, and otherwise in one group of every
+// kColumnRetryGroups, to see whether it pays again.
+constexpr size_t kColumnRetryGroups = 16;
+struct ColumnChoice {
+  bool Testing() const { return untested == 0; }
+  void After(size_t ends, size_t passed) {
+    if (untested != 0) {
+      --untested;
+    } else if (4 * passed > ends) {
+      untested = kColumnRetryGroups - 1;
+    }
+  }
+  size_t untested = 0;  // the groups still to pass before it is tested again
+};
+
+// Offers the line ends gathered in `ends` whose tail `tails` lets through,
+// two at a time, most of which the filter turns away: `place(e)` is where
+// the line end that e stands for is in `bytes`, and `offer(end, e, i)`
+// offers it, the i-th gathered. Returns false when an offer ends the pass.
+template <class Place, class Offer>
+inline bool OfferTails(const char* bytes, const uint32_t* ends, size_t gathered,
+                       NameTailFilter::TailTest tails, Place place, Offer offer) {
+  for (size_t i = 0; i < gathered; i += 2) {
+    const char* const first = bytes + place(ends[i]);
+    const bool firstMay = tails.MayEndAt(first);
+    const char* const second = i + 1 < gathered ? bytes + place(ends[i + 1]) : first;
+    const bool secondMay = i + 1 < gathered && tails.MayEndAt(second);
+    if (firstMay || secondMay) {
+      bool wanted = true;
+      if (firstMay) wanted = offer(first, ends[i], i);
+      if (secondMay && wanted) wanted = offer(second, ends[i + 1], i + 1);
+      if (!wanted) return false;
+    }
+  }
+  return true;
+}
+
+// Gathers the line ends `ends` of the block at `offset` into `out` and
+// returns how many: with the column tested, only those that pass it, and
+// with a test of their own, since then most blocks have none.
+template <class Blocks, class Column>
+inline size_t GatherPassing(uint64_t ends, const Column& column, bool testing, const char* bytes,
+                            size_t offset, uint32_t* out) {
+  if constexpr (Column::kTests) {
+    if (testing) {
+      ends &= column.Passing(bytes + offset);
+      if (ends == 0) return 0;
+    }
+  }
+  return GatherBits<Blocks>(ends, static_cast<uint32_t>(offset), out);
+}
+
 // The pass over the pairs (LineEndSearch::PassPairs) with `Blocks`
-// searching each block.
-template <class Blocks>
+// searching each block, and with `Column` testing the byte at the filter's
+// column of each name line of a block at once, where it pays.
+template <class Blocks, class Column = NoColumn>
 inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
                                            NameLineCandidates& candidates) {
   uint64_t odd = 0;  // all ones while the line ends taken so far are odd in number
@@ -162,6 +295,8 @@ inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFil
   const size_t size = walk.Size;
   size_t offset = walk.Block;
   uint64_t bits = walk.Bits;
+  const Column column(tails);
+  ColumnChoice choice;
   // The name lines' ends are gathered a group of blocks at a time and then
   // offered together: the number of them in a block varies from block to
   // block, and a loop over each block's few would be mispredicted at the end
@@ -169,30 +304,26 @@ inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFil
   uint32_t ends[kGroupNameEnds];
   for (;;) {
     const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+    const bool testing = choice.Testing();
     size_t gathered = 0;
+    size_t named = 0;  // the name lines ended in the group
     for (;;) {
       const uint64_t parity = Blocks::Parity(bits);
       // The line ends that end name lines: every second one of the pass.
       const uint64_t names = bits & ~(parity ^ odd);
       odd ^= 0 - (parity >> 63);
-      gathered += GatherBits<Blocks>(names, static_cast<uint32_t>(offset), ends + gathered);
+      named += Blocks::Count(names);
+      gathered += GatherPassing<Blocks>(names, column, testing, bytes, offset, ends + gathered);
       offset += kSearchBlock;
       if (offset >= groupEnd) break;
       bits = Blocks::CarriageReturns(bytes + offset);
     }
-    pairs += gathered;
-    // Two at a time, most of which the filter turns away.
-    for (size_t i = 0; i < gathered; i += 2) {
-      const char* const first = bytes + ends[i];
-      const bool firstMay = tails.MayEndAt(first);
-      const char* const second = i + 1 < gathered ? bytes + ends[i + 1] : first;
-      const bool secondMay = i + 1 < gathered && tails.MayEndAt(second);
-      if (firstMay || secondMay) {
-        bool namesLeft = true;
-        if (firstMay) namesLeft = candidates.Offer(first);
-        if (secondMay && namesLeft) namesLeft = candidates.Offer(second);
-        if (!namesLeft) return std::nullopt;
-      }
+    pairs += named;
+    choice.After(named, gathered);
+    if (!OfferTails(
+            bytes, ends, gathered, tails, [](uint32_t e) { return e; },
+            [&](const char* end, uint32_t, size_t) { return candidates.Offer(end); })) {
+      return std::nullopt;
     }
     if (offset >= size) break;
     bits = Blocks::CarriageReturns(bytes + offset);
@@ -312,11 +443,11 @@ inline std::optional<size_t> PassLinesByLength(CarriageReturnWalk& walk, const c
 }
 
 // The pass over every line by its tail alone (LineEndSearch::PassLines),
-// with `Blocks` searching each block: as the pass over the pairs, with
-// every line end offered rather than every second one. Where many lines
-// are of a name's length, the tail turns them away at less cost than the
-// length and the column do.
-template <class Blocks>
+// with `Blocks` searching each block and `Column` testing the column as in
+// the pass over the pairs: as that pass, with every line end offered rather
+// than every second one. Where many lines are of a name's length, the tail
+// turns them away at less cost than the length does.
+template <class Blocks, class Column = NoColumn>
 inline std::optional<size_t> PassLinesByTails(CarriageReturnWalk& walk,
                                               NameTailFilter::TailTest tails,
                                               LineCandidates& candidates) {
@@ -324,26 +455,60 @@ inline std::optional<size_t> PassLinesByTails(CarriageReturnWalk& walk,
   const size_t size = walk.Size;
   size_t offset = walk.Block;
   uint64_t bits = walk.Bits;
+  const Column column(tails);
+  ColumnChoice choice;
+  // A gathered line end whose column is tested keeps its parity in the
+  // group in its top bit, which its place in a buffer of less than 2 GiB
+  // leaves free.
+  constexpr uint32_t kOddInGroup = uint32_t{1} << 31;
+  const bool columnFits = size < kOddInGroup;
   size_t lines = 0;  // the line ends passed before the group
   uint32_t ends[kGroupLineEnds];
   for (;;) {
-    size_t gathered = GatherGroup<Blocks>(bytes, size, offset, bits, ends, 0);
-    // Two at a time, most of which the filter turns away; line lines + i
-    // ends at ends[i].
-    for (size_t i = 0; i < gathered; i += 2) {
-      const char* const first = bytes + ends[i];
-      const bool firstMay = tails.MayEndAt(first);
-      const char* const second = i + 1 < gathered ? bytes + ends[i + 1] : first;
-      const bool secondMay = i + 1 < gathered && tails.MayEndAt(second);
-      if (firstMay || secondMay) {
-        const bool odd = ((lines + i) & 1) != 0;
-        bool wanted = true;
-        if (firstMay) wanted = candidates.Offer(first, odd);
-        if (secondMay && wanted) wanted = candidates.Offer(second, !odd);
-        if (!wanted) return std::nullopt;
+    const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
+    size_t gathered = 0;
+    if (Column::kTests && columnFits && choice.Testing()) {
+      uint64_t odd = 0;  // all ones while the group's line ends so far are odd in number
+      size_t ended = 0;  // the line ends of the group
+      for (;;) {
+        const uint64_t parity = Blocks::Parity(bits);
+        const uint64_t oddPlaces = bits & ~(parity ^ odd);  // the ends of odd place in the group
+        odd ^= 0 - (parity >> 63);
+        ended += Blocks::Count(bits);
+        uint64_t passing = bits & column.Passing(bytes + offset);
+        // Few pass where the test pays: they are taken one by one.
+        while (passing != 0) {
+          const auto at = static_cast<uint32_t>(Blocks::Lowest(passing));
+          ends[gathered++] = (static_cast<uint32_t>(offset) + at) |
+                             (static_cast<uint32_t>(oddPlaces >> at) & 1) << 31;
+          passing &= passing - 1;
+        }
+        offset += kSearchBlock;
+        if (offset >= groupEnd) break;
+        bits = Blocks::CarriageReturns(bytes + offset);
       }
+      choice.After(ended, gathered);
+      if (!OfferTails(
+              bytes, ends, gathered, tails, [](uint32_t e) { return e & ~kOddInGroup; },
+              [&](const char* end, uint32_t e, size_t) {
+                return candidates.Offer(end, ((lines + (e >> 31)) & 1) != 0);
+              })) {
+        return std::nullopt;
+      }
+      lines += ended;
+    } else {
+      gathered = GatherGroup<Blocks>(bytes, size, offset, bits, ends, 0);
+      choice.After(gathered, gathered);
+      // Line lines + i ends at ends[i].
+      if (!OfferTails(
+              bytes, ends, gathered, tails, [](uint32_t e) { return e; },
+              [&](const char* end, uint32_t, size_t i) {
+                return candidates.Offer(end, ((lines + i) & 1) != 0);
+              })) {
+        return std::nullopt;
+      }
+      lines += gathered;
     }
-    lines += gathered;
     if (offset >= size) break;
     bits = Blocks::CarriageReturns(bytes + offset);
   }
@@ -368,7 +533,7 @@ std::optional<size_t> Sse2TailLinePass(CarriageReturnWalk& walk, const char*,
 OF_STATS_AVX2_PASS std::optional<size_t> Avx2TailLinePass(CarriageReturnWalk& walk, const char*,
                                                           NameTailFilter::TailTest tails,
                                                           LineCandidates& candidates) {
-  return PassLinesByTails<Avx2Blocks>(walk, tails, candidates);
+  return PassLinesByTails<Avx2Blocks, Avx2Column>(walk, tails, candidates);
 }
 #endif
 
@@ -397,7 +562,7 @@ OF_STATS_AVX2_CODE uint64_t Avx2CarriageReturns(const char* block) {
 OF_STATS_AVX2_PASS std::optional<size_t> Avx2Pass(CarriageReturnWalk& walk,
                                                   NameTailFilter::TailTest tails,
                                                   NameLineCandidates& candidates) {
-  return PassPairsWith<Avx2Blocks>(walk, tails, candidates);
+  return PassPairsWith<Avx2Blocks, Avx2Column>(walk, tails, candidates);
 }
 #endif
 
