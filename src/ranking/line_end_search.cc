@@ -171,6 +171,39 @@ class Avx2Column {
     return uint64_t{Half(column)} | uint64_t{Half(column + 32)} << 32;
   }
 
+  // Passes over the whole blocks from `offset` on, before `end` (at most
+  // 127 of them), up to the first that holds a line end whose column
+  // passes, and returns its offset (`end` when none does); adds the line
+  // ends of the blocks passed over to `lineEnds`. Where the test pays, most
+  // blocks are passed over so, the line ends only counted, in a few
+  // instructions a block.
+  OF_STATS_AVX2_CODE size_t SkipFailing(const char* bytes, size_t offset, size_t end,
+                                        size_t& lineEnds) const {
+    const __m256i wanted = _mm256_set1_epi8('\r');
+    // The line ends counted in each byte: at most two a block.
+    __m256i counts = _mm256_setzero_si256();
+    for (; offset < end; offset += kSearchBlock) {
+      const char* const p = bytes + offset;
+      const __m256i low =
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)), wanted);
+      const __m256i high =
+          _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32)), wanted);
+      const __m256i passing = _mm256_or_si256(
+          _mm256_and_si256(
+              low, Members(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p - back_)))),
+          _mm256_and_si256(
+              high, Members(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32 - back_)))));
+      if (!_mm256_testz_si256(passing, passing)) break;
+      counts = _mm256_sub_epi8(_mm256_sub_epi8(counts, low), high);
+    }
+    const __m256i sums = _mm256_sad_epu8(counts, _mm256_setzero_si256());
+    const __m128i pairs =
+        _mm_add_epi64(_mm256_castsi256_si128(sums), _mm256_extracti128_si256(sums, 1));
+    lineEnds += static_cast<size_t>(_mm_cvtsi128_si64(pairs)) +
+                static_cast<size_t>(_mm_extract_epi64(pairs, 1));
+    return offset;
+  }
+
  private:
   // The bits of Passing for the 32 bytes from `p` on.
   OF_STATS_AVX2_CODE uint32_t Half(const char* p) const {
@@ -266,29 +299,13 @@ inline bool OfferTails(const char* bytes, const uint32_t* ends, size_t gathered,
   return true;
 }
 
-// Gathers the line ends `ends` of the block at `offset` into `out` and
-// returns how many: with the column tested, only those that pass it, and
-// with a test of their own, since then most blocks have none.
-template <class Blocks, class Column>
-inline size_t GatherPassing(uint64_t ends, const Column& column, bool testing, const char* bytes,
-                            size_t offset, uint32_t* out) {
-  if constexpr (Column::kTests) {
-    if (testing) {
-      ends &= column.Passing(bytes + offset);
-      if (ends == 0) return 0;
-    }
-  }
-  return GatherBits<Blocks>(ends, static_cast<uint32_t>(offset), out);
-}
-
 // The pass over the pairs (LineEndSearch::PassPairs) with `Blocks`
 // searching each block, and with `Column` testing the byte at the filter's
-// column of each name line of a block at once, where it pays.
+// column of each line of a block at once, where it pays.
 template <class Blocks, class Column = NoColumn>
 inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFilter::TailTest tails,
                                            NameLineCandidates& candidates) {
-  uint64_t odd = 0;  // all ones while the line ends taken so far are odd in number
-  size_t pairs = 0;  // name lines ended
+  size_t ended = 0;  // the line ends passed before the group
   // The blocks are walked here rather than through `walk`, so that their
   // position and line ends stay out of memory until the pass ends.
   const char* const bytes = walk.Bytes;
@@ -304,22 +321,46 @@ inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFil
   uint32_t ends[kGroupNameEnds];
   for (;;) {
     const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
-    const bool testing = choice.Testing();
     size_t gathered = 0;
-    size_t named = 0;  // the name lines ended in the group
-    for (;;) {
-      const uint64_t parity = Blocks::Parity(bits);
-      // The line ends that end name lines: every second one of the pass.
-      const uint64_t names = bits & ~(parity ^ odd);
-      odd ^= 0 - (parity >> 63);
-      named += Blocks::Count(names);
-      gathered += GatherPassing<Blocks>(names, column, testing, bytes, offset, ends + gathered);
-      offset += kSearchBlock;
-      if (offset >= groupEnd) break;
-      bits = Blocks::CarriageReturns(bytes + offset);
+    size_t groupEnds = 0;  // the line ends of the group
+    bool tested = false;
+    if constexpr (Column::kTests) {
+      if (choice.Testing()) {
+        tested = true;
+        // The group's first block, whose line ends may have been taken in
+        // part, and then each that holds a line end whose column passes.
+        for (;;) {
+          const size_t count = Blocks::Count(bits);
+          const uint64_t passing = bits & column.Passing(bytes + offset);
+          if (passing != 0) {
+            const uint64_t odd = 0 - static_cast<uint64_t>((ended + groupEnds) & 1);
+            const uint64_t names = passing & ~(Blocks::Parity(bits) ^ odd);
+            gathered += GatherBits<Blocks>(names, static_cast<uint32_t>(offset), ends + gathered);
+          }
+          groupEnds += count;
+          offset = column.SkipFailing(bytes, offset + kSearchBlock, groupEnd, groupEnds);
+          if (offset >= groupEnd) break;
+          bits = Blocks::CarriageReturns(bytes + offset);
+        }
+        choice.After(groupEnds / 2, gathered);
+      }
     }
-    pairs += named;
-    choice.After(named, gathered);
+    if (!tested) {
+      uint64_t odd = 0 - static_cast<uint64_t>(ended & 1);
+      for (;;) {
+        const uint64_t parity = Blocks::Parity(bits);
+        // The line ends that end name lines: every second one of the pass.
+        const uint64_t names = bits & ~(parity ^ odd);
+        odd ^= 0 - (parity >> 63);
+        groupEnds += Blocks::Count(bits);
+        gathered += GatherBits<Blocks>(names, static_cast<uint32_t>(offset), ends + gathered);
+        offset += kSearchBlock;
+        if (offset >= groupEnd) break;
+        bits = Blocks::CarriageReturns(bytes + offset);
+      }
+      choice.After(groupEnds / 2, gathered);
+    }
+    ended += groupEnds;
     if (!OfferTails(
             bytes, ends, gathered, tails, [](uint32_t e) { return e; },
             [&](const char* end, uint32_t, size_t) { return candidates.Offer(end); })) {
@@ -330,7 +371,7 @@ inline std::optional<size_t> PassPairsWith(CarriageReturnWalk& walk, NameTailFil
   }
   walk.Block = offset;
   walk.Bits = 0;
-  return 2 * pairs + (odd & 1);
+  return ended;
 }
 
 // All line ends of a group of blocks, and one left from the group before.
@@ -467,36 +508,44 @@ inline std::optional<size_t> PassLinesByTails(CarriageReturnWalk& walk,
   for (;;) {
     const size_t groupEnd = offset + kGroup < size ? offset + kGroup : size;
     size_t gathered = 0;
-    if (Column::kTests && columnFits && choice.Testing()) {
-      uint64_t odd = 0;  // all ones while the group's line ends so far are odd in number
-      size_t ended = 0;  // the line ends of the group
-      for (;;) {
-        const uint64_t parity = Blocks::Parity(bits);
-        const uint64_t oddPlaces = bits & ~(parity ^ odd);  // the ends of odd place in the group
-        odd ^= 0 - (parity >> 63);
-        ended += Blocks::Count(bits);
-        uint64_t passing = bits & column.Passing(bytes + offset);
-        // Few pass where the test pays: they are taken one by one.
-        while (passing != 0) {
-          const auto at = static_cast<uint32_t>(Blocks::Lowest(passing));
-          ends[gathered++] = (static_cast<uint32_t>(offset) + at) |
-                             (static_cast<uint32_t>(oddPlaces >> at) & 1) << 31;
-          passing &= passing - 1;
+    bool tested = false;
+    if constexpr (Column::kTests) {
+      if (columnFits && choice.Testing()) {
+        tested = true;
+        size_t ended = 0;  // the line ends of the group
+        // As in the pass over the pairs.
+        for (;;) {
+          const size_t count = Blocks::Count(bits);
+          uint64_t passing = bits & column.Passing(bytes + offset);
+          if (passing != 0) {
+            const uint64_t odd = 0 - static_cast<uint64_t>(ended & 1);
+            // The ends of odd place in the group.
+            const uint64_t oddPlaces = bits & ~(Blocks::Parity(bits) ^ odd);
+            // Few pass where the test pays: they are taken one by one.
+            do {
+              const auto at = static_cast<uint32_t>(Blocks::Lowest(passing));
+              ends[gathered++] = (static_cast<uint32_t>(offset) + at) |
+                                 (static_cast<uint32_t>(oddPlaces >> at) & 1) << 31;
+              passing &= passing - 1;
+            } while (passing != 0);
+          }
+          ended += count;
+          offset = column.SkipFailing(bytes, offset + kSearchBlock, groupEnd, ended);
+          if (offset >= groupEnd) break;
+          bits = Blocks::CarriageReturns(bytes + offset);
         }
-        offset += kSearchBlock;
-        if (offset >= groupEnd) break;
-        bits = Blocks::CarriageReturns(bytes + offset);
+        choice.After(ended, gathered);
+        if (!OfferTails(
+                bytes, ends, gathered, tails, [](uint32_t e) { return e & ~kOddInGroup; },
+                [&](const char* end, uint32_t e, size_t) {
+                  return candidates.Offer(end, ((lines + (e >> 31)) & 1) != 0);
+                })) {
+          return std::nullopt;
+        }
+        lines += ended;
       }
-      choice.After(ended, gathered);
-      if (!OfferTails(
-              bytes, ends, gathered, tails, [](uint32_t e) { return e & ~kOddInGroup; },
-              [&](const char* end, uint32_t e, size_t) {
-                return candidates.Offer(end, ((lines + (e >> 31)) & 1) != 0);
-              })) {
-        return std::nullopt;
-      }
-      lines += ended;
-    } else {
+    }
+    if (!tested) {
       gathered = GatherGroup<Blocks>(bytes, size, offset, bits, ends, 0);
       choice.After(gathered, gathered);
       // Line lines + i ends at ends[i].
