@@ -132,17 +132,22 @@ void BM_ReadGames(benchmark::State& state) {
 BENCHMARK(BM_ReadGames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
 // The winners file of `pairs` pairs, made once per kind and size: the
-// worst case (kind 0) or its names of many lengths (kind 1).
+// worst case (kind 0), its names of many lengths (kind 1) or its names
+// alike to the players' (kind 2).
 const std::string& WinnersBytes(long pairs, int kind = 0) {
   static std::map<std::pair<long, int>, std::string> files;
   std::string& bytes = files[{pairs, kind}];
   if (bytes.empty()) {
-    bytes = kind == 0 ? WorstCaseWinnersFile(pairs) : ManyLengthsWinnersFile(pairs);
+    bytes = kind == 0   ? WorstCaseWinnersFile(pairs)
+            : kind == 1 ? ManyLengthsWinnersFile(pairs)
+                        : AlikeNamesWinnersFile(pairs);
   }
   return bytes;
 }
 
-const char* KindLabel(int kind) { return kind == 0 ? "worst case" : "names of many lengths"; }
+const char* KindLabel(int kind) {
+  return kind == 0 ? "worst case" : kind == 1 ? "names of many lengths" : "names alike";
+}
 
 std::vector<std::string> WorstCaseNames() {
   std::vector<std::string> names;
@@ -268,7 +273,7 @@ void RegisterWinnersBenchmarks() {
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
     RegisterForEachWay("BM_ScanRate", search, BM_ScanRate)
-        ->ArgsProduct({{0, 1}, {0, 1}, {1000000}})
+        ->ArgsProduct({{0, 1}, {0, 1, 2}, {1000000}})
         ->Unit(benchmark::kMillisecond);
   }
 }

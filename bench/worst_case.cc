@@ -74,6 +74,18 @@ std::string ManyLengthsWinnersFile(long pairs) {
   return bytes;
 }
 
+std::string AlikeNamesWinnersFile(long pairs) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(pairs) * 30);
+  const long fillers = pairs - kWorstCasePlayers;
+  for (long i = 0; i < fillers; ++i) {
+    bytes += std::to_string(i % 997 + 1) + "\r\n";
+    bytes += WorstCasePlayerName(static_cast<int>(301 + i % 699)) + "\r\n";
+  }
+  AppendPairs(bytes, pairs, fillers, pairs, "\r\n");
+  return bytes;
+}
+
 std::string WorstCaseGameFile(int gameNumber) {
   // Active games of every kind: known, team, hidden, unlimited forts.
   static constexpr const char* kCodes[] = {"1", "4", "101", "1001", "104"};

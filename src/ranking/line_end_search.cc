@@ -263,8 +263,12 @@ inline size_t GatherBits(uint64_t bits, uint32_t base, uint32_t* out) {
 // Whether a pass tests the column of the group of blocks after one in
 // which `passed` of `ends` line ends passed it: while it turns away at
 // least three in four, and otherwise in one group of every
-// kColumnRetryGroups, to see whether it pays again.
-constexpr size_t kColumnRetryGroups = 16;
+// kColumnRetryGroups, to see whether it pays again. A pass starts by
+// testing it, so a read buffer of 128 KiB (32 groups) tests it in its first
+// group at least; a group tested where it does not pay costs about three
+// untested, and retrying once in sixteen groups cost 5-9 % of a pass over
+// every line of names that the column lets through.
+constexpr size_t kColumnRetryGroups = 64;
 struct ColumnChoice {
   bool Testing() const { return untested == 0; }
   void After(size_t ends, size_t passed) {
