@@ -22,6 +22,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "common/console.h"
@@ -130,12 +131,53 @@ void BM_ReadGames(benchmark::State& state) {
 }
 BENCHMARK(BM_ReadGames)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
 
-// The worst-case winners file of `pairs` pairs, made once per size.
-const std::string& WorstCaseWinnersBytes(long pairs) {
-  static std::map<long, std::string> files;
-  std::string& bytes = files[pairs];
-  if (bytes.empty()) bytes = WorstCaseWinnersFile(pairs);
+// The winners file of `pairs` pairs, made once per kind and size: the
+// worst case (kind 0), its names of many lengths (kind 1) or its names
+// alike to the players' (kind 2).
+const std::string& WinnersBytes(long pairs, int kind = 0) {
+  static std::map<std::pair<long, int>, std::string> files;
+  std::string& bytes = files[{pairs, kind}];
+  if (bytes.empty()) {
+    bytes = kind == 0   ? WorstCaseWinnersFile(pairs)
+            : kind == 1 ? ManyLengthsWinnersFile(pairs)
+                        : AlikeNamesWinnersFile(pairs);
+  }
   return bytes;
+}
+
+const char* KindLabel(int kind) {
+  return kind == 0 ? "worst case" : kind == 1 ? "names of many lengths" : "names alike";
+}
+
+std::vector<std::string> WorstCaseNames() {
+  std::vector<std::string> names;
+  for (int n = 1; n <= kWorstCasePlayers; ++n) names.push_back(WorstCasePlayerName(n));
+  return names;
+}
+
+// Looks the worst-case players up in the winners file of `directory`, read
+// as `reading` says, on every iteration of `state`; the file names them
+// only in its last pairs, so it is read whole, once an iteration. Marks the
+// benchmark failed when the last pair was not found.
+void LookUpEachIteration(benchmark::State& state, Directory& directory,
+                         const WinnersReading& reading) {
+  const std::vector<std::string> names = WorstCaseNames();
+  float rank = 0;
+  for (auto _ : state) {
+    WinnersFile winners(directory, names, reading);
+    rank = winners.LookUpRank(names.front());
+    benchmark::DoNotOptimize(rank);
+  }
+  if (rank != 1) state.SkipWithError("the last pair was not found");
+}
+
+// The bytes and lines of `bytes` per second, for `state`'s iterations.
+void CountRates(benchmark::State& state, const std::string& bytes, long pairs) {
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
+                          static_cast<int64_t>(bytes.size()));
+  state.counters["lines/s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * static_cast<double>(pairs),
+                         benchmark::Counter::kIsRate);
 }
 
 // The ranks of all 300 worst-case players from a winners file that names
@@ -143,46 +185,95 @@ const std::string& WorstCaseWinnersBytes(long pairs) {
 // file is read, once. Arg 0 is 0 to read the worst-case directory's file
 // (100,000 pairs) from disk, 1 to read one of Arg 1 pairs from memory.
 void BM_LookUpRank(benchmark::State& state, const LineEndSearch& search) {
-  if (!search.Supported()) {
-    state.SkipWithError("this processor does not run this search");
-    return;
-  }
   const bool fromMemory = state.range(0) == 1;
   const long pairs = fromMemory ? static_cast<long>(state.range(1)) : kWorstCasePairs;
   DiskDirectory disk(WorstCaseDirectory().Path());
   // A directory in memory: the cost of the system calls drops out, what is
-  // left is the program's own work on the bytes (read without a copy).
+  // left is the program's own work on the bytes (and their copy into the
+  // read buffer).
   MemoryDirectory memory;
-  memory.Files[kWinnersFileName] = WorstCaseWinnersBytes(pairs);
+  memory.Files[kWinnersFileName] = WinnersBytes(pairs);
   Directory& directory = fromMemory ? static_cast<Directory&>(memory) : disk;
-  std::vector<std::string> names;
-  for (int n = 1; n <= kWorstCasePlayers; ++n) names.push_back(WorstCasePlayerName(n));
-  float rank = 0;
-  for (auto _ : state) {
-    WinnersFile winners(directory, names, search);
-    rank = winners.LookUpRank(names.front());
-    benchmark::DoNotOptimize(rank);
-  }
-  if (rank != 1) state.SkipWithError("the last pair was not found");
+  LookUpEachIteration(state, directory, {.Search = &search});
   state.SetLabel(std::string(fromMemory ? "from memory, " : "from disk, ") + std::to_string(pairs) +
                  " pairs");
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) *
-                          static_cast<int64_t>(memory.Files[kWinnersFileName].size()));
-  state.counters["lines/s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()) * 2 * static_cast<double>(pairs),
-                         benchmark::Counter::kIsRate);
+  CountRates(state, memory.Files[kWinnersFileName], pairs);
 }
 
-// One lookup benchmark for each way of finding the line ends:
-// BM_LookUpRank/<name>/<from memory>/<pairs>.
-void RegisterLookUps() {
+// The same from memory, read in up to Arg 0 parts side by side as a run
+// reads a large file (parts of at least 2 MiB, each on a thread of its own),
+// from a file of Arg 1 pairs.
+void BM_ReadInParts(benchmark::State& state, const LineEndSearch& search) {
+  const auto parts = static_cast<size_t>(state.range(0));
+  const long pairs = static_cast<long>(state.range(1));
+  MemoryDirectory memory;
+  memory.Files[kWinnersFileName] = WinnersBytes(pairs);
+  LookUpEachIteration(state, memory, {.Search = &search, .Parts = parts});
+  state.SetLabel("up to " + std::to_string(parts) + " parts, " + std::to_string(pairs) + " pairs");
+  CountRates(state, memory.Files[kWinnersFileName], pairs);
+}
+
+// How fast one core scans a large winners file in memory (Arg 2 pairs of
+// kind Arg 1, as WinnersBytes), in bytes a second: Arg 0 is 0 for the pass
+// over the pairs (the file in one part, as its first part is read), 1 for
+// the pass over every line (nearly all of the file as one part after the
+// first, read on this thread, for both parities at once: the plain way
+// matches its pairs twice).
+void BM_ScanRate(benchmark::State& state, const LineEndSearch& search) {
+  const bool everyLine = state.range(0) == 1;
+  const int kind = static_cast<int>(state.range(1));
+  const long pairs = static_cast<long>(state.range(2));
+  MemoryDirectory memory;
+  memory.Files[kWinnersFileName] = WinnersBytes(pairs, kind);
+  WinnersReading reading{.Search = &search};
+  if (everyLine) {
+    // A first part of one block, and the rest of the file after it.
+    reading.Parts = 2;
+    reading.PartBytes = kSearchBlock;
+    reading.LastPartFirst = true;
+  }
+  LookUpEachIteration(state, memory, reading);
+  state.SetLabel(std::string(everyLine ? "every line, " : "the pairs, ") + KindLabel(kind) + ", " +
+                 std::to_string(pairs) + " pairs");
+  CountRates(state, memory.Files[kWinnersFileName], pairs);
+}
+
+// Each benchmark of `run` once for each way of finding the line ends that
+// this processor runs: NAME/<way>/<args>.
+template <class Run>
+benchmark::internal::Benchmark* RegisterForEachWay(const char* name, const LineEndSearch& search,
+                                                   Run run) {
+  return benchmark::RegisterBenchmark(
+      (std::string(name) + "/" + std::string(search.Name)).c_str(),
+      [&search, run](benchmark::State& state) {
+        if (!search.Supported()) {
+          state.SkipWithError("this processor does not run this search");
+          return;
+        }
+        run(state, search);
+      });
+}
+
+// The winners benchmarks for each way of finding the line ends:
+// BM_LookUpRank/<way>/<from memory>/<pairs>,
+// BM_ReadInParts/<way>/<parts>/<pairs> and
+// BM_ScanRate/<way>/<every line>/<kind>/<pairs>.
+void RegisterWinnersBenchmarks() {
   for (const LineEndSearch& search : LineEndSearches()) {
-    const std::string name = "BM_LookUpRank/" + std::string(search.Name);
-    benchmark::RegisterBenchmark(
-        name.c_str(), [&search](benchmark::State& state) { BM_LookUpRank(state, search); })
+    RegisterForEachWay("BM_LookUpRank", search, BM_LookUpRank)
         ->Args({0, kWorstCasePairs})
         ->Args({1, 100000})
         ->Args({1, 1000000})
+        ->Unit(benchmark::kMillisecond);
+    RegisterForEachWay("BM_ReadInParts", search, BM_ReadInParts)
+        ->Args({4, 1000000})
+        ->Args({2, 1000000})
+        ->Args({4, 10000000})
+        ->Args({2, 10000000})
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
+    RegisterForEachWay("BM_ScanRate", search, BM_ScanRate)
+        ->ArgsProduct({{0, 1}, {0, 1, 2}, {1000000}})
         ->Unit(benchmark::kMillisecond);
   }
 }
@@ -239,7 +330,7 @@ int main(int argc, char** argv) {
     }
     return 0;
   }
-  ofstats::bench::RegisterLookUps();
+  ofstats::bench::RegisterWinnersBenchmarks();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
   benchmark::RunSpecifiedBenchmarks();

@@ -1,6 +1,7 @@
 #include "worst_case.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -53,6 +54,35 @@ std::string WorstCaseWinnersFile(long pairs, const std::string& lineEnd) {
   std::string bytes;
   bytes.reserve(static_cast<size_t>(pairs) * 30);
   AppendPairs(bytes, pairs, 0, pairs, lineEnd);
+  return bytes;
+}
+
+std::string ManyLengthsWinnersFile(long pairs) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(pairs) * 30);
+  const long fillers = pairs - kWorstCasePlayers;
+  uint32_t seed = 7;
+  for (long i = 0; i < fillers; ++i) {
+    seed = seed * 1103515245 + 12345;
+    bytes += std::to_string(i % 997 + 1) + "\r\n";
+    const size_t length = 4 + (seed >> 16) % 37;
+    std::string name = "Worstcase Playe" + std::to_string(i);
+    name.resize(length, static_cast<char>('a' + (seed >> 8) % 26));
+    bytes += name + "\r\n";
+  }
+  AppendPairs(bytes, pairs, fillers, pairs, "\r\n");
+  return bytes;
+}
+
+std::string AlikeNamesWinnersFile(long pairs) {
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(pairs) * 30);
+  const long fillers = pairs - kWorstCasePlayers;
+  for (long i = 0; i < fillers; ++i) {
+    bytes += std::to_string(i % 997 + 1) + "\r\n";
+    bytes += WorstCasePlayerName(static_cast<int>(301 + i % 699)) + "\r\n";
+  }
+  AppendPairs(bytes, pairs, fillers, pairs, "\r\n");
   return bytes;
 }
 

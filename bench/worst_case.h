@@ -18,6 +18,16 @@ std::string WorstCasePlayerName(int n);
 // the whole file. `lineEnd` ends every line.
 std::string WorstCaseWinnersFile(long pairs = kWorstCasePairs, const std::string& lineEnd = "\r\n");
 
+// The same pairs, but the names of the first pairs - 300 are of many
+// lengths (4 to 40 characters, in no order a branch foresees), so that a
+// scan that looks at the lengths of the lines finds no pattern in them.
+std::string ManyLengthsWinnersFile(long pairs);
+
+// The same pairs, but the names of the first pairs - 300 are players'
+// names of numbers above 300 ("Worstcase Player 301" to 999): as alike to
+// the players' as names can be, so that no column tells them apart.
+std::string AlikeNamesWinnersFile(long pairs);
+
 // The bytes of the file of worst-case game g (1 to 50): an active game whose
 // six slots hold six players seen in no other game, each owning seven of the
 // 42 countries.

@@ -28,8 +28,7 @@ TEST(LineEndSearchTest, TheTableNamesEachWayOnceAndEndsWithThePlainOne) {
   std::set<std::string_view> names;
   for (const LineEndSearch& search : table) {
     EXPECT_TRUE(names.insert(search.Name).second) << search.Name;
-    const std::set<std::string_view> known = {"plain",        "plain-lengths", "sse2",
-                                              "sse2-lengths", "avx2",          "avx2-lengths"};
+    const std::set<std::string_view> known = {"plain", "plain-lengths", "sse2", "avx2"};
     EXPECT_TRUE(known.count(search.Name) == 1) << search.Name;
   }
   EXPECT_EQ(&PlainLineEndSearch(), &table.back());
@@ -48,7 +47,7 @@ TEST(LineEndSearchTest, ANameGivesItsWayWhereTheProcessorRunsIt) {
 }
 
 TEST(LineEndSearchTest, ANameThatCannotBeFollowedGivesTheFastest) {
-  for (std::string_view name : {"", "PLAIN", "plain ", "avx512", "neon"}) {
+  for (std::string_view name : {"", "PLAIN", "plain ", "avx512", "neon", "avx2-lengths"}) {
     EXPECT_EQ(&LineEndSearchNamed(name), &FastestLineEndSearch()) << '"' << name << '"';
   }
 }
@@ -91,10 +90,12 @@ TEST(LineEndSearchTest, EveryBlockSearchFindsEachCarriageReturnAndNoOtherByte) {
   }
 }
 
-// A winners file, and the names looked up in it all at once.
+// A winners file, and the names looked up in it all at once (when none are
+// given, those of NameSetsFor).
 struct FileCase {
   const char* what;
   std::string bytes;
+  std::vector<std::string> names = {};
 };
 
 void PrintTo(const FileCase& c, std::ostream* out) { *out << c.what; }
@@ -111,28 +112,43 @@ std::vector<std::string> NamesFor(const std::vector<std::string>& lines) {
   return {names.begin(), names.end()};
 }
 
+// The sets of names to look up in a file, each in a reading of its own:
+// those of NamesFor, and the same without the empty name, with which the
+// filter tests no column of the lines (every name must reach back to it).
+std::vector<std::vector<std::string>> NameSetsFor(const FileCase& c,
+                                                  const std::vector<std::string>& lines) {
+  if (!c.names.empty()) return {c.names};
+  std::vector<std::string> names = NamesFor(lines);
+  std::vector<std::string> withoutEmpty;
+  for (const std::string& name : names) {
+    if (!name.empty()) withoutEmpty.push_back(name);
+  }
+  return {names, withoutEmpty};
+}
+
 class LineEndSearchFileTest : public ::testing::TestWithParam<FileCase> {};
 
 TEST_P(LineEndSearchFileTest, EveryWayGivesTheRanksOfThePlainReading) {
   const FileCase& c = GetParam();
   const std::vector<std::string> lines = WinnersLines(c.bytes);
-  const std::vector<std::string> names = NamesFor(lines);
-  std::vector<float> expected;
-  for (const std::string& name : names) expected.push_back(PlainRankOf(lines, name));
   // Read whole, and in pieces that put the line ends on the edges of reads
   // (the smallest only for files that are not large).
   std::vector<std::vector<size_t>> pieceSizes = {{}, {4093}};
   if (c.bytes.size() < 100000) pieceSizes.push_back({3, 1, 7, 2, 65});
-  for (const LineEndSearch* search : SupportedLineEndSearches()) {
-    for (const std::vector<size_t>& pieces : pieceSizes) {
-      MemoryDirectory directory;
-      directory.Files[kWinnersFileName] = c.bytes;
-      directory.ReadPieces = pieces;
-      WinnersFile winners(directory, names, *search);
-      for (size_t n = 0; n < names.size(); ++n) {
-        EXPECT_EQ(winners.LookUpRank(names[n]), expected[n])
-            << search->Name << ", pieces of " << (pieces.empty() ? 0 : pieces[0]) << ", \""
-            << names[n].substr(0, 40) << '"';
+  for (const std::vector<std::string>& names : NameSetsFor(c, lines)) {
+    std::vector<float> expected;
+    for (const std::string& name : names) expected.push_back(PlainRankOf(lines, name));
+    for (const LineEndSearch* search : SupportedLineEndSearches()) {
+      for (const std::vector<size_t>& pieces : pieceSizes) {
+        MemoryDirectory directory;
+        directory.Files[kWinnersFileName] = c.bytes;
+        directory.ReadPieces = pieces;
+        WinnersFile winners(directory, names, *search);
+        for (size_t n = 0; n < names.size(); ++n) {
+          EXPECT_EQ(winners.LookUpRank(names[n]), expected[n])
+              << search->Name << ", pieces of " << (pieces.empty() ? 0 : pieces[0]) << ", \""
+              << names[n].substr(0, 40) << '"';
+        }
       }
     }
   }
@@ -165,27 +181,28 @@ TEST_P(LineEndSearchPartsTest, TheWayGivesTheRanksOfThePlainReadingInPartsSideBy
   const FileCase& c = FileCases()[std::get<0>(GetParam())];
   const LineEndSearch* search = std::get<1>(GetParam());
   const std::vector<std::string> lines = WinnersLines(c.bytes);
-  const std::vector<std::string> names = NamesFor(lines);
-  std::vector<float> expected;
-  for (const std::string& name : names) expected.push_back(PlainRankOf(lines, name));
   const std::vector<uint64_t> partSizes = PartSizesFor(c.bytes);
-  for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
-    for (uint64_t partBytes : partSizes) {
-      MemoryDirectory directory;
-      directory.Files[kWinnersFileName] = c.bytes;
-      // Reads of a few bytes too, where they are not too many.
-      if (c.bytes.size() < 4000 && partBytes % 3 == 0) directory.ReadPieces = {3, 1, 7, 2, 65};
-      WinnersReading reading{
-          .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
-      if (partBytes % 2 == 0) reading.ReadBytes = 100;
-      // Every other time, each part knows where the next part's first
-      // line starts before it reads.
-      reading.LastPartFirst = partBytes % 4 < 2;
-      WinnersFile winners(directory, names, reading);
-      for (size_t n = 0; n < names.size(); ++n) {
-        ASSERT_EQ(winners.LookUpRank(names[n]), expected[n])
-            << search->Name << ", " << parts << " parts of " << partBytes << ", \""
-            << names[n].substr(0, 40) << '"';
+  for (const std::vector<std::string>& names : NameSetsFor(c, lines)) {
+    std::vector<float> expected;
+    for (const std::string& name : names) expected.push_back(PlainRankOf(lines, name));
+    for (size_t parts = 2; parts <= kMostWinnersParts; ++parts) {
+      for (uint64_t partBytes : partSizes) {
+        MemoryDirectory directory;
+        directory.Files[kWinnersFileName] = c.bytes;
+        // Reads of a few bytes too, where they are not too many.
+        if (c.bytes.size() < 4000 && partBytes % 3 == 0) directory.ReadPieces = {3, 1, 7, 2, 65};
+        WinnersReading reading{
+            .Search = search, .Parts = parts, .LeastPartBytes = 1, .PartBytes = partBytes};
+        if (partBytes % 2 == 0) reading.ReadBytes = 100;
+        // Every other time, each part knows where the next part's first
+        // line starts before it reads.
+        reading.LastPartFirst = partBytes % 4 < 2;
+        WinnersFile winners(directory, names, reading);
+        for (size_t n = 0; n < names.size(); ++n) {
+          ASSERT_EQ(winners.LookUpRank(names[n]), expected[n])
+              << search->Name << ", " << parts << " parts of " << partBytes << ", \""
+              << names[n].substr(0, 40) << '"';
+        }
       }
     }
   }
@@ -230,6 +247,54 @@ std::string LineEndAcrossTheBufferEdge() {
   return bytes;
 }
 
+// The names of the column cases, eight bytes each, so that the filter
+// tests the byte three back from a name's end: one of `marks` (at most
+// four kinds) in every name, between a number of four digits and an even
+// number of three, whose places hold more kinds each.
+std::string MarkedName(int first, char mark, int last) {
+  return std::to_string(first) + mark + std::to_string(last);
+}
+
+std::vector<std::string> NamesMarkedWith(const std::string& marks) {
+  std::vector<std::string> names;
+  for (int n = 0; n < 120; ++n) {
+    names.push_back(MarkedName(1000 + n * 37, marks[static_cast<size_t>(n) % marks.size()],
+                               100 + n * 7919 % 450 * 2));
+  }
+  return names;
+}
+
+// `pairs` pairs in stretches of a thousand: of names as long as those of
+// NamesMarkedWith(marks) whose byte at the column is none of `marks` (which
+// the column turns away), of names marked as those are but given by none
+// (an odd last number), which it lets through, and of lines of every
+// length; with the names given among them at random, some twice and some
+// as number lines, and line ends CR or CR LF at random.
+std::string MarkedColumnLines(int pairs, const std::string& marks, uint32_t seed) {
+  const std::vector<std::string> names = NamesMarkedWith(marks);
+  std::string bytes;
+  for (int i = 0; i < pairs; ++i) {
+    seed = seed * 1103515245 + 12345;
+    const std::string end = (seed >> 20) & 1 ? "\r" : "\r\n";
+    const int stretch = i / 1000 % 3;
+    const int first = 1000 + static_cast<int>((seed >> 10) % 9000);
+    std::string name;
+    if ((seed >> 8) % 97 == 0) {
+      name = names[(seed >> 12) % names.size()];
+    } else if (stretch == 0) {
+      name = MarkedName(first, 'x', 100 + static_cast<int>((seed >> 14) % 900));
+    } else if (stretch == 1) {
+      name = MarkedName(first, marks[(seed >> 12) % marks.size()],
+                        101 + static_cast<int>((seed >> 14) % 450) * 2);
+    } else {
+      name = std::string((seed >> 12) % 40, static_cast<char>('a' + (seed >> 24) % 26));
+    }
+    const bool nameAsNumber = (seed >> 4) % 211 == 0;
+    bytes += (nameAsNumber ? name : std::to_string((seed >> 16) % 1000)) + end + name + end;
+  }
+  return bytes;
+}
+
 // The files every way is held to the plain reading on.
 const std::vector<FileCase>& FileCases() {
   static const std::vector<FileCase> cases = {
@@ -261,7 +326,11 @@ const std::vector<FileCase>& FileCases() {
       FileCase{"bytes next to a carriage return in each bit",
                "\x8D"
                "1\r\n\x0C"
-               "Zorro\x8D\r\n2\x0E\r\n\x8DRaven\r\n"}};
+               "Zorro\x8D\r\n2\x0E\r\n\x8DRaven\r\n"},
+      FileCase{"names alike but for one byte at the column", MarkedColumnLines(12000, " ", 99),
+               NamesMarkedWith(" ")},
+      FileCase{"names alike but for one of many bytes at the column",
+               MarkedColumnLines(12000, " -\x8D\xE9", 7), NamesMarkedWith(" -\x8D\xE9")}};
   return cases;
 }
 

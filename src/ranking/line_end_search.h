@@ -70,12 +70,11 @@ class LineCandidates {
 };
 
 struct LineEndSearch {
-  // "plain", "plain-lengths", "sse2", "sse2-lengths", "avx2" or
-  // "avx2-lengths": the instructions that search a block, and "-lengths"
-  // where a line is looked at only when it is as long as a name given (in
-  // every pass over every line, and in plain-lengths' pass over the pairs
-  // too); "sse2" and "avx2" look at every line's tail in their passes over
-  // every line.
+  // "plain", "plain-lengths", "sse2" or "avx2": the instructions that
+  // search a block, and "-lengths" where a line is looked at only when it
+  // is as long as a name given (in both passes); "sse2" and "avx2" look at
+  // every name line's tail in their passes over the pairs, and at every
+  // line's in their passes over every line.
   std::string_view Name;
   // Whether this processor (and its system) runs it.
   bool (*Supported)();
