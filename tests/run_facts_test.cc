@@ -210,6 +210,17 @@ TEST(RunFactsTest, NamesAreShownAsTheReportShowsThem) {
   EXPECT_EQ(facts.Games.at(0).Slots.at(0).Name, "A?[2J\xc3\xbc?");
 }
 
+// The object of a game's or a player's members, written compact.
+template <typename Facts>
+std::string CompactObject(const Facts& facts) {
+  std::string text;
+  JsonWriter out(text, -1);
+  out.BeginObject();
+  WriteJsonMembers(out, facts);
+  out.EndObject();
+  return text;
+}
+
 TEST(RunFactsJsonTest, NumbersAreIntegersWhenWholeAndNullWhenNotFinite) {
   struct Case {
     float value;
@@ -231,9 +242,8 @@ TEST(RunFactsJsonTest, NumbersAreIntegersWhenWholeAndNullWhenNotFinite) {
 
 TEST(RunFactsJsonTest, AGameIsWrittenWithItsMembersInOrder) {
   const OneGameRun run("1", "N", "K", {{"Anna Bell", 30}, {"Carl Dunn", 10}}, kPlain);
-  const Json game = ToJson(run.Gather().Games.at(0));
   EXPECT_EQ(
-      game.dump(),
+      CompactObject(run.Gather().Games.at(0)),
       R"({"number":7,"kind":"normal","visibility":"known","forts":null,"unlimitedForts":true,)"
       R"("minimumPlayers":null,"maximumPlayers":null,"playersJoined":0,"commandSetsIn":0,)"
       R"("class":"active","slots":[{"slot":1,"name":"Anna Bell","initials":"AB","vote":null,)"
@@ -246,8 +256,7 @@ TEST(RunFactsJsonTest, AGameIsWrittenWithItsMembersInOrder) {
 
 TEST(RunFactsJsonTest, APlayerIsWrittenWithCountsRankAndGames) {
   const OneGameRun run("2", "N", "K", {{"Anna Bell", 30}}, kPlain);
-  const Json player = ToJson(run.Gather().Players.at(0));
-  EXPECT_EQ(player.dump(),
+  EXPECT_EQ(CompactObject(run.Gather().Players.at(0)),
             R"({"place":1,"name":"Anna Bell","initials":"AB","lastTurnDays":0,"averageArmies":0,)"
             R"("averageCountries":0,"averageCommendations":0,)"
             R"("counts":{"needs":0,"active":0,"won":1,"eliminated":0},"rank":0,)"

@@ -10,15 +10,6 @@ namespace ofstats {
 
 namespace {
 
-template <typename T>
-Json Optional(const std::optional<T>& value) {
-  return value ? Json(*value) : Json(nullptr);
-}
-
-Json OptionalNumber(const std::optional<float>& value) {
-  return value ? JsonNumber(*value) : Json(nullptr);
-}
-
 const char* OutcomeName(GameOutcome outcome) {
   switch (outcome) {
     case GameOutcome::Needs:
@@ -63,7 +54,7 @@ Json JsonNumber(float value) {
   return TextValueDouble(NumberText(value));
 }
 
-Json ToJson(StateClass stateClass) {
+const char* ClassName(StateClass stateClass) {
   switch (stateClass) {
     case StateClass::NeedsPlayers:
       return "needs players";
@@ -77,86 +68,134 @@ Json ToJson(StateClass stateClass) {
   return nullptr;
 }
 
-Json ToJson(const SlotFacts& slot) {
-  Json out;
-  out["slot"] = slot.Slot;
-  out["name"] = Optional(slot.Name);
-  out["initials"] = Optional(slot.Initials);
-  out["vote"] = Optional(slot.Vote);
-  out["lastTurnDays"] = JsonNumber(slot.LastTurnDays);
-  out["armies"] = JsonNumber(slot.Armies);
-  out["countries"] = JsonNumber(slot.Countries);
-  out["commendations"] = JsonNumber(slot.Commendations);
-  out["status"] = StatusName(slot.Status);
-  out["losing"] = slot.Losing;
-  return out;
+namespace {
+
+void WriteClass(JsonWriter& out, StateClass stateClass) {
+  const char* name = ClassName(stateClass);
+  name != nullptr ? out.Text(name) : out.Null();
 }
 
-Json ToJson(const LeaderFacts& leader) {
-  if (leader.Slots.empty()) return nullptr;
-  Json out;
-  out["team"] = leader.Team;
-  out["slots"] = leader.Slots;
-  return out;
+void WriteOptionalNumber(JsonWriter& out, const std::optional<float>& value) {
+  value ? out.Number(*value) : out.Null();
 }
 
-Json ToJson(const GameFacts& game) {
-  Json out;
-  out["number"] = game.Number;
-  out["kind"] = game.Kind == GameKind::Team ? "team" : "normal";
-  out["visibility"] = game.Visibility == GameVisibility::Hidden ? "hidden" : "known";
-  out["forts"] = Optional(game.Forts);
-  out["unlimitedForts"] = game.UnlimitedForts;
-  out["minimumPlayers"] = Optional(game.MinimumPlayers);
-  out["maximumPlayers"] = Optional(game.MaximumPlayers);
-  out["playersJoined"] = JsonNumber(game.PlayersJoined);
-  out["commandSetsIn"] = OptionalNumber(game.CommandSetsIn);
-  out["class"] = ToJson(game.Class);
-  out["slots"] = Json::array();
-  for (const SlotFacts& slot : game.Slots) out["slots"].push_back(ToJson(slot));
-  out["leader"] = ToJson(game.Leader);
-  out["losingSlot"] = Optional(game.LosingSlot);
-  out["armyShare"] = OptionalNumber(game.ArmyShare);
-  out["countryShare"] = OptionalNumber(game.CountryShare);
-  return out;
+}  // namespace
+
+void WriteJson(JsonWriter& out, const SlotFacts& slot) {
+  out.BeginObject();
+  out.Key("slot");
+  out.Whole(slot.Slot);
+  out.Key("name");
+  out.OptionalText(slot.Name);
+  out.Key("initials");
+  out.OptionalText(slot.Initials);
+  out.Key("vote");
+  out.OptionalText(slot.Vote);
+  out.Key("lastTurnDays");
+  out.Number(slot.LastTurnDays);
+  out.Key("armies");
+  out.Number(slot.Armies);
+  out.Key("countries");
+  out.Number(slot.Countries);
+  out.Key("commendations");
+  out.Number(slot.Commendations);
+  out.Key("status");
+  out.Text(StatusName(slot.Status));
+  out.Key("losing");
+  out.Flag(slot.Losing);
+  out.EndObject();
 }
 
-Json ToJson(const PlayerGameFacts& game) {
-  Json out;
-  out["number"] = game.Number;
-  out["class"] = ToJson(game.Class);
-  out["outcome"] = OutcomeName(game.Outcome);
-  return out;
+void WriteJson(JsonWriter& out, const LeaderFacts& leader) {
+  if (leader.Slots.empty()) return out.Null();
+  out.BeginObject();
+  out.Key("team");
+  out.Flag(leader.Team);
+  out.Key("slots");
+  out.BeginArray();
+  for (int slot : leader.Slots) out.Whole(slot);
+  out.EndArray();
+  out.EndObject();
 }
 
-Json ToJson(const PlayerFacts& player) {
-  Json out;
-  out["place"] = player.Place;
-  out["name"] = player.Name;
-  out["initials"] = player.Initials;
-  out["lastTurnDays"] = JsonNumber(player.LastTurnDays);
-  out["averageArmies"] = JsonNumber(player.AverageArmies);
-  out["averageCountries"] = JsonNumber(player.AverageCountries);
-  out["averageCommendations"] = JsonNumber(player.AverageCommendations);
-  Json counts;
-  counts["needs"] = JsonNumber(player.NeedsGames);
-  counts["active"] = JsonNumber(player.ActiveGames);
-  counts["won"] = JsonNumber(player.WonGames);
-  counts["eliminated"] = JsonNumber(player.EliminatedGames);
-  out["counts"] = std::move(counts);
-  out["rank"] = JsonNumber(player.Rank);
-  out["games"] = Json::array();
-  for (const PlayerGameFacts& game : player.Games) out["games"].push_back(ToJson(game));
-  return out;
+void WriteJsonMembers(JsonWriter& out, const GameFacts& game) {
+  out.Key("number");
+  out.Whole(game.Number);
+  out.Key("kind");
+  out.Text(game.Kind == GameKind::Team ? "team" : "normal");
+  out.Key("visibility");
+  out.Text(game.Visibility == GameVisibility::Hidden ? "hidden" : "known");
+  out.Key("forts");
+  out.OptionalWhole(game.Forts);
+  out.Key("unlimitedForts");
+  out.Flag(game.UnlimitedForts);
+  out.Key("minimumPlayers");
+  out.OptionalWhole(game.MinimumPlayers);
+  out.Key("maximumPlayers");
+  out.OptionalWhole(game.MaximumPlayers);
+  out.Key("playersJoined");
+  out.Number(game.PlayersJoined);
+  out.Key("commandSetsIn");
+  WriteOptionalNumber(out, game.CommandSetsIn);
+  out.Key("class");
+  WriteClass(out, game.Class);
+  out.Key("slots");
+  out.BeginArray();
+  for (const SlotFacts& slot : game.Slots) WriteJson(out, slot);
+  out.EndArray();
+  out.Key("leader");
+  WriteJson(out, game.Leader);
+  out.Key("losingSlot");
+  out.OptionalWhole(game.LosingSlot);
+  out.Key("armyShare");
+  WriteOptionalNumber(out, game.ArmyShare);
+  out.Key("countryShare");
+  WriteOptionalNumber(out, game.CountryShare);
 }
 
-Json ToJson(const RunFacts& facts) {
-  Json out;
-  out["games"] = Json::array();
-  for (const GameFacts& game : facts.Games) out["games"].push_back(ToJson(game));
-  out["players"] = Json::array();
-  for (const PlayerFacts& player : facts.Players) out["players"].push_back(ToJson(player));
-  return out;
+void WriteJson(JsonWriter& out, const PlayerGameFacts& game) {
+  out.BeginObject();
+  out.Key("number");
+  out.Whole(game.Number);
+  out.Key("class");
+  WriteClass(out, game.Class);
+  out.Key("outcome");
+  out.Text(OutcomeName(game.Outcome));
+  out.EndObject();
+}
+
+void WriteJsonMembers(JsonWriter& out, const PlayerFacts& player) {
+  out.Key("place");
+  out.Whole(static_cast<int64_t>(player.Place));
+  out.Key("name");
+  out.Text(player.Name);
+  out.Key("initials");
+  out.Text(player.Initials);
+  out.Key("lastTurnDays");
+  out.Number(player.LastTurnDays);
+  out.Key("averageArmies");
+  out.Number(player.AverageArmies);
+  out.Key("averageCountries");
+  out.Number(player.AverageCountries);
+  out.Key("averageCommendations");
+  out.Number(player.AverageCommendations);
+  out.Key("counts");
+  out.BeginObject();
+  out.Key("needs");
+  out.Number(player.NeedsGames);
+  out.Key("active");
+  out.Number(player.ActiveGames);
+  out.Key("won");
+  out.Number(player.WonGames);
+  out.Key("eliminated");
+  out.Number(player.EliminatedGames);
+  out.EndObject();
+  out.Key("rank");
+  out.Number(player.Rank);
+  out.Key("games");
+  out.BeginArray();
+  for (const PlayerGameFacts& game : player.Games) WriteJson(out, game);
+  out.EndArray();
 }
 
 }  // namespace ofstats

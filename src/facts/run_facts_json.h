@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "facts/json_writer.h"
 #include "facts/run_facts.h"
 
 namespace ofstats {
@@ -22,28 +23,30 @@ Json JsonNumber(float value);
 const char* StatusName(SlotStatus status);
 
 // "needs players", "active", "finished", or null for a state in no class.
-Json ToJson(StateClass stateClass);
+const char* ClassName(StateClass stateClass);
+
+// Each of the following writes its JSON into `out`, in the members' order
+// given.
 
 // {"slot", "name", "initials", "vote", "lastTurnDays", "armies", "countries",
 //  "commendations", "status", "losing"}
-Json ToJson(const SlotFacts& slot);
+void WriteJson(JsonWriter& out, const SlotFacts& slot);
 
 // null for no leader, else {"team", "slots"}.
-Json ToJson(const LeaderFacts& leader);
+void WriteJson(JsonWriter& out, const LeaderFacts& leader);
 
-// {"number", "kind", "visibility", "forts", "unlimitedForts",
-//  "minimumPlayers", "maximumPlayers", "playersJoined", "commandSetsIn",
-//  "class", "slots", "leader", "losingSlot", "armyShare", "countryShare"}
-Json ToJson(const GameFacts& game);
+// The members of a game's object (its braces the caller's, who may add
+// more): "number", "kind", "visibility", "forts", "unlimitedForts",
+// "minimumPlayers", "maximumPlayers", "playersJoined", "commandSetsIn",
+// "class", "slots", "leader", "losingSlot", "armyShare", "countryShare".
+void WriteJsonMembers(JsonWriter& out, const GameFacts& game);
 
 // {"number", "class", "outcome"}
-Json ToJson(const PlayerGameFacts& game);
+void WriteJson(JsonWriter& out, const PlayerGameFacts& game);
 
-// {"place", "name", "initials", "lastTurnDays", "averageArmies",
-//  "averageCountries", "averageCommendations", "counts", "rank", "games"}
-Json ToJson(const PlayerFacts& player);
-
-// {"games", "players"}
-Json ToJson(const RunFacts& facts);
+// The members of a player's object: "place", "name", "initials",
+// "lastTurnDays", "averageArmies", "averageCountries",
+// "averageCommendations", "counts", "rank", "games".
+void WriteJsonMembers(JsonWriter& out, const PlayerFacts& player);
 
 }  // namespace ofstats

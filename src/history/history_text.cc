@@ -41,27 +41,16 @@ constexpr size_t kLongestText = 3 * 4096;
 }
 
 // The history's text, written with the JSON library's escaping of texts
-// and its digits of numbers.
+// and its digits of numbers (facts/json_writer.h).
 class HistoryWriter {
  public:
   HistoryWriter() { out_.reserve(1u << 18); }
 
   void Raw(std::string_view text) { out_ += text; }
-  // A value as the JSON library writes it; a whole number (the most common
-  // by far) in the same digits without the library's round trip.
-  void Value(const Json& value) {
-    if (value.is_number_integer()) {
-      Whole(value.get<int64_t>());
-    } else {
-      out_ += value.dump(-1, ' ', false, Json::error_handler_t::replace);
-    }
-  }
-  void Whole(int64_t number) {
-    char digits[24];
-    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-    out_.append(digits, written.ptr);
-  }
-  void Text(const std::string& text) { Value(Json(text)); }
+  void Whole(int64_t number) { AppendJsonWhole(out_, number); }
+  // A number of the records as JsonNumber gives it: null for none.
+  void Number(float number) { AppendJsonNumber(out_, number); }
+  void Text(std::string_view text) { AppendJsonText(out_, text, true); }
   void OptionalText(const std::optional<std::string>& text) { text ? Text(*text) : Raw("null"); }
   // A whole number; null for 0.
   void OptionalWhole(int64_t number) { number == 0 ? Raw("null") : Whole(number); }
@@ -89,15 +78,16 @@ class HistoryWriter {
 // slot [slot, name, status].
 void WriteGame(HistoryWriter& out, const GameFacts& game) {
   out.Raw("[");
-  out.Value(Json(game.Number));
+  out.Whole(game.Number);
   out.Raw(",");
   out.Flag(game.Visibility == GameVisibility::Hidden);
   out.Raw(",");
-  out.Value(ToJson(game.Class));
+  const char* className = ClassName(game.Class);
+  className != nullptr ? out.Text(className) : out.Raw("null");
   out.Raw(",");
   out.List(game.Slots, [&out](const SlotFacts& slot) {
     out.Raw("[");
-    out.Value(Json(slot.Slot));
+    out.Whole(slot.Slot);
     out.Raw(",");
     out.OptionalText(slot.Name);
     out.Raw(",\"");
@@ -125,15 +115,14 @@ void WriteSeries(HistoryWriter& out, const PlayerSeries& series) {
   gap = "";
   for (const std::optional<float>& rank : series.Ranks) {
     out.Raw(gap);
-    const Json number = rank ? JsonNumber(*rank) : Json(nullptr);
-    number.is_null() ? out.Raw("-") : out.Value(number);
+    rank&& std::isfinite(*rank) ? out.Number(*rank) : out.Raw("-");
     gap = " ";
   }
   out.Raw("\"]");
 }
 
 // [kind, game, hiddenGame, slot, player, winners, team, placeBefore,
-//  placeNow, rankBefore, rankNow]: the values of ToJson, in its order.
+//  placeNow, rankBefore, rankNow]: the values of WriteJson, in its order.
 void WriteChange(HistoryWriter& out, const Change& change) {
   out.Raw("[\"");
   out.Raw(ChangeKindName(change.Kind));
@@ -154,9 +143,9 @@ void WriteChange(HistoryWriter& out, const Change& change) {
   out.Raw(",");
   out.OptionalWhole(static_cast<int64_t>(change.PlaceNow));
   out.Raw(",");
-  out.Value(HasRankBefore(change.Kind) ? JsonNumber(change.RankBefore) : Json(nullptr));
+  HasRankBefore(change.Kind) ? out.Number(change.RankBefore) : out.Raw("null");
   out.Raw(",");
-  out.Value(HasRankNow(change.Kind) ? JsonNumber(change.RankNow) : Json(nullptr));
+  HasRankNow(change.Kind) ? out.Number(change.RankNow) : out.Raw("null");
   out.Raw("]");
 }
 
@@ -182,7 +171,7 @@ void WriteNews(HistoryWriter& out, const NewsRun& news) {
 std::string HistoryText(const RunHistory& history) {
   HistoryWriter out;
   out.Raw("{\"format\":");
-  out.Text(std::string(kHistoryMark));
+  out.Text(kHistoryMark);
   out.Raw(",\"version\":");
   out.Whole(kHistoryFormat);
   out.Raw(",\"identity\":");
@@ -615,7 +604,7 @@ class HistoryReader {
     const std::string text = Text("a game's class");
     for (StateClass stateClass :
          {StateClass::NeedsPlayers, StateClass::Active, StateClass::Finished}) {
-      if (ToJson(stateClass) == text) return stateClass;
+      if (text == ClassName(stateClass)) return stateClass;
     }
     Fail("a game's class is unknown");
   }

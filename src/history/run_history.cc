@@ -36,10 +36,8 @@ constexpr KindName kKindNames[] = {
     {ChangeKind::PlayerMoved, "player moved"},
 };
 
-template <typename T>
-Json NullWhenZero(T value) {
-  return value == 0 ? Json(nullptr) : Json(value);
-}
+// A whole number; null for 0.
+void WholeOrNull(JsonWriter& out, int64_t value) { value == 0 ? out.Null() : out.Whole(value); }
 
 // The facts as a run with `options` keeps them: without DETAILED, a hidden
 // game's slots hold only what that run's report would show (a DETAILED
@@ -97,20 +95,33 @@ std::optional<ChangeKind> ChangeKindNamed(std::string_view name) {
   return std::nullopt;
 }
 
-Json ToJson(const Change& change) {
-  Json out;
-  out["kind"] = ChangeKindName(change.Kind);
-  out["game"] = NullWhenZero(change.Game);
-  out["hiddenGame"] = change.HiddenGame;
-  out["slot"] = NullWhenZero(change.Slot);
-  out["player"] = change.Player ? Json(*change.Player) : Json(nullptr);
-  out["winners"] = change.Winners;
-  out["team"] = change.Team;
-  out["placeBefore"] = NullWhenZero(change.PlaceBefore);
-  out["placeNow"] = NullWhenZero(change.PlaceNow);
-  out["rankBefore"] = HasRankBefore(change.Kind) ? JsonNumber(change.RankBefore) : nullptr;
-  out["rankNow"] = HasRankNow(change.Kind) ? JsonNumber(change.RankNow) : nullptr;
-  return out;
+void WriteJson(JsonWriter& out, const Change& change) {
+  out.BeginObject();
+  out.Key("kind");
+  out.Text(ChangeKindName(change.Kind));
+  out.Key("game");
+  WholeOrNull(out, change.Game);
+  out.Key("hiddenGame");
+  out.Flag(change.HiddenGame);
+  out.Key("slot");
+  WholeOrNull(out, change.Slot);
+  out.Key("player");
+  out.OptionalText(change.Player);
+  out.Key("winners");
+  out.BeginArray();
+  for (const std::string& winner : change.Winners) out.Text(winner);
+  out.EndArray();
+  out.Key("team");
+  out.Flag(change.Team);
+  out.Key("placeBefore");
+  WholeOrNull(out, static_cast<int64_t>(change.PlaceBefore));
+  out.Key("placeNow");
+  WholeOrNull(out, static_cast<int64_t>(change.PlaceNow));
+  out.Key("rankBefore");
+  HasRankBefore(change.Kind) ? out.Number(change.RankBefore) : out.Null();
+  out.Key("rankNow");
+  HasRankNow(change.Kind) ? out.Number(change.RankNow) : out.Null();
+  out.EndObject();
 }
 
 void ClaimHistory(RunHistory& history, const std::string& gameDirectory,

@@ -114,8 +114,8 @@ RunHistory AdvanceHistory(const RunHistory& before, const RunFacts& now, const R
 //  "placeBefore", "placeNow", "rankBefore", "rankNow"}: as the history
 // keeps a change and the data publishes it. "kind" is one of the words of
 // ChangeKindName; what a kind does not have is null (a place or rank of 0
-// too).
-Json ToJson(const Change& change);
+// too). Written into `out`.
+void WriteJson(JsonWriter& out, const Change& change);
 
 // The word of a change's kind: "game opened", "player joined", "game
 // started", "game finished", "player eliminated", "game gone", "first
@@ -134,7 +134,7 @@ std::optional<ChangeKind> ChangeKindNamed(std::string_view name);
 // game as [number, hidden, class, slots], each slot as [slot, name,
 // status]; each run as [number, time]; the last run's Players table is its
 // series' last entries. Each news entry is [number, time, clockBehind,
-// carriedId, changes], each change a list of the values of ToJson, in
+// carriedId, changes], each change a list of the values of WriteJson, in
 // their order.
 std::string HistoryText(const RunHistory& history);
 

@@ -22,9 +22,19 @@ const PlayerSeries* SeriesOf(const RunHistory& history, const std::string& name)
   return nullptr;
 }
 
+const PlayerSeries* SeriesOf(const RunHistory& history, const std::string& name, size_t place) {
+  if (place >= 1 && place <= history.Series.size() && history.Series[place - 1].Name == name) {
+    return &history.Series[place - 1];
+  }
+  return SeriesOf(history, name);
+}
+
 Movement MovementOf(const RunHistory& history, const std::string& name) {
+  return MovementOf(SeriesOf(history, name));
+}
+
+Movement MovementOf(const PlayerSeries* series) {
   Movement movement;
-  const PlayerSeries* series = SeriesOf(history, name);
   if (series == nullptr || series->Places.size() < 2 || !series->Places.back()) return movement;
   const std::optional<size_t>& before = series->Places[series->Places.size() - 2];
   const size_t now = *series->Places.back();

@@ -36,9 +36,17 @@ struct Movement {
 // The series of the player `name` in the history; null when there is none.
 const PlayerSeries* SeriesOf(const RunHistory& history, const std::string& name);
 
+// The same, for the player at `place` (from 1) in the last run's Players
+// table: the history lists that table's players first, in its order, so
+// their series is looked at first, and only then the others.
+const PlayerSeries* SeriesOf(const RunHistory& history, const std::string& name, size_t place);
+
 // The movement of the player `name` from the run before the last in the
 // history to the last: New when no earlier run of the history listed them,
 // Back when one did but not the run just before.
 Movement MovementOf(const RunHistory& history, const std::string& name);
+
+// The same, from the player's series (null: none).
+Movement MovementOf(const PlayerSeries* series);
 
 }  // namespace ofstats

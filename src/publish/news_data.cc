@@ -6,72 +6,92 @@ namespace ofstats {
 
 namespace {
 
-Json MovementJson(const Movement& movement) {
-  Json out;
-  switch (movement.Direction) {
+const char* DirectionName(Movement::Way direction) {
+  switch (direction) {
     case Movement::Way::None:
-      out["direction"] = nullptr;
       break;
     case Movement::Way::Up:
-      out["direction"] = "up";
-      break;
+      return "up";
     case Movement::Way::Down:
-      out["direction"] = "down";
-      break;
+      return "down";
     case Movement::Way::Same:
-      out["direction"] = "same";
-      break;
+      return "same";
     case Movement::Way::New:
-      out["direction"] = "new";
-      break;
+      return "new";
     case Movement::Way::Back:
-      out["direction"] = "back";
-      break;
+      return "back";
   }
-  const bool moved =
-      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
-  out["places"] = moved ? Json(movement.Places) : Json(nullptr);
-  return out;
+  return nullptr;
 }
 
-Json SeriesJson(const PlayerSeries* series) {
-  Json out;
-  out["places"] = Json::array();
-  out["ranks"] = Json::array();
-  if (series == nullptr) return out;
-  for (const std::optional<size_t>& place : series->Places) {
-    out["places"].push_back(place ? Json(*place) : Json(nullptr));
+void WriteMovement(JsonWriter& out, const Movement& movement) {
+  out.BeginObject();
+  out.Key("direction");
+  const char* direction = DirectionName(movement.Direction);
+  direction != nullptr ? out.Text(direction) : out.Null();
+  out.Key("places");
+  const bool moved =
+      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
+  moved ? out.Whole(static_cast<int64_t>(movement.Places)) : out.Null();
+  out.EndObject();
+}
+
+void WriteSeries(JsonWriter& out, const PlayerSeries* series) {
+  out.BeginObject();
+  out.Key("places");
+  out.BeginArray();
+  if (series != nullptr) {
+    for (const std::optional<size_t>& place : series->Places) {
+      place ? out.Whole(static_cast<int64_t>(*place)) : out.Null();
+    }
   }
-  for (const std::optional<float>& rank : series->Ranks) {
-    out["ranks"].push_back(rank ? JsonNumber(*rank) : Json(nullptr));
+  out.EndArray();
+  out.Key("ranks");
+  out.BeginArray();
+  if (series != nullptr) {
+    for (const std::optional<float>& rank : series->Ranks) rank ? out.Number(*rank) : out.Null();
   }
-  return out;
+  out.EndArray();
+  out.EndObject();
 }
 
 }  // namespace
 
-void AddNewsData(const RunNews& news, Json& data) {
-  Json history;
-  history["identity"] = news.History.Identity;
-  history["run"] = news.History.LastRun;
-  history["lastRun"] = news.LastRunTime ? Json(*news.LastRunTime) : Json(nullptr);
-  history["clockBehind"] = news.ClockBehind;
-  history["runs"] = Json::array();
-  for (const RunMark& run : news.History.Runs) history["runs"].push_back(run.Time);
-  history["changes"] = Json::array();
+void WriteNewsHistory(JsonWriter& out, const RunNews& news) {
+  out.BeginObject();
+  out.Key("identity");
+  out.Text(news.History.Identity);
+  out.Key("run");
+  out.Whole(static_cast<int64_t>(news.History.LastRun));
+  out.Key("lastRun");
+  out.OptionalText(news.LastRunTime);
+  out.Key("clockBehind");
+  out.Flag(news.ClockBehind);
+  out.Key("runs");
+  out.BeginArray();
+  for (const RunMark& run : news.History.Runs) out.Text(run.Time);
+  out.EndArray();
+  out.Key("changes");
+  out.BeginArray();
   if (news.Latest != nullptr) {
-    for (const Change& change : news.Latest->Changes) history["changes"].push_back(ToJson(change));
+    for (const Change& change : news.Latest->Changes) WriteJson(out, change);
   }
-  history["news"] = Json::array();
+  out.EndArray();
+  out.Key("news");
+  out.BeginArray();
   if (news.Latest != nullptr) {
-    for (const std::string& line : NewsLines(news.Latest->Changes)) history["news"].push_back(line);
+    for (const std::string& line : NewsLines(news.Latest->Changes)) out.Text(line);
   }
-  data["history"] = std::move(history);
-  for (Json& player : data["players"]) {
-    const std::string& name = player["name"].get_ref<const std::string&>();
-    player["movement"] = MovementJson(MovementOf(news.History, name));
-    player["series"] = SeriesJson(SeriesOf(news.History, name));
-  }
+  out.EndArray();
+  out.EndObject();
+}
+
+void WritePlayerNews(JsonWriter& out, const RunNews& news, const std::string& name, size_t place) {
+  const PlayerSeries* series = SeriesOf(news.History, name, place);
+  out.Key("movement");
+  WriteMovement(out, MovementOf(series));
+  out.Key("series");
+  WriteSeries(out, series);
 }
 
 }  // namespace ofstats

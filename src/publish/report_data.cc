@@ -1,7 +1,8 @@
-// The report's data as JSON.
+// The report's data as JSON, written straight from the facts.
 #include <string>
 
 #include "common/version.h"
+#include "facts/json_writer.h"
 #include "facts/run_facts_json.h"
 #include "publish/news_data.h"
 #include "publish/published_report.h"
@@ -16,35 +17,62 @@ namespace {
 // anything else; it changes when a member changes its meaning or goes.
 constexpr int kDataFormat = 2;
 
+// The data is laid out as the JSON library's dump(2) lays it out.
+constexpr int kDataIndent = 2;
+
 // A row's cells as the report shows them, in UTF-8.
-Json ShownCells(const std::vector<std::string>& cells) {
-  Json shown = Json::array();
-  for (const std::string& cell : cells) shown.push_back(ShownText(cell));
-  return shown;
+void WriteShownCells(JsonWriter& out, const std::vector<std::string>& cells) {
+  out.BeginArray();
+  for (const std::string& cell : cells) out.Text(ShownText(cell));
+  out.EndArray();
 }
 
 }  // namespace
 
 std::string ReportData(const ReportContents& contents) {
-  Json data;
-  data["format"] = kDataFormat;
-  data["version"] = std::string(kVersion);
-  data["generated"] = IsoTimeText(contents.Generated);
-  data["games"] = Json::array();
+  std::string data;
+  // About 2 KB a player and 1.5 KB a game, 3 KB more a player with a
+  // history; a larger document grows as it is written.
+  const size_t players = contents.Facts.Players.size();
+  data.reserve(4096 + 1536 * contents.Facts.Games.size() +
+               (contents.News != nullptr ? 5120 : 2048) * players);
+  JsonWriter out(data, kDataIndent);
+  out.BeginObject();
+  out.Key("format");
+  out.Whole(kDataFormat);
+  out.Key("version");
+  out.Text(kVersion);
+  out.Key("generated");
+  out.Text(IsoTimeText(contents.Generated));
+  out.Key("games");
+  out.BeginArray();
   for (const GameFacts& game : contents.Facts.Games) {
-    Json entry = ToJson(game);
-    entry["cells"] = ShownCells(GameRowCells(game.Number, contents.Games.Rows[game.Number]));
-    data["games"].push_back(std::move(entry));
+    out.BeginObject();
+    WriteJsonMembers(out, game);
+    out.Key("cells");
+    WriteShownCells(out, GameRowCells(game.Number, contents.Games.Rows[game.Number]));
+    out.EndObject();
   }
-  data["players"] = Json::array();
-  for (size_t place = 0; place < contents.Facts.Players.size(); ++place) {
-    Json entry = ToJson(contents.Facts.Players[place]);
-    const PlayerRecord& record = contents.Roster.Player(contents.RankOrder[place]);
-    entry["cells"] = ShownCells(PlayerRowCells(record));
-    data["players"].push_back(std::move(entry));
+  out.EndArray();
+  out.Key("players");
+  out.BeginArray();
+  for (size_t place = 0; place < players; ++place) {
+    const PlayerFacts& player = contents.Facts.Players[place];
+    out.BeginObject();
+    WriteJsonMembers(out, player);
+    out.Key("cells");
+    WriteShownCells(out, PlayerRowCells(contents.Roster.Player(contents.RankOrder[place])));
+    if (contents.News != nullptr) WritePlayerNews(out, *contents.News, player.Name, place + 1);
+    out.EndObject();
   }
-  if (contents.News != nullptr) AddNewsData(*contents.News, data);
-  return data.dump(2) + "\n";
+  out.EndArray();
+  if (contents.News != nullptr) {
+    out.Key("history");
+    WriteNewsHistory(out, *contents.News);
+  }
+  out.EndObject();
+  data += '\n';
+  return data;
 }
 
 }  // namespace ofstats

@@ -1,0 +1,129 @@
+#include "facts/json_writer.h"
+
+#include <charconv>
+#include <cmath>
+
+#include "facts/run_facts_json.h"
+
+namespace ofstats {
+
+namespace {
+
+// Whether the JSON library writes the byte as it is, alone: printable
+// ASCII but the quote and the backslash. Any other byte (an escape, a
+// control character, UTF-8 of more than one byte) leaves the whole text to
+// the library.
+bool Plain(unsigned char byte) {
+  return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
+}
+
+}  // namespace
+
+void AppendJsonText(std::string& out, std::string_view text, bool replaceInvalid) {
+  for (const char c : text) {
+    if (!Plain(static_cast<unsigned char>(c))) {
+      out += Json(std::string(text))
+                 .dump(-1, ' ', false,
+                       replaceInvalid ? Json::error_handler_t::replace
+                                      : Json::error_handler_t::strict);
+      return;
+    }
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+void AppendJsonWhole(std::string& out, int64_t value) {
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+  out.append(digits, written.ptr);
+}
+
+void AppendJsonNumber(std::string& out, float value) {
+  constexpr double kLargestExact = 9007199254740992.0;  // 2^53, as JsonNumber
+  const double wide = value;
+  if (std::isfinite(value) && std::trunc(wide) == wide && std::fabs(wide) <= kLargestExact) {
+    AppendJsonWhole(out, static_cast<int64_t>(wide));
+    return;
+  }
+  out += JsonNumber(value).dump();
+}
+
+JsonWriter::JsonWriter(std::string& out, int indent, bool replaceInvalid)
+    : out_(out), indent_(indent), replaceInvalid_(replaceInvalid) {
+  counts_.reserve(8);
+}
+
+void JsonWriter::NewLine(size_t depth) {
+  if (indent_ < 0) return;
+  out_ += '\n';
+  out_.append(depth * static_cast<size_t>(indent_), ' ');
+}
+
+void JsonWriter::BeforeValue() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return;
+  }
+  if (counts_.empty()) return;
+  if (counts_.back()++ > 0) out_ += ',';
+  NewLine(counts_.size());
+}
+
+void JsonWriter::Open(char bracket) {
+  BeforeValue();
+  out_ += bracket;
+  counts_.push_back(0);
+}
+
+void JsonWriter::Close(char bracket) {
+  const size_t count = counts_.back();
+  counts_.pop_back();
+  if (count > 0) NewLine(counts_.size());
+  out_ += bracket;
+}
+
+void JsonWriter::BeginObject() { Open('{'); }
+void JsonWriter::EndObject() { Close('}'); }
+void JsonWriter::BeginArray() { Open('['); }
+void JsonWriter::EndArray() { Close(']'); }
+
+void JsonWriter::Key(std::string_view key) {
+  BeforeValue();
+  AppendJsonText(out_, key, replaceInvalid_);
+  out_ += indent_ < 0 ? ":" : ": ";
+  afterKey_ = true;
+}
+
+void JsonWriter::Text(std::string_view text) {
+  BeforeValue();
+  AppendJsonText(out_, text, replaceInvalid_);
+}
+
+void JsonWriter::OptionalText(const std::optional<std::string>& text) {
+  text ? Text(*text) : Null();
+}
+
+void JsonWriter::Number(float value) {
+  BeforeValue();
+  AppendJsonNumber(out_, value);
+}
+
+void JsonWriter::Whole(int64_t value) {
+  BeforeValue();
+  AppendJsonWhole(out_, value);
+}
+
+void JsonWriter::OptionalWhole(const std::optional<int>& value) { value ? Whole(*value) : Null(); }
+
+void JsonWriter::Flag(bool flag) { Raw(flag ? "true" : "false"); }
+
+void JsonWriter::Null() { Raw("null"); }
+
+void JsonWriter::Raw(std::string_view json) {
+  BeforeValue();
+  out_ += json;
+}
+
+}  // namespace ofstats
