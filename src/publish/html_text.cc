@@ -5,28 +5,38 @@ namespace ofstats {
 std::string Escaped(std::string_view utf8) {
   std::string out;
   out.reserve(utf8.size());
-  for (char c : utf8) {
-    switch (c) {
+  AppendEscaped(out, utf8);
+  return out;
+}
+
+void AppendEscaped(std::string& out, std::string_view utf8) {
+  size_t plain = 0;  // where the bytes not yet appended begin
+  for (size_t at = 0; at < utf8.size(); ++at) {
+    const char* entity = nullptr;
+    switch (utf8[at]) {
       case '&':
-        out += "&amp;";
+        entity = "&amp;";
         break;
       case '<':
-        out += "&lt;";
+        entity = "&lt;";
         break;
       case '>':
-        out += "&gt;";
+        entity = "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        entity = "&quot;";
         break;
       case '\'':
-        out += "&#39;";
+        entity = "&#39;";
         break;
       default:
-        out += c;
+        continue;
     }
+    out.append(utf8, plain, at - plain);
+    out += entity;
+    plain = at + 1;
   }
-  return out;
+  out.append(utf8, plain, utf8.size() - plain);
 }
 
 }  // namespace ofstats

@@ -10,4 +10,7 @@ namespace ofstats {
 // or the winners file can be markup, in an element or an attribute.
 std::string Escaped(std::string_view utf8);
 
+// The same appended to `out`.
+void AppendEscaped(std::string& out, std::string_view utf8);
+
 }  // namespace ofstats

@@ -1,6 +1,7 @@
 #include "publish/news_page.h"
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -31,34 +32,46 @@ constexpr int kEdge = 2;
 constexpr int kTop = 3;
 constexpr int kDrop = kTrendHeight - 2 * kTop;
 
-std::string MovementMark(const Movement& movement) {
-  const std::string places = std::to_string(movement.Places);
-  const std::string plural = movement.Places == 1 ? " place" : " places";
-  switch (movement.Direction) {
-    case Movement::Way::Up:
-      return "<span class=\"move up\" title=\"Up " + places + plural +
-             " since the last run\">\xE2\x96\xB2 " + places + "</span>";
-    case Movement::Way::Down:
-      return "<span class=\"move down\" title=\"Down " + places + plural +
-             " since the last run\">\xE2\x96\xBC " + places + "</span>";
-    case Movement::Way::New:
-      return "<span class=\"move new\" title=\"New since the last run\">new</span>";
-    case Movement::Way::Back:
-      return "<span class=\"move new\" title=\"Back since the last run\">back</span>";
-    case Movement::Way::None:
-    case Movement::Way::Same:
-      break;
-  }
-  return {};
+void AppendWhole(std::string& out, size_t number) {
+  char digits[24];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
 }
 
-std::string TrendLine(const PlayerSeries& series) {
+void AppendWhole(std::string& out, int number) {
+  char digits[16];
+  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
+  out.append(digits, written.ptr);
+}
+
+void AppendMovementMark(std::string& out, const Movement& movement) {
+  const bool up = movement.Direction == Movement::Way::Up;
+  switch (movement.Direction) {
+    case Movement::Way::Up:
+    case Movement::Way::Down:
+      out += up ? "<span class=\"move up\" title=\"Up " : "<span class=\"move down\" title=\"Down ";
+      AppendWhole(out, movement.Places);
+      out += movement.Places == 1 ? " place" : " places";
+      out += up ? " since the last run\">\xE2\x96\xB2 " : " since the last run\">\xE2\x96\xBC ";
+      AppendWhole(out, movement.Places);
+      out += "</span>";
+      return;
+    case Movement::Way::New:
+      out += "<span class=\"move new\" title=\"New since the last run\">new</span>";
+      return;
+    case Movement::Way::Back:
+      out += "<span class=\"move new\" title=\"Back since the last run\">back</span>";
+      return;
+    case Movement::Way::None:
+    case Movement::Way::Same:
+      return;
+  }
+}
+
+void AppendTrendLine(std::string& out, const PlayerSeries& series) {
   size_t best = 0;
   size_t worst = 0;
-  std::string values;
   for (const std::optional<size_t>& place : series.Places) {
-    if (!values.empty()) values += ", ";
-    values += place ? std::to_string(*place) : "-";
     if (!place) continue;
     best = best == 0 ? *place : std::min(best, *place);
     worst = std::max(worst, *place);
@@ -70,34 +83,53 @@ std::string TrendLine(const PlayerSeries& series) {
   const int runs = static_cast<int>(series.Places.size());
   const int step = runs > 1 ? (kTrendWidth - 2 * kEdge) / (runs - 1) : 0;
   const int first = kTrendWidth - kEdge - step * (runs - 1);
-  std::string svg = "<svg class=\"trend\" width=\"" + std::to_string(kTrendWidth) + "\" height=\"" +
-                    std::to_string(kTrendHeight) + "\" viewBox=\"0 0 " +
-                    std::to_string(kTrendWidth) + " " + std::to_string(kTrendHeight) +
-                    "\" role=\"img\"><title>Place over the last " +
-                    CountWords(series.Places.size(), "run", "runs") + ": " + values + "</title>";
-  std::string points;
-  auto endLine = [&] {
-    if (points.find(' ') != std::string::npos) {
-      svg += "<polyline points=\"" + points +
-             "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.5\"/>";
-    }
-    points.clear();
-  };
-  for (size_t i = 0; i < series.Places.size(); ++i) {
+  out += "<svg class=\"trend\" width=\"";
+  AppendWhole(out, kTrendWidth);
+  out += "\" height=\"";
+  AppendWhole(out, kTrendHeight);
+  out += "\" viewBox=\"0 0 ";
+  AppendWhole(out, kTrendWidth);
+  out += ' ';
+  AppendWhole(out, kTrendHeight);
+  out += "\" role=\"img\"><title>Place over the last ";
+  out += CountWords(series.Places.size(), "run", "runs");
+  out += ": ";
+  const char* gap = "";
+  for (const std::optional<size_t>& place : series.Places) {
+    out += gap;
+    gap = ", ";
+    place ? AppendWhole(out, *place) : void(out += '-');
+  }
+  out += "</title>";
+  // Each stretch of runs with a place is one polyline, drawn when it has
+  // two points or more.
+  for (size_t i = 0; i < series.Places.size();) {
     if (!series.Places[i]) {
-      endLine();
+      ++i;
       continue;
     }
-    if (!points.empty()) points += ' ';
-    points += std::to_string(first + step * static_cast<int>(i)) + "," +
-              std::to_string(y(*series.Places[i]));
+    size_t end = i;
+    while (end < series.Places.size() && series.Places[end]) ++end;
+    if (end - i >= 2) {
+      out += "<polyline points=\"";
+      for (size_t at = i; at < end; ++at) {
+        if (at > i) out += ' ';
+        AppendWhole(out, first + step * static_cast<int>(at));
+        out += ',';
+        AppendWhole(out, y(*series.Places[at]));
+      }
+      out += "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.5\"/>";
+    }
+    i = end;
   }
-  endLine();
   if (!series.Places.empty() && series.Places.back()) {
-    svg += "<circle cx=\"" + std::to_string(kTrendWidth - kEdge) + "\" cy=\"" +
-           std::to_string(y(*series.Places.back())) + "\" r=\"2\" fill=\"currentColor\"/>";
+    out += "<circle cx=\"";
+    AppendWhole(out, kTrendWidth - kEdge);
+    out += "\" cy=\"";
+    AppendWhole(out, y(*series.Places.back()));
+    out += "\" r=\"2\" fill=\"currentColor\"/>";
   }
-  return svg + "</svg>";
+  out += "</svg>";
 }
 
 }  // namespace
@@ -123,9 +155,16 @@ std::string NewsSection(const RunNews& news) {
 }
 
 std::string PlayerTrend(const RunHistory& history, const std::string& name) {
-  std::string trend = MovementMark(MovementOf(history, name));
-  if (const PlayerSeries* series = SeriesOf(history, name)) trend += TrendLine(*series);
+  std::string trend;
+  AppendPlayerTrend(trend, history, name, 0);
   return trend;
+}
+
+void AppendPlayerTrend(std::string& out, const RunHistory& history, const std::string& name,
+                       size_t place) {
+  const PlayerSeries* series = SeriesOf(history, name, place);
+  AppendMovementMark(out, MovementOf(series));
+  if (series != nullptr) AppendTrendLine(out, *series);
 }
 
 }  // namespace ofstats

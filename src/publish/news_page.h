@@ -3,6 +3,7 @@
 // mark of the movement and a line of the place over the history's runs.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ std::string NewsSection(const RunNews& news);
 // run) and an inline SVG line of the place over the history's runs, its
 // <title> giving the values.
 std::string PlayerTrend(const RunHistory& history, const std::string& name);
+
+// The same appended to `out`, for the player at `place` (from 1) in the
+// Players table, whose series is looked for there first (0: anywhere).
+void AppendPlayerTrend(std::string& out, const RunHistory& history, const std::string& name,
+                       size_t place);
 
 }  // namespace ofstats

@@ -158,7 +158,7 @@ const SlotFacts* FindSlot(const GameFacts& game, int number) {
   return nullptr;
 }
 
-std::string LeaderText(const GameFacts& game) {
+void AppendLeader(std::string& out, const GameFacts& game) {
   std::string text;
   for (int number : game.Leader.Slots) {
     const SlotFacts* slot = FindSlot(game, number);
@@ -169,7 +169,7 @@ std::string LeaderText(const GameFacts& game) {
   if (game.Leader.Team && !text.empty()) {
     text = "Team " + std::to_string((game.Leader.Slots.front() + 1) / 2) + ": " + text;
   }
-  return Escaped(text);
+  AppendEscaped(out, text);
 }
 
 // The status as a heading of its group: its JSON word, capitalized.
@@ -181,34 +181,48 @@ std::string StatusWord(SlotStatus status) {
 
 // Every player of the game by name, grouped by status, each group in slot
 // order; a game that needs players gives each player's vote.
-std::string StatusText(const GameFacts& game) {
+void AppendStatus(std::string& out, const GameFacts& game) {
   constexpr SlotStatus kOrder[] = {SlotStatus::Joined,  SlotStatus::Leading, SlotStatus::Won,
                                    SlotStatus::Playing, SlotStatus::Losing,  SlotStatus::Dead};
-  std::string text;
+  bool anyGroup = false;
+  std::string group;
   for (SlotStatus status : kOrder) {
-    std::string group;
+    group.clear();
     for (const SlotFacts& slot : game.Slots) {
       // The report's Losing text may name the leader (in a tie of the
       // fewest armies): that slot is then leading and losing.
       const bool losing = status == SlotStatus::Losing && slot.Losing;
       if (slot.Status != status && !losing) continue;
       if (!group.empty()) group += ", ";
-      group += Escaped(SlotLabel(slot));
-      if (slot.Vote) group += " (votes " + Escaped(*slot.Vote) + ")";
+      AppendEscaped(group, SlotLabel(slot));
+      if (slot.Vote) {
+        group += " (votes ";
+        AppendEscaped(group, *slot.Vote);
+        group += ')';
+      }
     }
     if (group.empty()) continue;
-    if (!text.empty()) text += "; ";
-    text += "<b>" + StatusWord(status) + ":</b> " + group;
+    if (anyGroup) out += "; ";
+    anyGroup = true;
+    out += "<b>";
+    out += StatusWord(status);
+    out += ":</b> ";
+    out += group;
   }
-  return text;
 }
 
-std::string ShareCell(const std::optional<float>& share) {
-  if (!share) return "<td class=\"share\"></td>";
+void AppendShareCell(std::string& out, const std::optional<float>& share) {
+  if (!share) {
+    out += "<td class=\"share\"></td>";
+    return;
+  }
   const std::string text = Number(*share);
   const bool drawable = *share >= 0 && *share <= 100;
-  return "<td class=\"share\"><div class=\"bar\" style=\"--pct:" + (drawable ? text : "0") +
-         "%\">" + Escaped(text) + "</div></td>";
+  out += "<td class=\"share\"><div class=\"bar\" style=\"--pct:";
+  out += drawable ? text : "0";
+  out += "%\">";
+  AppendEscaped(out, text);
+  out += "</div></td>";
 }
 
 std::string TypeText(const GameFacts& game) {
@@ -227,32 +241,46 @@ std::string PlayersText(const GameFacts& game) {
   return text;
 }
 
-std::string GameTableRow(const GameFacts& game) {
-  std::string row = "<tr><th scope=\"row\" class=\"num\">" + std::to_string(game.Number) + "</th>";
-  row += "<td class=\"kind\">" + TypeText(game) + "</td>";
-  row += "<td class=\"num\">" + std::string(game.Forts ? "1" : "Unlimited") + "</td>";
-  row += "<td class=\"num\">" + PlayersText(game) + "</td>";
-  row += "<td class=\"num\">" + (game.CommandSetsIn ? Number(*game.CommandSetsIn) : std::string()) +
-         "</td>";
-  row += "<td class=\"name\">" + LeaderText(game) + "</td>";
-  row += ShareCell(game.ArmyShare) + ShareCell(game.CountryShare);
-  row += "<td class=\"who\">" + StatusText(game) + "</td></tr>\n";
-  return row;
+void AppendGameRow(std::string& out, const GameFacts& game) {
+  out += "<tr><th scope=\"row\" class=\"num\">";
+  out += std::to_string(game.Number);
+  out += "</th><td class=\"kind\">";
+  out += TypeText(game);
+  out += "</td><td class=\"num\">";
+  out += game.Forts ? "1" : "Unlimited";
+  out += "</td><td class=\"num\">";
+  out += PlayersText(game);
+  out += "</td><td class=\"num\">";
+  if (game.CommandSetsIn) out += Number(*game.CommandSetsIn);
+  out += "</td><td class=\"name\">";
+  AppendLeader(out, game);
+  out += "</td>";
+  AppendShareCell(out, game.ArmyShare);
+  AppendShareCell(out, game.CountryShare);
+  out += "<td class=\"who\">";
+  AppendStatus(out, game);
+  out += "</td></tr>\n";
 }
 
 // A player's row, its id the player's anchor; with a history, the name's
-// cell also shows the movement and the line of the place.
-std::string PlayerRow(const PlayerFacts& player, const std::string& anchor, const RunNews* news) {
-  std::string row =
-      "<tr id=\"" + Escaped(anchor) + "\"><th scope=\"row\" class=\"name\">" + Escaped(player.Name);
-  if (news != nullptr) row += PlayerTrend(news->History, player.Name);
-  row += "</th>";
+// cell also shows the movement and the line of the place. `place` is the
+// row's place in the table, from 1.
+void AppendPlayerRow(std::string& out, const PlayerFacts& player, size_t place,
+                     const std::string& anchor, const RunNews* news) {
+  out += "<tr id=\"";
+  AppendEscaped(out, anchor);
+  out += "\"><th scope=\"row\" class=\"name\">";
+  AppendEscaped(out, player.Name);
+  if (news != nullptr) AppendPlayerTrend(out, news->History, player.Name, place);
+  out += "</th>";
   for (float value : {player.LastTurnDays, player.AverageArmies, player.AverageCountries,
                       player.AverageCommendations, player.NeedsGames, player.ActiveGames,
                       player.WonGames, player.EliminatedGames, player.Rank}) {
-    row += "<td class=\"num\">" + Escaped(Number(value)) + "</td>";
+    out += "<td class=\"num\">";
+    AppendEscaped(out, Number(value));
+    out += "</td>";
   }
-  return row + "</tr>\n";
+  out += "</tr>\n";
 }
 
 void AppendHead(std::string& page, const std::vector<PageColumn>& columns) {
@@ -291,7 +319,7 @@ void AppendGames(std::string& page, const RunFacts& facts) {
   page += ScrollFrame("games-heading") + "<table id=\"games-table\">\n";
   AppendHead(page, GameColumns());
   page += "<tbody>\n";
-  for (const GameFacts& game : facts.Games) page += GameTableRow(game);
+  for (const GameFacts& game : facts.Games) AppendGameRow(page, game);
   page += "</tbody>\n</table></div>\n";
   page +=
       "<p class=\"note\">Players: how many have joined, with the fewest and the most the game "
@@ -317,7 +345,7 @@ void AppendPlayers(std::string& page, const RunFacts& facts, const RunNews* news
   for (const PlayerFacts& player : facts.Players) names.push_back(player.Name);
   const std::vector<std::string> anchors = PlayerAnchors(names);
   for (size_t i = 0; i < facts.Players.size(); ++i) {
-    page += PlayerRow(facts.Players[i], anchors[i], news);
+    AppendPlayerRow(page, facts.Players[i], i + 1, anchors[i], news);
   }
   page += "</tbody>\n</table></div>\n";
   AppendLegend(page, PlayersTableLegend(), PlayerColumns(), PlayersTableNote());
@@ -336,7 +364,12 @@ std::string GeneratedText(const ClockReading& generated) {
 }  // namespace
 
 std::string WebPage(const ReportContents& contents) {
-  std::string page =
+  // About 1 KB a game and 0.6 KB a player, 0.6 KB more with a history,
+  // and the style and the words of the page.
+  std::string page;
+  page.reserve(16384 + 1024 * contents.Facts.Games.size() +
+               (contents.News != nullptr ? 1280 : 640) * contents.Facts.Players.size());
+  page +=
       "<!DOCTYPE html>\n<html lang=\"en\">\n<head>\n<meta charset=\"utf-8\">\n"
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n"
       "<title>OF-STATS: Orbis Feud Status Table</title>\n<style>\n";
