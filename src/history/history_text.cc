@@ -555,6 +555,14 @@ class HistoryReader {
     return text;
   }
 
+  // A text as the file holds it, control characters and all.
+  std::string_view TextView(const char* what) {
+    const Value& value = Take();
+    if (value.Kind != Value::Type::Text) Fail(std::string(what) + " is no text");
+    if (value.TextSize > kLongestText) Fail(std::string(what) + " is too long");
+    return TextOf(value);
+  }
+
   std::optional<std::string> OptionalText(const char* what) {
     if (IsNull()) return ++at_, std::nullopt;
     return Text(what);
@@ -641,12 +649,18 @@ class HistoryReader {
     PlayerSeries series;
     Begin("a series");
     series.Name = Text("a series' name");
-    EachEntry(Text("a series' places"), "a series' places", [&](std::string_view entry) {
+    // The entries' texts are read in place: a byte that is no digit, sign
+    // or point fails their number whatever it is.
+    const std::string_view places = TextView("a series' places");
+    series.Places.reserve(EntryCount(places));
+    EachEntry(places, "a series' places", [&](std::string_view entry) {
       series.Places.push_back(entry == "-" ? std::nullopt
                                            : std::optional<size_t>(static_cast<size_t>(
                                                  WholeEntry(entry, "a series' place", 1000))));
     });
-    EachEntry(Text("a series' ranks"), "a series' ranks", [&](std::string_view entry) {
+    const std::string_view ranks = TextView("a series' ranks");
+    series.Ranks.reserve(EntryCount(ranks));
+    EachEntry(ranks, "a series' ranks", [&](std::string_view entry) {
       // A rank that is no finite number is written as none, and read back
       // as such.
       series.Ranks.push_back(
@@ -654,6 +668,13 @@ class HistoryReader {
     });
     End("a series");
     return series;
+  }
+
+  // The entries a series' text holds, at most one more than a series may.
+  static size_t EntryCount(std::string_view text) {
+    if (text.empty()) return 0;
+    return std::min<size_t>(static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) + 1,
+                            kSeriesRuns + 1);
   }
 
   // Reads each entry of a series' text with `read`: none in an empty text.

@@ -1,6 +1,7 @@
 #include "publish/change_words.h"
 
 #include <cmath>
+#include <unordered_map>
 #include <utility>
 
 #include "common/number_text.h"
@@ -138,6 +139,8 @@ std::vector<std::string> NewsLines(const std::vector<Change>& changes) {
 }
 
 std::vector<NewsLine> TopicNewsLines(const std::vector<Change>& changes) {
+  // Each words told once: the first change that reads so, and how many do,
+  // found by the words at once.
   struct Told {
     std::string Words;
     const Change* First;
@@ -145,17 +148,16 @@ std::vector<NewsLine> TopicNewsLines(const std::vector<Change>& changes) {
   };
   std::vector<Told> told;
   told.reserve(changes.size());
+  std::unordered_map<std::string, size_t> toldAt;
+  toldAt.reserve(changes.size());
   for (const Change& change : changes) {
     std::string words = ChangeWords(change);
-    bool alike = false;
-    for (Told& earlier : told) {
-      if (earlier.Words == words) {
-        ++earlier.Count;
-        alike = true;
-        break;
-      }
+    const auto [at, added] = toldAt.try_emplace(words, told.size());
+    if (added) {
+      told.push_back({std::move(words), &change, 1});
+    } else {
+      ++told[at->second].Count;
     }
-    if (!alike) told.push_back({std::move(words), &change, 1});
   }
   std::vector<NewsLine> lines;
   lines.reserve(told.size());
