@@ -2,12 +2,13 @@
 # Measures what keeping a history costs a whole run: `of-stats QUIET
 # --history FILE` on the worst-case game directory (50 game files, 300
 # players, a WINNERS.ORB of 100,000 pairs) with a full history (30 runs in
-# every player's series, 100 changes kept) against `of-stats QUIET` on the
+# every player's series, the news of 50 runs kept) against `of-stats QUIET` on the
 # same directory: at most 1.3 times its wall time, and a peak memory
 # (maximum resident set size) under 8 MiB.
 #
-# The full history is made by 31 runs, each with the players' ranks turned
-# round in WINNERS.ORB so that every run moves players in the Players table.
+# The full history is made by 51 runs, each with the players' ranks turned
+# round in WINNERS.ORB so that every run moves players in the Players table
+# (and so has news). bench/outputs-cost.sh times every output beside it.
 # Timed with hyperfine (side by side, nine rounds of 30 runs each, the
 # median of the rounds' ratios) on a memory file system (BENCH_TMPFS_DIR,
 # default /dev/shm); the peak memory with /usr/bin/time -v. Exits 1 when a
@@ -51,18 +52,20 @@ PY
   touch -d '-1 hour' "$game/WINNERS.ORB"
 }
 touch -d '-1 hour' "$game"/*
-for run in $(seq 0 30); do
+for run in $(seq 0 50); do
   turn_ranks "$run"
   (cd "$game" && "$program" QUIET --history runs.json)
 done
 python3 - "$game/runs.json" <<'PY'
 import json, sys
 history = json.load(open(sys.argv[1]))
-runs, changes = len(history["runs"]), len(history["changes"])
+runs, news = len(history["runs"]), len(history["news"])
+changes = sum(len(entry[4]) for entry in history["news"])
 series = {len(s[1].split(" ")) for s in history["series"]}
-print(f"the history: {runs} runs, {changes} changes, {len(history['series'])} players "
-      f"with series of {series} runs, {len(open(sys.argv[1], 'rb').read())} bytes")
-assert runs == 30 and changes == 100 and len(history["series"]) == 300 and series == {30}
+print(f"the history: {runs} runs, {news} news entries of {changes} changes, "
+      f"{len(history['series'])} players with series of {series} runs, "
+      f"{len(open(sys.argv[1], 'rb').read())} bytes")
+assert runs == 30 and news == 50 and len(history["series"]) == 300 and series == {30}
 PY
 
 cd "$game"
