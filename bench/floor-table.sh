@@ -88,7 +88,7 @@ for name in "${where[@]}"; do
   case "$name" in
     tmpfs) dir=${BENCH_TMPFS_DIR:-/dev/shm} ;;
     disk) dir=${BENCH_DISK_DIR:-$root/$build} ;;
-    *) echo "BENCH_ON: tmpfs, disk or both, not $name" >&2; exit 2 ;;
+    *) echo "BENCH_ON: tmpfs, disk or both of them, not $name" >&2; exit 2 ;;
   esac
   [ -d "$dir" ] && [ -w "$dir" ] || { echo "cannot write in $dir ($name)" >&2; exit 2; }
   at=$(mktemp -d "$dir/of-stats-floor-XXXXXX")
@@ -146,6 +146,7 @@ label_of() {
     100000) echo 100k ;; 1000000) echo 1M ;; 10000000) echo 10M ;; *) echo "$1" ;;
   esac
 }
+echo "$program ($(git rev-parse --short HEAD 2>/dev/null || echo '?'))"
 echo "of-stats QUIET on the worst case; runner -r $rounds -k $runs; $(date -u '+%Y-%m-%d %H:%M UTC')," \
   "load $(cut -d ' ' -f 1-3 /proc/loadavg)"
 for cpus in "${cpu_sets[@]}"; do
@@ -153,7 +154,9 @@ for cpus in "${cpu_sets[@]}"; do
   declare -A cell=()
   for p in "${!places[@]}"; do
     for pairs in "${sizes[@]}"; do
-      read -r c f m xc xf rss < <(measure "$cpus" "${places[$p]}" "$pairs")
+      # Taken whole first, so that a failed measurement stops the script.
+      line=$(measure "$cpus" "${places[$p]}" "$pairs")
+      read -r c f m xc xf rss <<<"$line"
       cell[$p,$pairs,cat]=$xc cell[$p,$pairs,floor]=$xf
       cell[$p,$pairs,ms]="$m/$c/$f" cell[$p,$pairs,rss]=$rss
       limit="" over=""
