@@ -94,9 +94,11 @@ struct RequestedOutput {
   std::string File;    // the FILE given: relative to the directory, or absolute
 };
 
-class Directory {
+// The game's own files, found by their upper-case names in any letter case:
+// what the run reads of the game.
+class GameFiles {
  public:
-  virtual ~Directory() = default;
+  virtual ~GameFiles() = default;
   // Opens the file called `upperName` (an upper-case name) for reading:
   // the entry of exactly that name when there is one, otherwise the first
   // entry (in byte order of the names) whose name matches it in any letter
@@ -116,6 +118,12 @@ class Directory {
     read(*file);
     return true;
   }
+};
+
+// The game directory: the game's files, and the run's own files that it
+// reads back and replaces.
+class Directory : public GameFiles {
+ public:
   // Opens the file at the path `path` (relative to the directory, or
   // absolute) for reading, by that name alone (no other letter case is
   // looked for): an output's own earlier file that the run reads back.

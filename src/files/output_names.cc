@@ -19,7 +19,8 @@ struct GameFile {
   std::string Words;
 };
 
-std::vector<GameFile> GameFiles() {
+// Every file of the game, as no output may name it.
+std::vector<GameFile> FilesOfTheGame() {
   std::vector<GameFile> game = {{"ORB.EXE", "the game's file ORB.EXE"}};
   for (int number = 1; number <= 50; ++number) {
     const std::string name = "ORB" + std::string(1, static_cast<char>('0' + number / 10)) +
@@ -197,7 +198,7 @@ std::string RefusedOutput(SystemFiles& files, const std::string& root,
     locks.push_back(Place{{}, target.Folder, target.Name + ".lock"});
     earlier.push_back(Place{{}, target.Folder, EarlierVersionOf(target.Name)});
   }
-  const std::vector<GameFile> gameFiles = GameFiles();
+  const std::vector<GameFile> gameFiles = FilesOfTheGame();
   const std::vector<GamePlaces> game = PlacesOfTheGame(files, root, listing, gameFiles, places);
   const bool anyCase = files.FindsNamesInAnyCase();
   for (size_t i = 0; i < outputs.size(); ++i) {

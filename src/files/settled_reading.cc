@@ -24,7 +24,7 @@ constexpr auto kSettleNanoseconds = static_cast<int64_t>(kSettleSeconds * kNanos
 
 }  // namespace
 
-SettlingDirectory::SettlingDirectory(Directory& files, Clock& clock, Progress& progress)
+SettlingDirectory::SettlingDirectory(GameFiles& files, Clock& clock, Progress& progress)
     : files_(files), clock_(clock), progress_(progress) {}
 
 std::unique_ptr<InputFile> SettlingDirectory::OpenForReading(const std::string& upperName) {
@@ -70,13 +70,6 @@ bool SettlingDirectory::Unchanged(InputFile& file, const FileStamp& before, bool
   WaitFor(file.Name(), kLookAgainSeconds, false);
   return file.Stamp() == before;
 }
-
-std::unique_ptr<InputFile> SettlingDirectory::OpenPathForReading(const std::string& path,
-                                                                 const std::string& what) {
-  return files_.OpenPathForReading(path, what);
-}
-
-std::unique_ptr<OutputSet> SettlingDirectory::StartOutputs() { return files_.StartOutputs(); }
 
 FileStamp SettlingDirectory::Settle(InputFile& file, std::optional<int64_t> seenChanging) {
   FileStamp stamp = file.Stamp();

@@ -40,9 +40,9 @@ inline constexpr double kLookAgainSeconds = 0.1;
 // `progress` (once per file waited for; nothing under QUIET) and timed by
 // `clock`: its system time against the files' modification times, its
 // steady time for the budget, its sleeps for the waiting.
-class SettlingDirectory : public Directory {
+class SettlingDirectory : public GameFiles {
  public:
-  SettlingDirectory(Directory& files, Clock& clock, Progress& progress);
+  SettlingDirectory(GameFiles& files, Clock& clock, Progress& progress);
 
   // As the directory's own, but a file held open by another program is
   // tried again while the budget lasts; then it is the error stop.
@@ -57,12 +57,6 @@ class SettlingDirectory : public Directory {
   // reading itself): then it is the error stop that says the file is still
   // being written.
   bool ReadFile(const std::string& upperName, const FileReading& read) override;
-  // The run's own files, which no game writes, are the directory's own:
-  // opened and started at once, never waited for.
-  std::unique_ptr<InputFile> OpenPathForReading(const std::string& path,
-                                                const std::string& what) override;
-  std::unique_ptr<OutputSet> StartOutputs() override;
-
   // The seconds waited so far.
   double Waited() const { return waited_; }
 
@@ -81,7 +75,7 @@ class SettlingDirectory : public Directory {
   // so first when `announce`; false when the budget is spent.
   bool WaitFor(const std::string& name, double seconds, bool announce);
 
-  Directory& files_;
+  GameFiles& files_;
   Clock& clock_;
   Progress& progress_;
   double waited_ = 0;

@@ -175,7 +175,7 @@ void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumberCache& todayCache
   for (int country = 1; country <= kCountryCount; ++country) ReadCountry(lines, country, slots);
 }
 
-GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress) {
+GameTable ReadAllGames(GameFiles& directory, Clock& clock, Progress& progress) {
   GameTable table;
   TodayDayNumberCache todayCache;
   progress.Start(kProgressMessage);

@@ -53,6 +53,6 @@ inline constexpr size_t kLongestGameFileLine = 4096;
 // Directory::ReadFile, so a directory that waits for changing files may
 // have it read again. Throws ErrorStop as ReadGameFile does, and when a
 // file cannot be opened.
-GameTable ReadAllGames(Directory& directory, Clock& clock, Progress& progress);
+GameTable ReadAllGames(GameFiles& directory, Clock& clock, Progress& progress);
 
 }  // namespace ofstats

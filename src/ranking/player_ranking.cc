@@ -84,7 +84,7 @@ void OrderPlayers(PlayerTableOrder& lists) {
   }
 }
 
-PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory,
+PlayerTableOrder RankPlayers(PlayerRoster& roster, GameFiles& directory,
                              const WinnersReading& reading, const RunOptions& options,
                              Progress& progress) {
   const size_t count = roster.Count();

@@ -41,7 +41,7 @@ void OrderPlayers(PlayerTableOrder& lists);
 // player's initials shown (paced) as it is prepared after the phase message,
 // which is shown only when there is a player; then orders them. Returns the
 // order of the Players table.
-PlayerTableOrder RankPlayers(PlayerRoster& roster, Directory& directory,
+PlayerTableOrder RankPlayers(PlayerRoster& roster, GameFiles& directory,
                              const WinnersReading& reading, const RunOptions& options,
                              Progress& progress);
 

@@ -4,7 +4,7 @@
 
 namespace ofstats {
 
-WinnersFile::WinnersFile(Directory& directory, std::vector<std::string> names,
+WinnersFile::WinnersFile(GameFiles& directory, std::vector<std::string> names,
                          WinnersReading reading)
     : directory_(directory),
       reading_(reading),

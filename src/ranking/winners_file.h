@@ -19,9 +19,9 @@ class WinnersFile {
  public:
   // Ranks are to be looked up for `names` (the roster's) in the winners
   // file of `directory`, read as `reading` says. Nothing is read yet.
-  WinnersFile(Directory& directory, std::vector<std::string> names, WinnersReading reading = {});
+  WinnersFile(GameFiles& directory, std::vector<std::string> names, WinnersReading reading = {});
   // The same with the line ends found by `search`, the file read in one part.
-  WinnersFile(Directory& directory, std::vector<std::string> names, const LineEndSearch& search)
+  WinnersFile(GameFiles& directory, std::vector<std::string> names, const LineEndSearch& search)
       : WinnersFile(directory, std::move(names), WinnersReading{.Search = &search}) {}
 
   // The number of the first pair whose name line equals `name` as a whole
@@ -39,7 +39,7 @@ class WinnersFile {
  private:
   void ReadFile();
 
-  Directory& directory_;
+  GameFiles& directory_;
   WinnersReading reading_;
   std::vector<std::string> names_;
   WinnersNames shared_;

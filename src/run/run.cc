@@ -179,9 +179,10 @@ struct KeptHistory {
 };
 
 KeptHistory KeepHistory(const CommandLine& line, const RunFacts& facts, const ClockReading& now,
-                        const RunOptions& options, RunEnvironment& environment,
-                        Directory& directory, Progress& progress, ReportOutput& output) {
-  RunHistory before = ReadHistoryFile(directory, line.History);
+                        const RunOptions& options, RunEnvironment& environment, Progress& progress,
+                        ReportOutput& output) {
+  // The run's own file, which no game writes: read at once, never waited for.
+  RunHistory before = ReadHistoryFile(environment.GameDirectory, line.History);
   ClaimHistory(before, environment.GameDirectoryPath(), environment.NewHistoryIdentity,
                line.History);
   RunStamp stamp{IsoTimeText(now)};
@@ -207,8 +208,8 @@ void WriteNews(const RunOutputs& outputs, const RunNews& news, const ClockReadin
   }
 }
 
-// The pipeline: reads the games from `directory` (the game directory, its
-// files read once settled), derives their standings and roster, writes the
+// The pipeline: reads the games from `gameFiles` (the game directory's,
+// read once settled), derives their standings and roster, writes the
 // Games table, ranks the players and writes the Players table; gathers the
 // run's facts from what those steps decided, keeps the history and writes
 // the news (feed, bulletin, colour bulletin) when asked, then the page and
@@ -217,17 +218,17 @@ void WriteNews(const RunOutputs& outputs, const RunNews& news, const ClockReadin
 // all are put in place in one step, and an error stop leaves every earlier
 // file as it was.
 void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnvironment& environment,
-                   Directory& directory, Progress& progress) {
-  GameTable table = ReadAllGames(directory, environment.SystemTime, progress);
+                   GameFiles& gameFiles, Progress& progress) {
+  GameTable table = ReadAllGames(gameFiles, environment.SystemTime, progress);
   PlayerRoster roster;
   const std::vector<GameStanding> standings = DeriveAllStandings(table, options, roster);
-  const std::unique_ptr<OutputSet> outputSet = directory.StartOutputs();
+  const std::unique_ptr<OutputSet> outputSet = environment.GameDirectory.StartOutputs();
   const RunOutputs outputs = AddOutputs(*outputSet, line);
   ColumnWriter writer(outputs.Report);
   const ClockReading generated = environment.SystemTime.Read();
   WriteGamesTable(table, generated, progress, writer);
   const PlayerTableOrder ranking = RankPlayers(
-      roster, directory, {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
+      roster, gameFiles, {.Search = &environment.WinnersSearch, .Parts = environment.WinnersParts},
       options, progress);
   WritePlayersTable(roster, ranking.RankOrder, writer);
   const RunFacts facts = outputs.NeedFacts()
@@ -237,8 +238,7 @@ void ProduceReport(const RunOptions& options, const CommandLine& line, RunEnviro
   std::optional<KeptHistory> kept;
   std::optional<RunNews> news;
   if (outputs.History != nullptr) {
-    kept = KeepHistory(line, facts, generated, options, environment, directory, progress,
-                       *outputs.History);
+    kept = KeepHistory(line, facts, generated, options, environment, progress, *outputs.History);
     news.emplace(NewsOf(kept->History, kept->Stamp));
     contents.News = &*news;
     WriteNews(outputs, *news, generated);
@@ -318,14 +318,14 @@ int RunOfStats(const std::vector<std::string>& arguments, RunEnvironment& enviro
       if (options.Detailed) ShowKeywordEcho(environment.Output, words);
     }
     Progress progress(environment.Output, environment.SystemTime, options.Quiet);
-    SettlingDirectory directory(environment.GameDirectory, environment.SystemTime, progress);
+    SettlingDirectory gameFiles(environment.GameDirectory, environment.SystemTime, progress);
     // Only a missing ORB.EXE is the refusal; one that cannot be opened is
     // an error stop.
-    if (!directory.OpenForReading("ORB.EXE")) {
+    if (!gameFiles.OpenForReading("ORB.EXE")) {
       ShowGameDirectoryError(environment.Errors);
       return 0;
     }
-    ProduceReport(options, line, environment, directory, progress);
+    ProduceReport(options, line, environment, gameFiles, progress);
     if (!options.Quiet) ShowCompletion(environment.Output);
     return 0;
   } catch (const ErrorStop& stop) {
