@@ -117,6 +117,8 @@ void JsonWriter::Whole(int64_t value) {
 
 void JsonWriter::OptionalWhole(const std::optional<int>& value) { value ? Whole(*value) : Null(); }
 
+void JsonWriter::WholeOrNull(int64_t value) { value == 0 ? Null() : Whole(value); }
+
 void JsonWriter::Flag(bool flag) { Raw(flag ? "true" : "false"); }
 
 void JsonWriter::Null() { Raw("null"); }

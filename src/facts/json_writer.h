@@ -47,6 +47,8 @@ class JsonWriter {
   void Number(float value);  // as AppendJsonNumber
   void Whole(int64_t value);
   void OptionalWhole(const std::optional<int>& value);
+  // A whole number where the records keep 0 for none: null for 0.
+  void WholeOrNull(int64_t value);
   void Flag(bool flag);
   void Null();
   // A value already written as JSON text (a number the library dumped).

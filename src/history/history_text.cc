@@ -10,6 +10,7 @@
 #include <utility>
 
 #include "common/error_stop.h"
+#include "facts/json_writer.h"
 #include "history/run_history.h"
 
 namespace ofstats {
@@ -40,164 +41,130 @@ constexpr size_t kLongestText = 3 * 4096;
                   "); it is left as it was.");
 }
 
-// The history's text, written with the JSON library's escaping of texts
-// and its digits of numbers (facts/json_writer.h).
-class HistoryWriter {
- public:
-  HistoryWriter() { out_.reserve(1u << 18); }
-
-  void Raw(std::string_view text) { out_ += text; }
-  void Whole(int64_t number) { AppendJsonWhole(out_, number); }
-  // A number of the records as JsonNumber gives it: null for none.
-  void Number(float number) { AppendJsonNumber(out_, number); }
-  void Text(std::string_view text) { AppendJsonText(out_, text, true); }
-  void OptionalText(const std::optional<std::string>& text) { text ? Text(*text) : Raw("null"); }
-  // A whole number; null for 0.
-  void OptionalWhole(int64_t number) { number == 0 ? Raw("null") : Whole(number); }
-  void Flag(bool flag) { Raw(flag ? "true" : "false"); }
-  // The members of a list, comma between them.
-  template <typename Items, typename Write>
-  void List(const Items& items, Write&& write) {
-    Raw("[");
-    bool first = true;
-    for (const auto& item : items) {
-      if (!first) Raw(",");
-      first = false;
-      write(item);
-    }
-    Raw("]");
-  }
-
-  std::string Done() { return std::move(out_) + "\n"; }
-
- private:
-  std::string out_;
-};
-
 // A game as the next run compares it: [number, hidden, class, slots], each
 // slot [slot, name, status].
-void WriteGame(HistoryWriter& out, const GameFacts& game) {
-  out.Raw("[");
+void WriteGame(JsonWriter& out, const GameFacts& game) {
+  out.BeginArray();
   out.Whole(game.Number);
-  out.Raw(",");
   out.Flag(game.Visibility == GameVisibility::Hidden);
-  out.Raw(",");
   const char* className = ClassName(game.Class);
-  className != nullptr ? out.Text(className) : out.Raw("null");
-  out.Raw(",");
-  out.List(game.Slots, [&out](const SlotFacts& slot) {
-    out.Raw("[");
+  className != nullptr ? out.Text(className) : out.Null();
+  out.BeginArray();
+  for (const SlotFacts& slot : game.Slots) {
+    out.BeginArray();
     out.Whole(slot.Slot);
-    out.Raw(",");
     out.OptionalText(slot.Name);
-    out.Raw(",\"");
-    out.Raw(StatusName(slot.Status));
-    out.Raw("\"]");
-  });
-  out.Raw("]");
+    out.Text(StatusName(slot.Status));
+    out.EndArray();
+  }
+  out.EndArray();
+  out.EndArray();
 }
 
 // [name, places, ranks], the places and the ranks each a text of one entry
 // a run, a space between them: "-" where there is none, else the number as
 // the JSON library writes it. (As texts they read several times faster
-// than as lists of numbers.)
-void WriteSeries(HistoryWriter& out, const PlayerSeries& series) {
-  out.Raw("[");
+// than as lists of numbers.) `entries` is room to make each text in.
+void WriteSeries(JsonWriter& out, const PlayerSeries& series, std::string& entries) {
+  out.BeginArray();
   out.Text(series.Name);
-  out.Raw(",\"");
-  const char* gap = "";
+  entries.clear();
   for (const std::optional<size_t>& place : series.Places) {
-    out.Raw(gap);
-    place ? out.Whole(static_cast<int64_t>(*place)) : out.Raw("-");
-    gap = " ";
+    if (!entries.empty()) entries += ' ';
+    place ? AppendJsonWhole(entries, static_cast<int64_t>(*place)) : entries.push_back('-');
   }
-  out.Raw("\",\"");
-  gap = "";
-  for (const std::optional<float>& rank : series.Ranks) {
-    out.Raw(gap);
-    rank&& std::isfinite(*rank) ? out.Number(*rank) : out.Raw("-");
-    gap = " ";
+  out.Text(entries);
+  entries.clear();
+  for (size_t run = 0; run < series.Ranks.size(); ++run) {
+    if (run > 0) entries += ' ';
+    const std::optional<float>& rank = series.Ranks[run];
+    rank&& std::isfinite(*rank) ? AppendJsonNumber(entries, *rank) : entries.push_back('-');
   }
-  out.Raw("\"]");
+  out.Text(entries);
+  out.EndArray();
 }
 
 // [kind, game, hiddenGame, slot, player, winners, team, placeBefore,
 //  placeNow, rankBefore, rankNow]: the values of WriteJson, in its order.
-void WriteChange(HistoryWriter& out, const Change& change) {
-  out.Raw("[\"");
-  out.Raw(ChangeKindName(change.Kind));
-  out.Raw("\",");
-  out.OptionalWhole(change.Game);
-  out.Raw(",");
+void WriteChange(JsonWriter& out, const Change& change) {
+  out.BeginArray();
+  out.Text(ChangeKindName(change.Kind));
+  out.WholeOrNull(change.Game);
   out.Flag(change.HiddenGame);
-  out.Raw(",");
-  out.OptionalWhole(change.Slot);
-  out.Raw(",");
+  out.WholeOrNull(change.Slot);
   out.OptionalText(change.Player);
-  out.Raw(",");
-  out.List(change.Winners, [&out](const std::string& winner) { out.Text(winner); });
-  out.Raw(",");
+  out.BeginArray();
+  for (const std::string& winner : change.Winners) out.Text(winner);
+  out.EndArray();
   out.Flag(change.Team);
-  out.Raw(",");
-  out.OptionalWhole(static_cast<int64_t>(change.PlaceBefore));
-  out.Raw(",");
-  out.OptionalWhole(static_cast<int64_t>(change.PlaceNow));
-  out.Raw(",");
-  HasRankBefore(change.Kind) ? out.Number(change.RankBefore) : out.Raw("null");
-  out.Raw(",");
-  HasRankNow(change.Kind) ? out.Number(change.RankNow) : out.Raw("null");
-  out.Raw("]");
+  out.WholeOrNull(static_cast<int64_t>(change.PlaceBefore));
+  out.WholeOrNull(static_cast<int64_t>(change.PlaceNow));
+  HasRankBefore(change.Kind) ? out.Number(change.RankBefore) : out.Null();
+  HasRankNow(change.Kind) ? out.Number(change.RankNow) : out.Null();
+  out.EndArray();
 }
 
 // [number, time, clockBehind, carriedId, changes]: clockBehind the time of
 // the run before when the clock read earlier, carriedId the feed id of an
 // entry of the first format; null where there is none.
-void WriteNews(HistoryWriter& out, const NewsRun& news) {
-  out.Raw("[");
+void WriteNews(JsonWriter& out, const NewsRun& news) {
+  out.BeginArray();
   out.Whole(static_cast<int64_t>(news.Run.Number));
-  out.Raw(",");
   out.Text(news.Run.Time);
-  out.Raw(",");
   out.OptionalText(news.ClockBehind);
-  out.Raw(",");
-  news.CarriedId.empty() ? out.Raw("null") : out.Text(news.CarriedId);
-  out.Raw(",");
-  out.List(news.Changes, [&out](const Change& change) { WriteChange(out, change); });
-  out.Raw("]");
+  news.CarriedId.empty() ? out.Null() : out.Text(news.CarriedId);
+  out.BeginArray();
+  for (const Change& change : news.Changes) WriteChange(out, change);
+  out.EndArray();
+  out.EndArray();
 }
 
 }  // namespace
 
 std::string HistoryText(const RunHistory& history) {
-  HistoryWriter out;
-  out.Raw("{\"format\":");
+  std::string text;
+  text.reserve(1u << 18);
+  // Compact, with the JSON library's escaping (a text that is no UTF-8
+  // written with U+FFFD) and its digits of numbers.
+  JsonWriter out(text, -1, true);
+  out.BeginObject();
+  out.Key("format");
   out.Text(kHistoryMark);
-  out.Raw(",\"version\":");
+  out.Key("version");
   out.Whole(kHistoryFormat);
-  out.Raw(",\"identity\":");
+  out.Key("identity");
   out.Text(history.Identity);
-  out.Raw(",\"directory\":");
+  out.Key("directory");
   out.Text(history.GameDirectory);
-  out.Raw(",\"started\":");
+  out.Key("started");
   out.Text(history.Started);
-  out.Raw(",\"lastRun\":");
+  out.Key("lastRun");
   out.Whole(static_cast<int64_t>(history.LastRun));
-  out.Raw(",\"runs\":");
-  out.List(history.Runs, [&out](const RunMark& run) {
-    out.Raw("[");
+  out.Key("runs");
+  out.BeginArray();
+  for (const RunMark& run : history.Runs) {
+    out.BeginArray();
     out.Whole(static_cast<int64_t>(run.Number));
-    out.Raw(",");
     out.Text(run.Time);
-    out.Raw("]");
-  });
-  out.Raw(",\"games\":");
-  out.List(history.LastFacts.Games, [&out](const GameFacts& game) { WriteGame(out, game); });
-  out.Raw(",\"series\":");
-  out.List(history.Series, [&out](const PlayerSeries& series) { WriteSeries(out, series); });
-  out.Raw(",\"news\":");
-  out.List(history.News, [&out](const NewsRun& news) { WriteNews(out, news); });
-  out.Raw("}");
-  return out.Done();
+    out.EndArray();
+  }
+  out.EndArray();
+  out.Key("games");
+  out.BeginArray();
+  for (const GameFacts& game : history.LastFacts.Games) WriteGame(out, game);
+  out.EndArray();
+  out.Key("series");
+  out.BeginArray();
+  std::string entries;
+  for (const PlayerSeries& series : history.Series) WriteSeries(out, series, entries);
+  out.EndArray();
+  out.Key("news");
+  out.BeginArray();
+  for (const NewsRun& news : history.News) WriteNews(out, news);
+  out.EndArray();
+  out.EndObject();
+  text += '\n';
+  return text;
 }
 
 namespace {

@@ -36,9 +36,6 @@ constexpr KindName kKindNames[] = {
     {ChangeKind::PlayerMoved, "player moved"},
 };
 
-// A whole number; null for 0.
-void WholeOrNull(JsonWriter& out, int64_t value) { value == 0 ? out.Null() : out.Whole(value); }
-
 // The facts as a run with `options` keeps them: without DETAILED, a hidden
 // game's slots hold only what that run's report would show (a DETAILED
 // run's names are not carried on).
@@ -100,11 +97,11 @@ void WriteJson(JsonWriter& out, const Change& change) {
   out.Key("kind");
   out.Text(ChangeKindName(change.Kind));
   out.Key("game");
-  WholeOrNull(out, change.Game);
+  out.WholeOrNull(change.Game);
   out.Key("hiddenGame");
   out.Flag(change.HiddenGame);
   out.Key("slot");
-  WholeOrNull(out, change.Slot);
+  out.WholeOrNull(change.Slot);
   out.Key("player");
   out.OptionalText(change.Player);
   out.Key("winners");
@@ -114,9 +111,9 @@ void WriteJson(JsonWriter& out, const Change& change) {
   out.Key("team");
   out.Flag(change.Team);
   out.Key("placeBefore");
-  WholeOrNull(out, static_cast<int64_t>(change.PlaceBefore));
+  out.WholeOrNull(static_cast<int64_t>(change.PlaceBefore));
   out.Key("placeNow");
-  WholeOrNull(out, static_cast<int64_t>(change.PlaceNow));
+  out.WholeOrNull(static_cast<int64_t>(change.PlaceNow));
   out.Key("rankBefore");
   HasRankBefore(change.Kind) ? out.Number(change.RankBefore) : out.Null();
   out.Key("rankNow");
