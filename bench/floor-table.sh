@@ -69,8 +69,8 @@ for item in sys.argv[1].split(","):
 print(n)' "$1"
 }
 
-cmake --preset bench -B "$build" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-cmake --build "$build" --target of-stats of-stats-bench >/dev/null
+source bench/common.sh
+bench_build of-stats of-stats-bench
 program=${BENCH_PROGRAM:-$root/$build/of-stats}
 
 # Every directory the script makes is removed on its way out.

@@ -24,12 +24,11 @@ build=${BENCH_BUILD_DIR:-build-bench}
 for tool in hyperfine /usr/bin/time; do
   command -v "$tool" >/dev/null || { echo "$tool is missing" >&2; exit 1; }
 done
-cmake --preset bench -B "$build" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-cmake --build "$build" --target of-stats of-stats-bench >/dev/null
+source bench/common.sh
+bench_build of-stats of-stats-bench
 program="$root/$build/of-stats"
 
-base=${BENCH_TMPFS_DIR:-/dev/shm}
-[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
+base=$(bench_memory_base)
 work=$(mktemp -d "$base/of-stats-history-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 game="$work/game"

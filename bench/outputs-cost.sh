@@ -47,12 +47,11 @@ if [ -z "${BENCH_CPUS:-}" ]; then
   BENCH_CPUS=$(python3 -c 'import os; print(",".join(map(str, sorted(os.sched_getaffinity(0))[:4])))')
 fi
 
-cmake --preset bench -B "$build" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" >/dev/null
-cmake --build "$build" --target of-stats of-stats-bench >/dev/null
+source bench/common.sh
+bench_build of-stats of-stats-bench
 program="$root/$build/of-stats"
 
-base=${BENCH_TMPFS_DIR:-/dev/shm}
-[ -d "$base" ] && [ -w "$base" ] || base=${TMPDIR:-/tmp}
+base=$(bench_memory_base)
 work=$(mktemp -d "$base/of-stats-outputs-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 gcc -O2 -o "$work/runner" "$runner_dir/runner.c"
