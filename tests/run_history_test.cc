@@ -238,7 +238,6 @@ const char* const kFirstFormat =
 
 TEST(RunHistoryTest, AHistoryOfTheFirstFormatIsCarriedOnWithItsPublishedIds) {
   RunHistory history = ReadHistory(kFirstFormat, "h.json");
-  EXPECT_EQ(history.ReadFormat, 1);
   EXPECT_TRUE(history.Identity.empty());
   ASSERT_EQ(history.Runs.size(), 2u);
   EXPECT_EQ(history.Runs[1].Number, 2u);

@@ -342,7 +342,6 @@ class HistoryReader {
     if (Peek().Kind != Value::Type::BeginObject) Fail("it is no history of OF-STATS");
     const int format = CheckFormat();
     RunHistory history;
-    history.ReadFormat = format;
     const std::vector<std::string_view> required =
         format == 1 ? std::vector<std::string_view>{"started", "runs", "games", "series", "changes"}
                     : std::vector<std::string_view>{"identity", "directory", "started", "lastRun",

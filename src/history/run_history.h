@@ -68,8 +68,6 @@ struct RunHistory {
   // order, then the others by name.
   std::vector<PlayerSeries> Series;
   std::vector<NewsRun> News;  // newest first, at most kNewsRuns
-  // The format the file was read in (kHistoryFormat for one begun now).
-  int ReadFormat = kHistoryFormat;
 
   // Whether any run is recorded.
   bool Empty() const { return Runs.empty(); }

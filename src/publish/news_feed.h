@@ -8,8 +8,8 @@
 
 namespace ofstats {
 
-// The most entries the feed holds.
-inline constexpr size_t kFeedEntries = 50;
+// The most entries the feed holds: the runs whose news the history keeps.
+inline constexpr size_t kFeedEntries = kNewsRuns;
 
 // The feed of the history's news, one entry per run that saw a change, in
 // the order of the runs (the latest first, whatever the clock said), at
