@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
@@ -103,6 +105,33 @@ TEST(RunHistoryTest, ReadsBackWhatItWrites) {
             std::vector<Change>{});
 }
 
+// Every rank comes back the very float it was, in the series and in the
+// news: whole, with a fraction, at the ends of a float's range, and whole
+// beyond the floats' exact whole numbers.
+TEST(RunHistoryTest, ReadsBackEveryRankBitForBit) {
+  const std::vector<float> ranks = {0.0f,        0.1f,        1.0f / 3.0f,  -2.5f,
+                                    123456.78f,  1e-30f,      1.4e-45f,     3.4028235e38f,
+                                    16777216.0f, 16777218.0f, -16777217.0f, 99999.99f};
+  for (const float rank : ranks) {
+    RunFacts before = FactsWith({"Ann", "Bob"});
+    RunFacts now = before;
+    now.Players[0].Rank = rank;
+    RunHistory history = Advanced(Advanced(RunHistory{}, before, 0), now, 1);
+    const std::string text = HistoryText(history);
+    const RunHistory read = ReadHistory(text, "h.json");
+    EXPECT_EQ(HistoryText(read), text) << rank;
+    ASSERT_FALSE(read.Series.empty());
+    ASSERT_TRUE(read.Series[0].Ranks.back().has_value());
+    EXPECT_EQ(std::bit_cast<uint32_t>(*read.Series[0].Ranks.back()), std::bit_cast<uint32_t>(rank))
+        << rank;
+    ASSERT_EQ(read.News.size(), 1u);
+    for (const Change& change : read.News[0].Changes) {
+      if (change.Kind != ChangeKind::RankChanged && change.Kind != ChangeKind::FirstPlace) continue;
+      EXPECT_EQ(std::bit_cast<uint32_t>(change.RankNow), std::bit_cast<uint32_t>(rank)) << rank;
+    }
+  }
+}
+
 TEST(RunHistoryTest, ReadsItsMembersInAnyOrderAndPassesOverOthers) {
   RunHistory history = Advanced(RunHistory{}, FactsWith({"Ann", "Bob"}), 0);
   history = Advanced(history, FactsWith({"Bob", "Ann"}), 1);
@@ -183,12 +212,14 @@ TEST(RunHistoryTest, PublishesAHiddenGamesNamesOnlyWithDetailed) {
   joined.Kind = ChangeKind::PlayerJoined;
   joined.Player = "Bob";
   joined.Winners.clear();
-  EXPECT_TRUE(PublishedChange(finished, RunOptions{}).Winners.empty());
-  EXPECT_FALSE(PublishedChange(joined, RunOptions{}).Player.has_value());
-  EXPECT_EQ(PublishedChange(finished, RunOptions{true, false}).Winners,
-            std::vector<std::string>{"Ann"});
-  EXPECT_EQ(PublishedChange(joined, RunOptions{true, false}).Player,
-            std::optional<std::string>("Bob"));
+  auto published = [](Change change, const RunOptions& options) {
+    Publish(change, options);
+    return change;
+  };
+  EXPECT_TRUE(published(finished, RunOptions{}).Winners.empty());
+  EXPECT_FALSE(published(joined, RunOptions{}).Player.has_value());
+  EXPECT_EQ(published(finished, RunOptions{true, false}).Winners, std::vector<std::string>{"Ann"});
+  EXPECT_EQ(published(joined, RunOptions{true, false}).Player, std::optional<std::string>("Bob"));
 }
 
 std::string Identity(int n) { return "00000000-0000-4000-8000-00000000000" + std::to_string(n); }

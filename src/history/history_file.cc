@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 #include "common/error_stop.h"
 
@@ -25,7 +26,7 @@ RunHistory ReadHistoryFile(Directory& directory, const std::string& path) {
   } catch (const ErrorStop& failure) {
     throw ErrorStop("The history " + path + " cannot be read (" + failure.what() + ").");
   }
-  return ReadHistory(bytes, path);
+  return ReadHistory(std::move(bytes), path);
 }
 
 }  // namespace ofstats

@@ -1,7 +1,10 @@
 // The history's file as text: written member by member into one string,
-// read through the JSON library's events into a flat list of values that
+// read through a fast JSON reader's events into a flat list of values that
 // the reader walks once, without building a document.
+#include <rapidjson/reader.h>
+
 #include <algorithm>
+#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -64,23 +67,30 @@ void WriteGame(JsonWriter& out, const GameFacts& game) {
 // [name, places, ranks], the places and the ranks each a text of one entry
 // a run, a space between them: "-" where there is none, else the number as
 // the JSON library writes it. (As texts they read several times faster
-// than as lists of numbers.) `entries` is room to make each text in.
+// than as lists of numbers.) `entries` is room to make each text in; its
+// bytes (digits, signs, points, letters of an exponent, spaces and "-")
+// need no escape.
 void WriteSeries(JsonWriter& out, const PlayerSeries& series, std::string& entries) {
   out.BeginArray();
   out.Text(series.Name);
   entries.clear();
-  for (const std::optional<size_t>& place : series.Places) {
-    if (!entries.empty()) entries += ' ';
+  entries += '"';
+  for (size_t run = 0; run < series.Places.size(); ++run) {
+    if (run > 0) entries += ' ';
+    const std::optional<size_t>& place = series.Places[run];
     place ? AppendJsonWhole(entries, static_cast<int64_t>(*place)) : entries.push_back('-');
   }
-  out.Text(entries);
+  entries += '"';
+  out.Raw(entries);
   entries.clear();
+  entries += '"';
   for (size_t run = 0; run < series.Ranks.size(); ++run) {
     if (run > 0) entries += ' ';
     const std::optional<float>& rank = series.Ranks[run];
     rank&& std::isfinite(*rank) ? AppendJsonNumber(entries, *rank) : entries.push_back('-');
   }
-  out.Text(entries);
+  entries += '"';
+  out.Raw(entries);
   out.EndArray();
 }
 
@@ -169,8 +179,9 @@ std::string HistoryText(const RunHistory& history) {
 
 namespace {
 
-// One value of a history document as the JSON library reports it, in the
-// document's order; a text's bytes are kept in the list's Texts.
+// One value of a history document as the JSON reader reports it, in the
+// document's order: 16 bytes, so that the list of a history's values
+// touches little memory.
 struct Value {
   enum class Type : uint8_t {
     Null,
@@ -187,68 +198,68 @@ struct Value {
     EndArray
   };
   Type Kind = Type::Null;
-  uint32_t TextAt = 0;
   uint32_t TextSize = 0;
-  int64_t WholeNumber = 0;
-  double Number = 0;  // any number, as a double
+  // A whole number itself; a huge or decimal number's double, bit for bit;
+  // a text's or key's offset in the history's bytes.
+  uint64_t Bits = 0;
+
+  int64_t WholeNumber() const { return static_cast<int64_t>(Bits); }
+  double Number() const {
+    return Kind == Type::Whole ? static_cast<double>(WholeNumber()) : std::bit_cast<double>(Bits);
+  }
 };
 
 struct ValueList {
   std::vector<Value> Values;
-  std::string Texts;
+  // The history's bytes, each text decoded where it stood.
+  std::string_view Texts;
   bool TooDeep = false;
   bool TooMany = false;
 };
 
-// Takes the JSON library's events down into a ValueList, stopping at the
-// first error, beyond kDeepestNesting or beyond kMostValues.
-class ValueListBuilder : public nlohmann::json_sax<nlohmann::json> {
+// Takes the JSON reader's events down into a ValueList, stopping beyond
+// kDeepestNesting or beyond kMostValues. The texts are read in place (the
+// reader decodes each in the bytes that held it), so a value keeps only
+// where its text stands.
+class ValueListBuilder {
  public:
-  explicit ValueListBuilder(ValueList& list) : list_(list) {}
+  ValueListBuilder(ValueList& list, const char* base) : list_(list), base_(base) {}
 
-  bool null() override { return Add(Value::Type::Null); }
-  bool boolean(bool flag) override { return Add(flag ? Value::Type::True : Value::Type::False); }
-  bool number_integer(number_integer_t number) override {
-    return Add(Value::Type::Whole, number, static_cast<double>(number));
+  bool Null() { return Add(Value::Type::Null); }
+  bool Bool(bool flag) { return Add(flag ? Value::Type::True : Value::Type::False); }
+  bool Int(int number) { return Add(Value::Type::Whole, static_cast<uint64_t>(int64_t{number})); }
+  bool Uint(unsigned number) { return Add(Value::Type::Whole, number); }
+  bool Int64(int64_t number) { return Add(Value::Type::Whole, static_cast<uint64_t>(number)); }
+  bool Uint64(uint64_t number) {
+    if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
+      return Add(Value::Type::Huge, std::bit_cast<uint64_t>(static_cast<double>(number)));
+    }
+    return Add(Value::Type::Whole, number);
   }
-  bool number_unsigned(number_unsigned_t number) override {
-    const bool huge = number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max());
-    return Add(huge ? Value::Type::Huge : Value::Type::Whole,
-               huge ? 0 : static_cast<int64_t>(number), static_cast<double>(number));
+  bool Double(double number) { return Add(Value::Type::Decimal, std::bit_cast<uint64_t>(number)); }
+  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
+  bool String(const char* text, rapidjson::SizeType size, bool) {
+    return AddText(Value::Type::Text, text, size);
   }
-  bool number_float(number_float_t number, const string_t&) override {
-    return Add(Value::Type::Decimal, 0, number);
+  bool Key(const char* text, rapidjson::SizeType size, bool) {
+    return AddText(Value::Type::Key, text, size);
   }
-  bool string(string_t& text) override { return AddText(Value::Type::Text, text); }
-  bool binary(binary_t&) override { return false; }
-  bool key(string_t& text) override { return AddText(Value::Type::Key, text); }
-  bool start_object(std::size_t) override { return Open(Value::Type::BeginObject); }
-  bool end_object() override { return Close(Value::Type::EndObject); }
-  bool start_array(std::size_t) override { return Open(Value::Type::BeginArray); }
-  bool end_array() override { return Close(Value::Type::EndArray); }
-  bool parse_error(std::size_t, const std::string&, const Json::exception&) override {
-    return false;
-  }
+  bool StartObject() { return Open(Value::Type::BeginObject); }
+  bool EndObject(rapidjson::SizeType) { return Close(Value::Type::EndObject); }
+  bool StartArray() { return Open(Value::Type::BeginArray); }
+  bool EndArray(rapidjson::SizeType) { return Close(Value::Type::EndArray); }
 
  private:
-  bool Add(Value::Type kind, int64_t whole = 0, double number = 0) {
+  bool Add(Value::Type kind, uint64_t bits = 0, uint32_t size = 0) {
     if (list_.Values.size() >= kMostValues) {
       list_.TooMany = true;
       return false;
     }
-    Value value;
-    value.Kind = kind;
-    value.WholeNumber = whole;
-    value.Number = number;
-    list_.Values.push_back(value);
+    list_.Values.push_back(Value{kind, size, bits});
     return true;
   }
-  bool AddText(Value::Type kind, const string_t& text) {
-    if (!Add(kind)) return false;
-    list_.Values.back().TextAt = static_cast<uint32_t>(list_.Texts.size());
-    list_.Values.back().TextSize = static_cast<uint32_t>(text.size());
-    list_.Texts += text;
-    return true;
+  bool AddText(Value::Type kind, const char* text, rapidjson::SizeType size) {
+    return Add(kind, static_cast<uint64_t>(text - base_), size);
   }
   bool Open(Value::Type kind) {
     if (++depth_ > kDeepestNesting) {
@@ -263,8 +274,19 @@ class ValueListBuilder : public nlohmann::json_sax<nlohmann::json> {
   }
 
   ValueList& list_;
+  const char* base_;
   int depth_ = 0;
 };
+
+// Whether `number` is one that a float holds: finite, and nearer the
+// largest float than the next power of two beyond it (half the largest
+// float's last unit above it), so that it rounds to a finite float. The
+// JSON reader may read the largest float's digits a few units of a
+// double's last digit above it.
+bool IsFloat(double number) {
+  constexpr double kBeyondFloats = static_cast<double>(FLT_MAX) + 0x1p103;
+  return std::isfinite(number) && std::fabs(number) < kBeyondFloats;
+}
 
 // The text with every byte but letters, digits and "-._~:+" percent-encoded,
 // as the first format's feed ids wrote a part of a tag URI.
@@ -420,7 +442,7 @@ class HistoryReader {
   const Value& Peek() const { return list_.Values[at_]; }
   const Value& Take() { return list_.Values[at_++]; }
   std::string_view TextOf(const Value& value) const {
-    return std::string_view(list_.Texts).substr(value.TextAt, value.TextSize);
+    return list_.Texts.substr(value.Bits, value.TextSize);
   }
 
   // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" in lower-case hexadecimal digits.
@@ -538,10 +560,10 @@ class HistoryReader {
     const Value& value = Take();
     if (value.Kind == Value::Type::Huge) Fail(std::string(what) + " is out of range");
     if (value.Kind != Value::Type::Whole) Fail(std::string(what) + " is no whole number");
-    if (value.WholeNumber < least || value.WholeNumber > most) {
+    if (value.WholeNumber() < least || value.WholeNumber() > most) {
       Fail(std::string(what) + " is out of range");
     }
-    return value.WholeNumber;
+    return value.WholeNumber();
   }
 
   // A whole number of 1 to `most`, or null for 0.
@@ -559,10 +581,9 @@ class HistoryReader {
         value.Kind != Value::Type::Decimal) {
       Fail(std::string(what) + " is no number");
     }
-    if (!std::isfinite(value.Number) || std::fabs(value.Number) > FLT_MAX) {
-      Fail(std::string(what) + " is out of range");
-    }
-    return static_cast<float>(value.Number);
+    const double number = value.Number();
+    if (!IsFloat(number)) Fail(std::string(what) + " is out of range");
+    return static_cast<float>(number);
   }
 
   bool Flag(const char* what) {
@@ -669,6 +690,15 @@ class HistoryReader {
   }
 
   float NumberEntry(std::string_view entry, const char* what) const {
+    // Most ranks are whole: read as such, they are the same number, found
+    // several times faster.
+    int32_t whole = 0;
+    const std::from_chars_result wholeRead =
+        std::from_chars(entry.data(), entry.data() + entry.size(), whole);
+    if (wholeRead.ec == std::errc{} && wholeRead.ptr == entry.data() + entry.size() &&
+        whole > -(1 << 24) && whole < (1 << 24)) {
+      return static_cast<float>(whole);
+    }
     double number = 0;
     const std::from_chars_result read =
         std::from_chars(entry.data(), entry.data() + entry.size(), number);
@@ -676,9 +706,7 @@ class HistoryReader {
     if (entry.empty() || read.ec != std::errc{} || read.ptr != entry.data() + entry.size()) {
       Fail(std::string(what) + " is no number");
     }
-    if (!std::isfinite(number) || std::fabs(number) > FLT_MAX) {
-      Fail(std::string(what) + " is out of range");
-    }
+    if (!IsFloat(number)) Fail(std::string(what) + " is out of range");
     return static_cast<float>(number);
   }
 
@@ -759,23 +787,32 @@ class HistoryReader {
 
 }  // namespace
 
-RunHistory ReadHistory(std::string_view bytes, const std::string& name) {
+RunHistory ReadHistory(std::string bytes, const std::string& name) {
   if (bytes.size() > kLongestHistory) FailReading(name, "it is larger than a history can be");
-  ValueList list;
-  // A history has about one value in 16 bytes, and somewhat fewer bytes
-  // of texts than of the file.
-  list.Values.reserve(std::min(bytes.size() / 16, kMostValues));
-  list.Texts.reserve(bytes.size());
-  ValueListBuilder builder(list);
-  bool whole = false;
-  try {
-    whole = Json::sax_parse(bytes.begin(), bytes.end(), &builder);
-  } catch (const Json::exception&) {
-    FailReading(name, "it is damaged");
+  // The reader ends its input at the first NUL byte, which no JSON
+  // document holds (a text holds it as an escape).
+  if (bytes.find('\0') != std::string::npos) {
+    FailReading(name, "it is damaged or cut short: no whole JSON document");
   }
+  ValueList list;
+  // A history has about one value in 16 bytes.
+  list.Values.reserve(std::min(bytes.size() / 16, kMostValues));
+  ValueListBuilder builder(list, bytes.data());
+  rapidjson::InsituStringStream stream(bytes.data());
+  rapidjson::Reader reader;
+  // Texts checked to be UTF-8 and decoded in place. The reader's numbers
+  // are a double within a few units of its last digit, which is exact for
+  // every number a history keeps (whole numbers, and the records' float
+  // numbers, each written as the double of a float). Nesting is followed
+  // by recursion no deeper than the builder lets it go. So the reader
+  // needs no room of its own (whose first use adds to a null pointer,
+  // which is undefined behaviour).
+  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
+  const rapidjson::ParseResult read = reader.Parse<kFlags>(stream, builder);
   if (list.TooDeep) FailReading(name, "it is no history of OF-STATS");
   if (list.TooMany) FailReading(name, "it holds more than a history can");
-  if (!whole) FailReading(name, "it is damaged or cut short: no whole JSON document");
+  if (read.IsError()) FailReading(name, "it is damaged or cut short: no whole JSON document");
+  list.Texts = bytes;
   return HistoryReader(name, list).Read();
 }
 

@@ -157,86 +157,94 @@ bool ClockReadsEarlier(const std::string& now, const std::string& last) {
   return nowInstant && lastInstant && *nowInstant < *lastInstant;
 }
 
-RunHistory AdvanceHistory(const RunHistory& before, const RunFacts& now, const RunStamp& stamp,
+RunHistory AdvanceHistory(RunHistory history, const RunFacts& now, const RunStamp& stamp,
                           const std::vector<Change>& changes, const RunOptions& options) {
-  RunHistory after;
-  after.Identity = before.Identity;
-  after.GameDirectory = before.GameDirectory;
-  after.Started = before.Empty() ? stamp.Time : before.Started;
-  after.LastRun = before.LastRun + 1;
-  after.Runs = before.Runs;
-  after.Runs.push_back({after.LastRun, stamp.Time});
-  const size_t dropped = after.Runs.size() > kSeriesRuns ? after.Runs.size() - kSeriesRuns : 0;
-  after.Runs.erase(after.Runs.begin(), after.Runs.begin() + static_cast<long>(dropped));
-  after.LastFacts = now;
-  ShowAsRunDoes(after.LastFacts, options);
+  const bool first = history.Empty();
+  const std::string lastTime = first ? std::string() : history.Runs.back().Time;
+  const size_t runsBefore = history.Runs.size();
+  if (first) history.Started = stamp.Time;
+  history.LastRun += 1;
+  history.Runs.push_back({history.LastRun, stamp.Time});
+  const size_t dropped = history.Runs.size() > kSeriesRuns ? history.Runs.size() - kSeriesRuns : 0;
+  history.Runs.erase(history.Runs.begin(), history.Runs.begin() + static_cast<long>(dropped));
+  history.LastFacts = now;
+  ShowAsRunDoes(history.LastFacts, options);
 
-  // Each series continued by one entry: the place and rank of this run's
-  // table for its players (in its order), none for the others (by name),
-  // who are dropped once no run left lists them.
-  const size_t runs = after.Runs.size();
-  std::map<std::string_view, const PlayerSeries*> earlier;
-  for (const PlayerSeries& series : before.Series) earlier.emplace(series.Name, &series);
-  auto continued = [&](const PlayerSeries* was, const std::string& name,
-                       const PlayerFacts* player) {
-    PlayerSeries series;
-    series.Name = name;
-    series.Places.reserve(runs);
-    series.Ranks.reserve(runs);
-    for (size_t run = dropped; run < before.Runs.size(); ++run) {
-      const bool known = was != nullptr && run < was->Places.size() && run < was->Ranks.size();
-      series.Places.push_back(known ? was->Places[run] : std::nullopt);
-      series.Ranks.push_back(known ? was->Ranks[run] : std::nullopt);
-    }
-    series.Places.push_back(player ? std::optional<size_t>(player->Place) : std::nullopt);
-    series.Ranks.push_back(player ? std::optional<float>(player->Rank) : std::nullopt);
-    return series;
-  };
-  std::map<std::string_view, bool> listed;
-  after.Series.reserve(before.Series.size() + now.Players.size());
+  // Each series continued by one entry, in place: the place and rank of
+  // this run's table for its players (in its order), none for the others
+  // (by name), who are dropped once no run left lists them. Every series
+  // is found before any is moved, as the index of names looks into them.
+  std::vector<PlayerSeries> before = std::move(history.Series);
+  history.Series.clear();
+  std::map<std::string_view, size_t> earlier;
+  for (size_t at = 0; at < before.size(); ++at) earlier.emplace(before[at].Name, at);
+  std::vector<bool> listed(before.size(), false);
+  std::map<std::string_view, bool> named;
+  std::vector<std::pair<const PlayerFacts*, std::optional<size_t>>> table;
+  table.reserve(now.Players.size());
   for (const PlayerFacts& player : now.Players) {
-    if (!listed.emplace(player.Name, true).second) continue;
+    if (!named.emplace(player.Name, true).second) continue;
     const auto found = earlier.find(player.Name);
-    after.Series.push_back(
-        continued(found == earlier.end() ? nullptr : found->second, player.Name, &player));
+    std::optional<size_t> at;
+    if (found != earlier.end()) {
+      at = found->second;
+      listed[found->second] = true;
+    }
+    table.emplace_back(&player, at);
   }
-  std::vector<const PlayerSeries*> absent;
-  for (const PlayerSeries& series : before.Series) {
-    if (listed.count(series.Name) == 0) absent.push_back(&series);
+  std::vector<size_t> absent;
+  for (size_t at = 0; at < before.size(); ++at) {
+    if (!listed[at]) absent.push_back(at);
   }
   std::sort(absent.begin(), absent.end(),
-            [](const PlayerSeries* a, const PlayerSeries* b) { return a->Name < b->Name; });
-  for (const PlayerSeries* was : absent) {
-    PlayerSeries series = continued(was, was->Name, nullptr);
+            [&](size_t a, size_t b) { return before[a].Name < before[b].Name; });
+  // The entries of the runs kept, then this run's.
+  auto continued = [&](PlayerSeries& series, const PlayerFacts* player) {
+    series.Places.resize(runsBefore);
+    series.Ranks.resize(runsBefore);
+    series.Places.erase(series.Places.begin(), series.Places.begin() + static_cast<long>(dropped));
+    series.Ranks.erase(series.Ranks.begin(), series.Ranks.begin() + static_cast<long>(dropped));
+    series.Places.push_back(player ? std::optional<size_t>(player->Place) : std::nullopt);
+    series.Ranks.push_back(player ? std::optional<float>(player->Rank) : std::nullopt);
+  };
+  history.Series.reserve(table.size() + absent.size());
+  for (const auto& [player, at] : table) {
+    PlayerSeries series;
+    if (at) {
+      series = std::move(before[*at]);
+    } else {
+      series.Name = player->Name;
+    }
+    continued(series, player);
+    history.Series.push_back(std::move(series));
+  }
+  for (const size_t at : absent) {
+    PlayerSeries& series = before[at];
+    continued(series, nullptr);
     if (std::any_of(series.Places.begin(), series.Places.end(),
                     [](const std::optional<size_t>& place) { return place.has_value(); })) {
-      after.Series.push_back(std::move(series));
+      history.Series.push_back(std::move(series));
     }
   }
 
-  if (!before.Empty() && !changes.empty()) {
+  if (!first && !changes.empty()) {
     NewsRun news;
-    news.Run = after.Runs.back();
-    if (stamp.ClockBehind && !before.Runs.empty()) news.ClockBehind = before.Runs.back().Time;
+    news.Run = history.Runs.back();
+    if (stamp.ClockBehind) news.ClockBehind = lastTime;
     news.Changes = changes;
-    after.News.push_back(std::move(news));
+    history.News.insert(history.News.begin(), std::move(news));
   }
-  for (const NewsRun& entry : before.News) {
-    if (after.News.size() >= kNewsRuns) break;
-    after.News.push_back(entry);
+  if (history.News.size() > kNewsRuns) history.News.resize(kNewsRuns);
+  for (NewsRun& entry : history.News) {
+    for (Change& change : entry.Changes) Publish(change, options);
   }
-  for (NewsRun& entry : after.News) {
-    for (Change& change : entry.Changes) change = PublishedChange(change, options);
-  }
-  return after;
+  return history;
 }
 
-Change PublishedChange(const Change& change, const RunOptions& options) {
-  Change published = change;
-  if (options.Detailed || !change.HiddenGame) return published;
-  published.Player.reset();
-  published.Winners.clear();
-  return published;
+void Publish(Change& change, const RunOptions& options) {
+  if (options.Detailed || !change.HiddenGame) return;
+  change.Player.reset();
+  change.Winners.clear();
 }
 
 }  // namespace ofstats

@@ -96,16 +96,16 @@ struct RunStamp {
 // offsets, compared as instants); false when either cannot be read.
 bool ClockReadsEarlier(const std::string& now, const std::string& last);
 
-// The history after a run stamped `stamp` that saw `now`: the run numbered
-// after the last and its time added (the oldest dropped beyond
-// kSeriesRuns); each player's place and rank added to their series, a
-// player not listed getting none (a series with no place left is dropped);
-// `changes` (what ChangesSince gave) made the run's news entry, first,
-// unless there are none or no run was recorded before (the oldest entries
-// dropped beyond kNewsRuns). The earlier news and facts are kept as a run
-// with `options` shows them: without DETAILED, a hidden game's players are
-// named in none of them.
-RunHistory AdvanceHistory(const RunHistory& before, const RunFacts& now, const RunStamp& stamp,
+// The history after a run stamped `stamp` that saw `now`, advanced in
+// place (take it by moving it in): the run numbered after the last and its
+// time added (the oldest dropped beyond kSeriesRuns); each player's place
+// and rank added to their series, a player not listed getting none (a
+// series with no place left is dropped); `changes` (what ChangesSince
+// gave) made the run's news entry, first, unless there are none or no run
+// was recorded before (the oldest entries dropped beyond kNewsRuns). The
+// earlier news and facts are kept as a run with `options` shows them:
+// without DETAILED, a hidden game's players are named in none of them.
+RunHistory AdvanceHistory(RunHistory history, const RunFacts& now, const RunStamp& stamp,
                           const std::vector<Change>& changes, const RunOptions& options);
 
 // {"kind", "game", "hiddenGame", "slot", "player", "winners", "team",
@@ -144,10 +144,10 @@ std::string HistoryText(const RunHistory& history);
 // values. A history of the first format comes with no identity, directory
 // or run numbers; its changes become news entries of their own that keep
 // the feed ids they were published under.
-RunHistory ReadHistory(std::string_view bytes, const std::string& name);
+RunHistory ReadHistory(std::string bytes, const std::string& name);
 
-// A change as a run with `options` publishes it: a hidden game's players
-// are named only with DETAILED, whatever run recorded them.
-Change PublishedChange(const Change& change, const RunOptions& options);
+// Makes `change` as a run with `options` publishes it, in place: a hidden
+// game's players are named only with DETAILED, whatever run recorded them.
+void Publish(Change& change, const RunOptions& options);
 
 }  // namespace ofstats

@@ -193,7 +193,7 @@ KeptHistory KeepHistory(const CommandLine& line, const RunFacts& facts, const Cl
     stamp.ClockBehind = true;
     progress.ShowNotice("Note: " + Utf8ToCp437(ClockBehindWords(before.Runs.back().Time)));
   }
-  KeptHistory kept{AdvanceHistory(before, facts, stamp, changes, options), stamp};
+  KeptHistory kept{AdvanceHistory(std::move(before), facts, stamp, changes, options), stamp};
   output.Write(HistoryText(kept.History));
   return kept;
 }
