@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 
 #include "facts/run_facts_json.h"
 
@@ -41,6 +42,14 @@ void AppendJsonWhole(std::string& out, int64_t value) {
 }
 
 void AppendJsonNumber(std::string& out, float value) {
+  // Most numbers of the records are whole and small: told at once.
+  if (std::fabs(value) < 2147483648.0f) {
+    const auto whole = static_cast<int32_t>(value);
+    if (static_cast<float>(whole) == value) {
+      AppendJsonWhole(out, whole);
+      return;
+    }
+  }
   constexpr double kLargestExact = 9007199254740992.0;  // 2^53, as JsonNumber
   const double wide = value;
   if (std::isfinite(value) && std::trunc(wide) == wide && std::fabs(wide) <= kLargestExact) {

@@ -429,8 +429,15 @@ class HistoryReader {
       player.Rank = series.Ranks.back().value_or(std::numeric_limits<float>::quiet_NaN());
       history.LastFacts.Players.push_back(std::move(player));
     }
-    std::stable_sort(history.LastFacts.Players.begin(), history.LastFacts.Players.end(),
-                     [](const PlayerFacts& a, const PlayerFacts& b) { return a.Place < b.Place; });
+    // The series stand in the last run's order first, so this is seldom
+    // more than a look.
+    const auto byPlace = [](const PlayerFacts& a, const PlayerFacts& b) {
+      return a.Place < b.Place;
+    };
+    std::vector<PlayerFacts>& players = history.LastFacts.Players;
+    if (!std::is_sorted(players.begin(), players.end(), byPlace)) {
+      std::stable_sort(players.begin(), players.end(), byPlace);
+    }
     return history;
   }
 
@@ -636,78 +643,100 @@ class HistoryReader {
     PlayerSeries series;
     Begin("a series");
     series.Name = Text("a series' name");
-    // The entries' texts are read in place: a byte that is no digit, sign
-    // or point fails their number whatever it is.
+    // The entries' texts are read in place, each number where it stands: a
+    // byte that is no digit, sign or point fails their number whatever it
+    // is.
     const std::string_view places = TextView("a series' places");
-    series.Places.reserve(EntryCount(places));
-    EachEntry(places, "a series' places", [&](std::string_view entry) {
-      series.Places.push_back(entry == "-" ? std::nullopt
-                                           : std::optional<size_t>(static_cast<size_t>(
-                                                 WholeEntry(entry, "a series' place", 1000))));
+    series.Places.reserve(kSeriesRuns);
+    EachEntry(places, "a series' places", [&](const char* first, const char* last) {
+      if (IsNone(first, last)) {
+        series.Places.emplace_back();
+        return first + 1;
+      }
+      size_t place = 0;
+      const char* end = WholeEntry(first, last, "a series' place", 1000, place);
+      series.Places.emplace_back(place);
+      return end;
     });
     const std::string_view ranks = TextView("a series' ranks");
-    series.Ranks.reserve(EntryCount(ranks));
-    EachEntry(ranks, "a series' ranks", [&](std::string_view entry) {
+    series.Ranks.reserve(kSeriesRuns);
+    EachEntry(ranks, "a series' ranks", [&](const char* first, const char* last) {
       // A rank that is no finite number is written as none, and read back
       // as such.
-      series.Ranks.push_back(
-          entry == "-" ? std::nullopt : std::optional<float>(NumberEntry(entry, "a series' rank")));
+      if (IsNone(first, last)) {
+        series.Ranks.emplace_back();
+        return first + 1;
+      }
+      float rank = 0;
+      const char* end = NumberEntry(first, last, "a series' rank", rank);
+      series.Ranks.emplace_back(rank);
+      return end;
     });
     End("a series");
     return series;
   }
 
-  // The entries a series' text holds, at most one more than a series may.
-  static size_t EntryCount(std::string_view text) {
-    if (text.empty()) return 0;
-    return std::min<size_t>(static_cast<size_t>(std::count(text.begin(), text.end(), ' ')) + 1,
-                            kSeriesRuns + 1);
+  // Whether the entry at `first` is "-", none.
+  static bool IsNone(const char* first, const char* last) {
+    return first != last && *first == '-' && (first + 1 == last || first[1] == ' ');
   }
 
-  // Reads each entry of a series' text with `read`: none in an empty text.
+  // Whether an entry's number ended where the entry does: at a space or
+  // at the end of the text.
+  static bool EndsEntry(const char* at, const char* last) { return at == last || *at == ' '; }
+
+  // Reads each entry of a series' text (a space between two) with
+  // `read(first, last)`, which returns where the entry at `first` ends:
+  // none in an empty text.
   template <typename Read>
   void EachEntry(std::string_view text, const char* what, Read&& read) {
-    if (text.empty()) return;
-    for (size_t count = 1, start = 0;; ++count) {
+    const char* at = text.data();
+    const char* const last = at + text.size();
+    if (at == last) return;
+    for (size_t count = 1;; ++count) {
       if (count > kSeriesRuns) Fail(std::string(what) + " holds too many entries");
-      const size_t end = std::min(text.find(' ', start), text.size());
-      read(text.substr(start, end - start));
-      if (end == text.size()) return;
-      start = end + 1;
+      const char* end = read(at, last);
+      if (end == last) return;
+      at = end + 1;
     }
   }
 
-  int64_t WholeEntry(std::string_view entry, const char* what, int64_t most) const {
-    int64_t number = 0;
-    const std::from_chars_result read =
-        std::from_chars(entry.data(), entry.data() + entry.size(), number);
+  // The whole number of 1 to `most` at `first`, into `number`; returns
+  // where it ends.
+  const char* WholeEntry(const char* first, const char* last, const char* what, int64_t most,
+                         size_t& number) const {
+    int64_t whole = 0;
+    const std::from_chars_result read = std::from_chars(first, last, whole);
     if (read.ec == std::errc::result_out_of_range) Fail(std::string(what) + " is out of range");
-    if (entry.empty() || read.ec != std::errc{} || read.ptr != entry.data() + entry.size()) {
+    if (read.ec != std::errc{} || !EndsEntry(read.ptr, last)) {
       Fail(std::string(what) + " is no whole number");
     }
-    if (number < 1 || number > most) Fail(std::string(what) + " is out of range");
-    return number;
+    if (whole < 1 || whole > most) Fail(std::string(what) + " is out of range");
+    number = static_cast<size_t>(whole);
+    return read.ptr;
   }
 
-  float NumberEntry(std::string_view entry, const char* what) const {
+  // The number at `first`, into `number`; returns where it ends.
+  const char* NumberEntry(const char* first, const char* last, const char* what,
+                          float& number) const {
     // Most ranks are whole: read as such, they are the same number, found
     // several times faster.
     int32_t whole = 0;
-    const std::from_chars_result wholeRead =
-        std::from_chars(entry.data(), entry.data() + entry.size(), whole);
-    if (wholeRead.ec == std::errc{} && wholeRead.ptr == entry.data() + entry.size() &&
-        whole > -(1 << 24) && whole < (1 << 24)) {
-      return static_cast<float>(whole);
+    const std::from_chars_result wholeRead = std::from_chars(first, last, whole);
+    if (wholeRead.ec == std::errc{} && EndsEntry(wholeRead.ptr, last) && whole > -(1 << 24) &&
+        whole < (1 << 24)) {
+      number = static_cast<float>(whole);
+      return wholeRead.ptr;
     }
-    double number = 0;
-    const std::from_chars_result read =
-        std::from_chars(entry.data(), entry.data() + entry.size(), number);
+    double wide = 0;
+    const std::from_chars_result read = std::from_chars(first, last, wide);
     if (read.ec == std::errc::result_out_of_range) Fail(std::string(what) + " is out of range");
-    if (entry.empty() || read.ec != std::errc{} || read.ptr != entry.data() + entry.size()) {
+    if (read.ec != std::errc{} || !EndsEntry(read.ptr, last)) {
       Fail(std::string(what) + " is no number");
     }
-    if (!IsFloat(number)) Fail(std::string(what) + " is out of range");
-    return static_cast<float>(number);
+    if (!IsFloat(wide)) Fail(std::string(what) + " is out of range");
+    number = static_cast<float>(wide);
+    return read.ptr;
   }
 
   ChangeKind KindOf() {
