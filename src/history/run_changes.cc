@@ -1,6 +1,7 @@
 #include "history/run_changes.h"
 
 #include <map>
+#include <string_view>
 
 #include "facts/run_facts_json.h"
 
@@ -153,17 +154,18 @@ Change PlayerChange(ChangeKind kind, const PlayerFacts* before, const PlayerFact
   return change;
 }
 
-// Each name of a Players table once, the first time it stands there.
-std::map<std::string, const PlayerFacts*> ByName(const std::vector<PlayerFacts>& players) {
-  std::map<std::string, const PlayerFacts*> byName;
+// Each name of a Players table once, the first time it stands there (the
+// names are those of `players`, which outlives the index).
+std::map<std::string_view, const PlayerFacts*> ByName(const std::vector<PlayerFacts>& players) {
+  std::map<std::string_view, const PlayerFacts*> byName;
   for (const PlayerFacts& player : players) byName.emplace(player.Name, &player);
   return byName;
 }
 
 void ComparePlayers(const RunFacts& before, const RunFacts& now,
                     const std::set<std::string>& listedEarlier, std::vector<Change>& changes) {
-  const std::map<std::string, const PlayerFacts*> earlier = ByName(before.Players);
-  const std::map<std::string, const PlayerFacts*> present = ByName(now.Players);
+  const std::map<std::string_view, const PlayerFacts*> earlier = ByName(before.Players);
+  const std::map<std::string_view, const PlayerFacts*> present = ByName(now.Players);
   // Each player of this run's table once, in its order, with the same
   // player's entry of the last run (null when they were not in it).
   std::vector<std::pair<const PlayerFacts*, const PlayerFacts*>> listed;
