@@ -177,6 +177,8 @@ void ReadGameFile(InputFile& file, Clock& clock, TodayDayNumberCache& todayCache
 
 GameTable ReadAllGames(GameFiles& directory, Clock& clock, Progress& progress) {
   GameTable table;
+  // Room for every game at once, so that the games read are never moved.
+  table.Games.reserve(kGameCount);
   TodayDayNumberCache todayCache;
   progress.Start(kProgressMessage);
   for (int gameNumber = 1; gameNumber <= kGameCount; ++gameNumber) {

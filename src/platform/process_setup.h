@@ -8,7 +8,8 @@ namespace ofstats {
 
 // Prepares the process for a run: a closed pipe on standard output and a
 // file-size limit on the report show as failed writes (error stops) rather
-// than ending the program at once.
+// than ending the program at once; the allocator takes memory from the
+// system in large steps and keeps what is freed, one heap for every thread.
 void PrepareProcess();
 
 // The program's arguments after its name, in UTF-8. POSIX gives them as

@@ -128,8 +128,7 @@ FileStatus StatusOf(const struct stat& info) {
 
 class PosixLockedFile : public LockedFile {
  public:
-  PosixLockedFile(const ReportSystemCalls& calls, int fd)
-      : calls_(calls), fd_(fd), newFileMode_(NewFileMode()) {}
+  PosixLockedFile(const ReportSystemCalls& calls, int fd) : calls_(calls), fd_(fd) {}
   ~PosixLockedFile() override {
     if (fd_ >= 0) RemoveGuardedFile(fd_);
   }
@@ -158,7 +157,8 @@ class PosixLockedFile : public LockedFile {
   // The owner only as root, the group where the user belongs to it.
   void TakeOwnership(const FileOwnership* old) override {
     if (old == nullptr) {
-      ::fchmod(fd_, newFileMode_);
+      // Asked only now: a report that replaces another never needs it.
+      ::fchmod(fd_, NewFileMode());
       return;
     }
     const auto owner = static_cast<uid_t>(old->Owner);
@@ -182,7 +182,6 @@ class PosixLockedFile : public LockedFile {
  private:
   ReportSystemCalls calls_;
   int fd_;
-  mode_t newFileMode_;
 };
 
 class PosixHeldEndings : public HeldEndings {

@@ -69,10 +69,12 @@ void Register(Registration& file, const char* path, int fd) {
   sigemptyset(&action.sa_mask);
   for (int s : kSignals) sigaddset(&action.sa_mask, s);
   for (size_t i = 0; i < kSignalCount; ++i) {
-    // A signal the caller chose to ignore (a run under nohup) stays ignored.
-    ::sigaction(kSignals[i], nullptr, &gPrevious[i]);
+    // A signal the caller chose to ignore (a run under nohup) stays ignored:
+    // its action is put back at once. The signals are blocked meanwhile, and
+    // one that came in between is dropped by the ignoring put back.
+    ::sigaction(kSignals[i], &action, &gPrevious[i]);
     gInstalled[i] = gPrevious[i].sa_handler != SIG_IGN;
-    if (gInstalled[i]) ::sigaction(kSignals[i], &action, nullptr);
+    if (!gInstalled[i]) ::sigaction(kSignals[i], &gPrevious[i], nullptr);
   }
 }
 

@@ -1,5 +1,8 @@
 #include "platform/process_setup.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <signal.h>
 #include <unistd.h>
 
@@ -13,6 +16,18 @@ void PrepareProcess() {
   // write fail, which is then an error stop like any other.
   ::signal(SIGPIPE, SIG_IGN);
   ::signal(SIGXFSZ, SIG_IGN);
+#if defined(__GLIBC__)
+  // A run is short and its memory small (a few MiB at the most): the
+  // allocator takes it from the system in one step and keeps what is freed
+  // for the next use, rather than growing the heap a page at a time, mapping
+  // each large buffer (the winners file's reads) and unmapping it again
+  // (costly once other threads have run), and setting up an arena of its own
+  // for each thread that reads a part of the winners file.
+  ::mallopt(M_ARENA_MAX, 1);
+  ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  ::mallopt(M_TRIM_THRESHOLD, 64 << 20);
+  ::mallopt(M_TOP_PAD, 1 << 20);
+#endif
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {

@@ -17,6 +17,8 @@ void PrepareProcess() {
   // temporary file. A closed pipe needs nothing here: Windows has no SIGPIPE,
   // a write to it fails and is an error stop.
   InstallControlHandler();
+  // The allocator needs no setting here: the C runtime takes every thread's
+  // memory from the one process heap, which has no such settings.
 }
 
 std::vector<std::string> ProgramArguments(int argc, char** argv) {
