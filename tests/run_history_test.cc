@@ -403,7 +403,29 @@ INSTANTIATE_TEST_SUITE_P(
                 "it holds more than a history can"},
         Refusal{"too deep", std::string(100000, '[') + std::string(100000, ']'), "no history"},
         Refusal{"no runs", Replaced(ValidHistory(), "\"runs\":[", "\"runs\":[],\"x\":["),
-                "holds no run"}));
+                "holds no run"},
+        Refusal{"a byte that is no UTF-8", Replaced(ValidHistory(), "\"Ann\"", "\"A\x80nn\""),
+                "no whole JSON document"},
+        Refusal{"an overlong character", Replaced(ValidHistory(), "\"Ann\"", "\"A\xC0\xAFn\""),
+                "no whole JSON document"},
+        Refusal{"a surrogate", Replaced(ValidHistory(), "\"Ann\"", "\"A\xED\xA0\x80n\""),
+                "no whole JSON document"},
+        Refusal{"a character cut short at the end", ValidHistory() + "\xE2\x82",
+                "no whole JSON document"},
+        Refusal{"a NUL after the document", ValidHistory() + std::string(1, '\0') + "x",
+                "no whole JSON document"}));
+
+// Names of characters of two, three and four bytes read back as they were,
+// also where one ends a text.
+TEST(RunHistoryTest, ReadsTheCharactersOfEveryLength) {
+  const std::string name = "C\xC3\xA9sar \xE2\x82\xAC\xF0\x9F\x8E\xB2";
+  const RunHistory history =
+      Advanced(Advanced(RunHistory{}, FactsWith({"Ann"}), 0), FactsWith({name, "Ann"}), 1);
+  const std::string text = HistoryText(history);
+  const RunHistory read = ReadHistory(text, "h.json");
+  EXPECT_EQ(HistoryText(read), text);
+  EXPECT_EQ(read.Series.front().Name, name);
+}
 
 }  // namespace
 }  // namespace ofstats

@@ -278,6 +278,31 @@ class ValueListBuilder {
   int depth_ = 0;
 };
 
+// The bytes the reader may look at beyond a document's end.
+constexpr size_t kLookAhead = 16;
+
+// Bytes of the reader's UTF-8 check that discard what it reads.
+struct NoBytes {
+  void Put(char) {}
+};
+
+// Whether the bytes from `first` to `last` are UTF-8 throughout: ASCII
+// passed over at once, every other character checked by the JSON reader's
+// own rules (which refuse overlong forms and surrogates). The check may
+// look at three bytes beyond `last`, which must be NULs: a character cut
+// short there fails.
+bool IsUtf8(const char* first, const char* last) {
+  NoBytes none;
+  for (const char* at = first;;) {
+    at = std::find_if(at, last, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+    if (at == last) return true;
+    rapidjson::StringStream character(at);
+    if (!rapidjson::UTF8<>::Validate(character, none)) return false;
+    at += character.Tell();
+    if (at > last) return false;
+  }
+}
+
 // Whether `number` is one that a float holds: finite, and nearer the
 // largest float than the next power of two beyond it (half the largest
 // float's last unit above it), so that it rounds to a finite float. The
@@ -819,8 +844,12 @@ class HistoryReader {
 RunHistory ReadHistory(std::string bytes, const std::string& name) {
   if (bytes.size() > kLongestHistory) FailReading(name, "it is larger than a history can be");
   // The reader ends its input at the first NUL byte, which no JSON
-  // document holds (a text holds it as an escape).
-  if (bytes.find('\0') != std::string::npos) {
+  // document holds (a text holds it as an escape). NULs follow the
+  // document, so that the reader's and the check's looks ahead (a block of
+  // 16 bytes, the rest of a character) stay in the bytes.
+  const size_t size = bytes.size();
+  bytes.append(kLookAhead, '\0');
+  if (bytes.find('\0') != size || !IsUtf8(bytes.data(), bytes.data() + size)) {
     FailReading(name, "it is damaged or cut short: no whole JSON document");
   }
   ValueList list;
@@ -829,15 +858,15 @@ RunHistory ReadHistory(std::string bytes, const std::string& name) {
   ValueListBuilder builder(list, bytes.data());
   rapidjson::InsituStringStream stream(bytes.data());
   rapidjson::Reader reader;
-  // Texts checked to be UTF-8 and decoded in place. The reader's numbers
+  // Texts decoded in place (their UTF-8 checked above, where a text of
+  // ASCII alone is passed over many bytes at a time). The reader's numbers
   // are a double within a few units of its last digit, which is exact for
   // every number a history keeps (whole numbers, and the records' float
   // numbers, each written as the double of a float). Nesting is followed
   // by recursion no deeper than the builder lets it go. So the reader
   // needs no room of its own (whose first use adds to a null pointer,
   // which is undefined behaviour).
-  constexpr unsigned kFlags = rapidjson::kParseInsituFlag | rapidjson::kParseValidateEncodingFlag;
-  const rapidjson::ParseResult read = reader.Parse<kFlags>(stream, builder);
+  const rapidjson::ParseResult read = reader.Parse<rapidjson::kParseInsituFlag>(stream, builder);
   if (list.TooDeep) FailReading(name, "it is no history of OF-STATS");
   if (list.TooMany) FailReading(name, "it holds more than a history can");
   if (read.IsError()) FailReading(name, "it is damaged or cut short: no whole JSON document");
