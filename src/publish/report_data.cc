@@ -23,10 +23,21 @@ constexpr int kDataFormat = 2;
 // lay it out.
 constexpr int kDataIndent = -1;
 
-// A row's cells as the report shows them, in UTF-8.
+// Whether code page 437 and UTF-8 write `text` alike and the report shows
+// it as it is: printable ASCII alone.
+bool ShownAsItIs(const std::string& text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+// A row's cells as the report shows them, in UTF-8 (most are ASCII, and
+// written without a copy).
 void WriteShownCells(JsonWriter& out, const std::vector<std::string>& cells) {
   out.BeginArray();
-  for (const std::string& cell : cells) out.Text(ShownText(cell));
+  for (const std::string& cell : cells)
+    ShownAsItIs(cell) ? out.Text(cell) : out.Text(ShownText(cell));
   out.EndArray();
 }
 
