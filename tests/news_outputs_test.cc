@@ -318,6 +318,23 @@ TEST(NewsFeedTest, AnEntryCarriedFromTheFirstFormatKeepsItsId) {
   EXPECT_NE(feed.find("/run/8</id>"), std::string::npos);
 }
 
+TEST(NewsFeedTest, EscapesMarkupAndWritesWhatXmlDoesNotAllowAsAQuestionMark) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"A&B <c> \"d\"", "A&amp;B &lt;c&gt; &quot;d&quot;"},
+      {"tab\there\x7F", "tab?here?"},
+      {"\xEF\xBF\xBEno\xEF\xBF\xBF", "?no?"},
+      {"\xEF\xBF\xBDkept \xE2\x96\xA0", "\xEF\xBF\xBDkept \xE2\x96\xA0"},
+      {"end\xEF\xBF", "end\xEF\xBF"},
+  };
+  for (const auto& [name, written] : cases) {
+    const std::string feed = NewsFeed(
+        NewsOf(TwoRuns({Of(ChangeKind::PlayerJoined, 3, name.c_str())}), RunStamp{kThisRun}),
+        kGenerated);
+    EXPECT_NE(feed.find("\xE2\x96\xA0 " + written + " joined game 3.</content>"), std::string::npos)
+        << feed;
+  }
+}
+
 TEST(NewsPageTest, MarksTheMovementAndDrawsThePlaceOverTheRuns) {
   RunHistory history;
   history.Runs = {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}};

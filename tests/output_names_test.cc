@@ -219,10 +219,12 @@ TEST(OutputNamesTest, TheFolderIsListedOnceForTheOutputsAndTheReading) {
 }
 
 TEST(OutputNamesTest, AnOutputThatCannotBeLookedAtIsAnErrorStopNamingIt) {
-  for (FileCall call : {FileCall::ResolveLinks, FileCall::IdentityOf}) {
+  // The entry, its folder, and for a link where it leads.
+  for (FileCall call : {FileCall::EntryIdentityOf, FileCall::IdentityOf, FileCall::ResolveLinks}) {
     SCOPED_TRACE(testing::NameOf(call));
     FakeSystemFiles files;
     MakeGame(files);
+    files.Links["/root/page.html"] = "/root/pages/page.html";
     files.FailAt(call, 1, {FailureKind::Permission, "Permission denied"});
     try {
       Refused(files, std::vector<RequestedOutput>{Page("/root/page.html")});
@@ -238,16 +240,37 @@ TEST(OutputNamesTest, AnOutputThatCannotBeLookedAtIsAnErrorStopNamingIt) {
 TEST(OutputNamesTest, AGameFileThatCannotBeLookedAtIsComparedByItsName) {
   FakeSystemFiles files;
   MakeGame(files);
-  // The calls for the page's file and folder come first, then the game
-  // directory's; the next is the first game file's.
-  files.FailAt(FileCall::IdentityOf, 4, {FailureKind::Other, "Input/output error"});
+  // The outputs' entries are looked at first; the next is the first game
+  // file's.
+  files.FailAt(FileCall::EntryIdentityOf, 3, {FailureKind::Other, "Input/output error"});
   const std::vector<RequestedOutput> outputs{Page("page.html"), Data("orb.exe")};
   EXPECT_EQ(Refused(files, outputs),
             "The data cannot be the game's file ORB.EXE (--json orb.exe).");
   FakeSystemFiles again;
   MakeGame(again);
-  again.FailAt(FileCall::IdentityOf, 4, {FailureKind::Other, "Input/output error"});
+  again.FailAt(FileCall::EntryIdentityOf, 2, {FailureKind::Other, "Input/output error"});
   EXPECT_EQ(Refused(again, std::vector<RequestedOutput>{kPage}), "");
+}
+
+TEST(OutputNamesTest, EachNameIsLookedAtOnceAndOnlyALinkIsFollowed) {
+  FakeSystemFiles files;
+  MakeGame(files);  // four game files in the listing
+  files.Links["games/ORB07.DAT"] = "/opt/orb/orb07.dat";
+  files.Entries["/opt/orb/orb07.dat"] = {FileKind::Regular, "game", {}};
+  EXPECT_EQ(Refused(files, {kPage, Data("/var/www/index.html")}), "");
+  EXPECT_EQ(files.Calls(FileCall::EntryIdentityOf), 2 + 4);
+  EXPECT_EQ(files.Calls(FileCall::ResolveLinks), 1);
+  // The link's file; the folders games, /var/www and /opt/orb.
+  EXPECT_EQ(files.Calls(FileCall::IdentityOf), 1 + 3);
+  // A name the listing does not hold is not looked at.
+  for (const std::string& call : files.Log) EXPECT_EQ(call.find("ORB08"), std::string::npos);
+  // The game file the link leads to is still no output.
+  FakeSystemFiles linked;
+  MakeGame(linked);
+  linked.Links["games/ORB07.DAT"] = "/opt/orb/orb07.dat";
+  linked.Entries["/opt/orb/orb07.dat"] = {FileKind::Regular, "game", {}};
+  EXPECT_EQ(Refused(linked, std::vector<RequestedOutput>{Data("/opt/orb/orb07.dat")}),
+            "The data cannot be the game's file ORB07.DAT (--json /opt/orb/orb07.dat).");
 }
 
 TEST(OutputNamesTest, AFolderThatCannotBeListedStillHasItsGameFilesOfTheExactName) {

@@ -410,7 +410,10 @@ TEST(PublishedOutputsTest, TheThreeFilesAreReplacedTogetherOnDisk) {
   RunRecord run = RunWholeOnDisk(dir.Path(), {"--html", "page.html", "QUIET", "--json", "d.json"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(dir.ReadFile("page.html").rfind("<!DOCTYPE html>", 0), 0u);
-  EXPECT_EQ(dir.ReadFile("d.json").rfind("{\n  \"format\": 2,\n  \"version\": \"1.10\"", 0), 0u);
+  // The data is compact: one line, no blank between its values.
+  const std::string data = dir.ReadFile("d.json");
+  EXPECT_EQ(data.rfind("{\"format\":2,\"version\":\"1.10\",\"generated\":\"", 0), 0u);
+  EXPECT_EQ(data.find('\n'), data.size() - 1);
   EXPECT_EQ(dir.Listing().find(".lock"), std::string::npos) << dir.Listing();
 }
 

@@ -203,6 +203,20 @@ TEST_F(ReportReplacementTest, HoldsTheBytesBackUntil64KiBAreThere) {
   EXPECT_EQ(files_.Entries.at(kReport).Bytes, std::string(65535, 'a') + "bc");
 }
 
+TEST_F(ReportReplacementTest, APieceOfAFlushOrMoreIsWrittenAtOnceAfterWhatWasHeldBack) {
+  std::unique_ptr<ReportOutput> report = StartReportReplacement(files_, "OF-STATS", kReport);
+  report->Write("head ");
+  EXPECT_EQ(files_.Calls(FileCall::Write), 0);
+  const std::string page(100000, 'p');
+  report->Write(page);
+  EXPECT_EQ(files_.Entries.at(kLock).Bytes, "head " + page);
+  EXPECT_EQ(files_.Calls(FileCall::Write), 2);  // what was held back, then the piece
+  report->Write(" tail");
+  EXPECT_EQ(files_.Calls(FileCall::Write), 2);
+  report->Commit();
+  EXPECT_EQ(files_.Entries.at(kReport).Bytes, "head " + page + " tail");
+}
+
 TEST_F(ReportReplacementTest, CommitsInOrderFlushOwnerSyncRename) {
   EXPECT_EQ(Replace(), "");
   std::vector<std::string> commit(files_.Log.end() - 5, files_.Log.end());

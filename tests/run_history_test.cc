@@ -547,15 +547,15 @@ TEST(HistoryRunTest, TheDataHoldsTheChangesAndEachPlayersMovementOnlyWithAHistor
   const std::vector<std::string> arguments = {"quiet", "--json", "data.json", "--history",
                                               "runs.json"};
   ASSERT_EQ(RunOnDay(dir, arguments, 24).Status, 0);
-  EXPECT_NE(dir.Replaced["data.json"].find("\"lastRun\": null"), std::string::npos);
+  EXPECT_NE(dir.Replaced["data.json"].find("\"lastRun\":null"), std::string::npos);
   dir.Files["WINNERS.ORB"] = "3\r\nBob\r\n1\r\nAnn\r\n";
   ASSERT_EQ(RunOnDay(dir, arguments, 25).Status, 0);
   const std::string& data = dir.Replaced["data.json"];
   for (const char* expected :
-       {"\"lastRun\": \"2026-12-24T04:30:00+00:00\"", "\"kind\": \"first place\"",
-        "\"kind\": \"rank changed\"", "\"Bob took first place from Ann.\"",
-        "\"movement\": {\n        \"direction\": \"up\",\n        \"places\": 1\n      }",
-        "\"places\": [\n          2,\n          1\n        ]"}) {
+       {"\"lastRun\":\"2026-12-24T04:30:00+00:00\"", "\"kind\":\"first place\"",
+        "\"kind\":\"rank changed\"", "\"Bob took first place from Ann.\"",
+        "\"movement\":{\"direction\":\"up\",\"places\":1}",
+        "\"series\":{\"places\":[2,1],\"ranks\":[1,3]}"}) {
     EXPECT_NE(data.find(expected), std::string::npos) << expected << "\n" << data;
   }
   ASSERT_EQ(RunOnDay(dir, {"quiet", "--json", "data.json"}, 26).Status, 0);
@@ -604,7 +604,7 @@ TEST(HistoryRunTest, EveryChangeOfARunIsToldAndKept) {
   EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"game opened\""), 48u);
   EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"player new\""), 144u);
   EXPECT_EQ(count(dir.Replaced["runs.json"], "[\"player joined\""), 0u);
-  EXPECT_EQ(count(dir.Replaced["data.json"], "\"hiddenGame\": "), 192u);
+  EXPECT_EQ(count(dir.Replaced["data.json"], "\"hiddenGame\":"), 192u);
   EXPECT_EQ(count(dir.Replaced["NEWS.TXT"], "\xFE "), 192u);
 }
 

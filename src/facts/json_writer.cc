@@ -1,5 +1,6 @@
 #include "facts/json_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -18,21 +19,43 @@ bool Plain(unsigned char byte) {
   return byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\';
 }
 
+bool AllPlain(std::string_view text) {
+  for (const char c : text) {
+    if (!Plain(static_cast<unsigned char>(c))) return false;
+  }
+  return true;
+}
+
+// Room for `count` more bytes at the end of `out`, to be written over.
+char* Grow(std::string& out, size_t count) {
+  const size_t at = out.size();
+  out.resize(at + count);
+  return out.data() + at;
+}
+
+// Appends `before`, then `text` quoted (all plain), then `after`: one
+// growth of the string for all of it.
+void AppendQuoted(std::string& out, std::string_view before, std::string_view text,
+                  std::string_view after) {
+  char* at = Grow(out, before.size() + text.size() + 2 + after.size());
+  at = std::copy(before.begin(), before.end(), at);
+  *at++ = '"';
+  at = std::copy(text.begin(), text.end(), at);
+  *at++ = '"';
+  std::copy(after.begin(), after.end(), at);
+}
+
+void AppendEscapedText(std::string& out, std::string_view text, bool replaceInvalid) {
+  out += Json(std::string(text))
+             .dump(-1, ' ', false,
+                   replaceInvalid ? Json::error_handler_t::replace : Json::error_handler_t::strict);
+}
+
 }  // namespace
 
 void AppendJsonText(std::string& out, std::string_view text, bool replaceInvalid) {
-  for (const char c : text) {
-    if (!Plain(static_cast<unsigned char>(c))) {
-      out += Json(std::string(text))
-                 .dump(-1, ' ', false,
-                       replaceInvalid ? Json::error_handler_t::replace
-                                      : Json::error_handler_t::strict);
-      return;
-    }
-  }
-  out += '"';
-  out += text;
-  out += '"';
+  if (AllPlain(text)) return AppendQuoted(out, {}, text, {});
+  AppendEscapedText(out, text, replaceInvalid);
 }
 
 void AppendJsonWhole(std::string& out, int64_t value) {
@@ -99,15 +122,28 @@ void JsonWriter::BeginArray() { Open('['); }
 void JsonWriter::EndArray() { Close(']'); }
 
 void JsonWriter::Key(std::string_view key) {
-  BeforeValue();
-  AppendJsonText(out_, key, replaceInvalid_);
-  out_ += indent_ < 0 ? ":" : ": ";
+  const std::string_view colon = indent_ < 0 ? ":" : ": ";
+  // A compact member after the first: its comma, quoted key and colon
+  // appended at once (the keys are the program's own, plain words).
+  if (indent_ < 0 && !afterKey_ && !counts_.empty() && counts_.back() > 0 && AllPlain(key)) {
+    ++counts_.back();
+    AppendQuoted(out_, ",", key, colon);
+  } else {
+    BeforeValue();
+    if (AllPlain(key)) {
+      AppendQuoted(out_, {}, key, colon);
+    } else {
+      AppendEscapedText(out_, key, replaceInvalid_);
+      out_ += colon;
+    }
+  }
   afterKey_ = true;
 }
 
 void JsonWriter::Text(std::string_view text) {
   BeforeValue();
-  AppendJsonText(out_, text, replaceInvalid_);
+  if (AllPlain(text)) return AppendQuoted(out_, {}, text, {});
+  AppendEscapedText(out_, text, replaceInvalid_);
 }
 
 void JsonWriter::OptionalText(const std::optional<std::string>& text) {

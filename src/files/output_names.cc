@@ -92,6 +92,34 @@ class Places {
   // naming it as `shown`, when that cannot be told, unless `lenient`: then
   // what cannot be told is left out.
   Place Of(const std::string& path, const std::string& shown, bool lenient) {
+    // An entry that is no symbolic link is the file itself: one look
+    // tells its identity, and there is no link to follow.
+    Result<EntryIdentity> entry = files_.EntryIdentityOf(path);
+    if (entry.Ok() && entry.Value().SymbolicLink) return Followed(path, shown, lenient);
+    if (!entry.Ok() && !lenient && entry.Error().Kind != FailureKind::Missing) {
+      CannotTell(shown, entry.Error());
+    }
+    const std::string folder = files_.FolderOf(path);
+    Place place;
+    if (entry.Ok()) place.File = entry.Value().Identity;
+    place.Folder = FolderIdentity(folder, shown, lenient);
+    place.Name = NameIn(folder, path);
+    return place;
+  }
+
+  // The identity of the folder `folder`.
+  std::optional<FileIdentity> FolderIdentity(const std::string& folder, const std::string& shown,
+                                             bool lenient) {
+    auto known = folders_.find(folder);
+    if (known == folders_.end()) {
+      known = folders_.emplace(folder, IdentityOf(folder, shown, lenient)).first;
+    }
+    return known->second;
+  }
+
+ private:
+  // Where the symbolic link `path` stands once it is followed.
+  Place Followed(const std::string& path, const std::string& shown, bool lenient) {
     std::string target = path;
     Result<std::string> resolved = files_.ResolveLinks(path);
     if (resolved.Ok()) {
@@ -107,17 +135,6 @@ class Places {
     return place;
   }
 
-  // The identity of the folder `folder`.
-  std::optional<FileIdentity> FolderIdentity(const std::string& folder, const std::string& shown,
-                                             bool lenient) {
-    auto known = folders_.find(folder);
-    if (known == folders_.end()) {
-      known = folders_.emplace(folder, IdentityOf(folder, shown, lenient)).first;
-    }
-    return known->second;
-  }
-
- private:
   std::optional<FileIdentity> IdentityOf(const std::string& path, const std::string& shown,
                                          bool lenient) {
     Result<FileIdentity> identity = files_.IdentityOf(path);

@@ -34,13 +34,23 @@ class ReplacingReport : public FileReplacement {
         target_(std::move(target)),
         file_(std::move(file)),
         left_(std::string(kind.Earlier) + " is left as it was") {
-    // Room for a whole flush at once, so that the bytes are never moved.
-    buffer_.reserve(kFlushSize + 1024);
+    // Room for a whole flush at once, so that the bytes are never moved;
+    // taken at the first small piece, so that an output written in one
+    // piece takes none.
   }
 
+  // Small pieces (the report's lines) gather in the buffer; a piece of a
+  // flush's size or more (a whole page or data) goes to the system as it
+  // is, after what the buffer holds, and is never copied.
   void Write(std::string_view bytes) override {
-    buffer_.append(bytes);
-    if (buffer_.size() >= kFlushSize) Flush();
+    if (bytes.size() < kFlushSize) {
+      if (buffer_.capacity() < kFlushSize) buffer_.reserve(kFlushSize + 1024);
+      buffer_.append(bytes);
+      if (buffer_.size() >= kFlushSize) Flush();
+      return;
+    }
+    Flush();
+    WriteAll(bytes);
   }
 
   void Prepare() override {
@@ -71,13 +81,16 @@ class ReplacingReport : public FileReplacement {
 
  private:
   void Flush() {
-    std::string_view rest = buffer_;
+    WriteAll(buffer_);
+    buffer_.clear();
+  }
+
+  void WriteAll(std::string_view rest) {
     while (!rest.empty()) {
       Result<size_t> written = file_->Write(rest);
       Check(written, "cannot be written");
       rest.remove_prefix(written.Value());
     }
-    buffer_.clear();
   }
 
   // The new report takes the owner, group and permissions of the one it

@@ -157,6 +157,13 @@ struct FileIdentity {
   bool operator==(const FileIdentity&) const = default;
 };
 
+// What an entry is, looked at once: a symbolic link (on Windows any
+// reparse point), or the file it is.
+struct EntryIdentity {
+  bool SymbolicLink = false;
+  FileIdentity Identity;  // when it is no symbolic link
+};
+
 class SystemFiles {
  public:
   virtual ~SystemFiles() = default;
@@ -216,6 +223,11 @@ class SystemFiles {
   // The identity of the file or folder `path` (links followed). A path that
   // names nothing fails as Missing.
   virtual Result<FileIdentity> IdentityOf(const std::string& path) = 0;
+  // Whether the entry `path` is a symbolic link (not followed), and when it
+  // is not, its identity, as IdentityOf tells it: one look where
+  // ResolveLinks and IdentityOf take two. A path that names nothing fails
+  // as Missing.
+  virtual Result<EntryIdentity> EntryIdentityOf(const std::string& path) = 0;
 };
 
 }  // namespace ofstats

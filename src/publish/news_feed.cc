@@ -1,6 +1,7 @@
 #include "publish/news_feed.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "publish/change_words.h"
 
@@ -8,33 +9,39 @@ namespace ofstats {
 
 namespace {
 
-// The text as XML character data or an attribute's value: the five markup
-// characters escaped, and the characters XML 1.0 does not allow (control
-// characters, U+FFFE and U+FFFF) as "?".
-std::string XmlText(const std::string& text) {
-  std::string out;
-  out.reserve(text.size());
+// Appends the text as XML character data or an attribute's value: the
+// five markup characters escaped, and the characters XML 1.0 does not
+// allow (control characters, U+FFFE and U+FFFF) as "?"; the bytes between
+// them appended a run at a time.
+void AppendXml(std::string& out, std::string_view text) {
+  size_t plain = 0;  // where the bytes not yet appended begin
   for (size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
+    std::string_view instead;
+    size_t taken = 1;
     if (c == '&') {
-      out += "&amp;";
+      instead = "&amp;";
     } else if (c == '<') {
-      out += "&lt;";
+      instead = "&lt;";
     } else if (c == '>') {
-      out += "&gt;";
+      instead = "&gt;";
     } else if (c == '"') {
-      out += "&quot;";
+      instead = "&quot;";
     } else if ((c < 0x20 && c != '\n') || c == 0x7F) {
-      out += '?';
+      instead = "?";
     } else if (c == 0xEF && i + 2 < text.size() && text[i + 1] == '\xBF' &&
                (text[i + 2] == '\xBE' || text[i + 2] == '\xBF')) {
-      out += '?';
-      i += 2;
+      instead = "?";
+      taken = 3;
     } else {
-      out += static_cast<char>(c);
+      continue;
     }
+    out.append(text, plain, i - plain);
+    out += instead;
+    i += taken - 1;
+    plain = i + 1;
   }
-  return out;
+  out.append(text, plain, text.size() - plain);
 }
 
 // The longest title an entry takes from its run's first changes.
@@ -60,7 +67,8 @@ std::string EntryTitle(const NewsRun& entry, const std::vector<std::string>& lin
       title += " \xE2\x80\xA6";  // …
       break;
     }
-    title += " " + line;
+    title += ' ';
+    title += line;
   }
   return title;
 }
@@ -69,7 +77,10 @@ std::string EntryTitle(const NewsRun& entry, const std::vector<std::string>& lin
 std::string EntryText(const NewsRun& entry, const std::vector<std::string>& lines) {
   std::string text = "News of the run of " + RunTimeWords(entry.Run.Time) + ":\n";
   if (entry.ClockBehind) text += ClockBehindWords(*entry.ClockBehind) + "\n";
-  for (const std::string& line : lines) text += "\n\xE2\x96\xA0 " + line;  // ■
+  for (const std::string& line : lines) {
+    text += "\n\xE2\x96\xA0 ";  // ■
+    text += line;
+  }
   return text;
 }
 
@@ -84,28 +95,39 @@ std::string NewsFeed(const RunNews& news, const ClockReading& generated) {
   for (size_t i = 1; i < count; ++i) {
     if (ClockReadsEarlier(updated, entries[i].Run.Time)) updated = entries[i].Run.Time;
   }
-  std::string feed =
+  // About 1 KB an entry of a full history's news.
+  std::string feed;
+  feed.reserve(1024 + 1536 * count);
+  feed +=
       "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
       "<feed xmlns=\"http://www.w3.org/2005/Atom\">\n"
-      "  <id>" +
-      XmlText(FeedId(news.History)) +
+      "  <id>";
+  AppendXml(feed, FeedId(news.History));
+  feed +=
       "</id>\n"
       "  <title>Orbis Feud: what changed</title>\n"
       "  <subtitle>The games and the Players table, from run to run of OF-STATS</subtitle>\n"
-      "  <updated>" +
-      XmlText(updated) +
+      "  <updated>";
+  AppendXml(feed, updated);
+  feed +=
       "</updated>\n"
       "  <author><name>OF-STATS</name></author>\n"
       "  <generator>OF-STATS</generator>\n";
   for (size_t i = 0; i < count; ++i) {
     const NewsRun& entry = entries[i];
     const std::vector<std::string> lines = NewsLines(entry.Changes);
-    feed += "  <entry>\n    <id>" + XmlText(EntryId(news.History, entry)) + "</id>\n    <title>" +
-            XmlText(EntryTitle(entry, lines)) + "</title>\n    <updated>" +
-            XmlText(entry.Run.Time) + "</updated>\n    <content type=\"text\">" +
-            XmlText(EntryText(entry, lines)) + "</content>\n  </entry>\n";
+    feed += "  <entry>\n    <id>";
+    AppendXml(feed, EntryId(news.History, entry));
+    feed += "</id>\n    <title>";
+    AppendXml(feed, EntryTitle(entry, lines));
+    feed += "</title>\n    <updated>";
+    AppendXml(feed, entry.Run.Time);
+    feed += "</updated>\n    <content type=\"text\">";
+    AppendXml(feed, EntryText(entry, lines));
+    feed += "</content>\n  </entry>\n";
   }
-  return feed + "</feed>\n";
+  feed += "</feed>\n";
+  return feed;
 }
 
 }  // namespace ofstats

@@ -17,13 +17,27 @@ namespace {
 // anything else; it changes when a member changes its meaning or goes.
 constexpr int kDataFormat = 2;
 
-// The data is laid out as the JSON library's dump(2) lays it out.
-constexpr int kDataIndent = 2;
+// The data is laid out compact, as the JSON library's dump() lays it out
+// (and as the history is): no blank between its values and no line but
+// the one it ends with. A reader who wants it indented lets a JSON tool
+// lay it out.
+constexpr int kDataIndent = -1;
 
-// A row's cells as the report shows them, in UTF-8.
+// Whether code page 437 and UTF-8 write `text` alike and the report shows
+// it as it is: printable ASCII alone.
+bool ShownAsItIs(const std::string& text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E) return false;
+  }
+  return true;
+}
+
+// A row's cells as the report shows them, in UTF-8 (most are ASCII, and
+// written without a copy).
 void WriteShownCells(JsonWriter& out, const std::vector<std::string>& cells) {
   out.BeginArray();
-  for (const std::string& cell : cells) out.Text(ShownText(cell));
+  for (const std::string& cell : cells)
+    ShownAsItIs(cell) ? out.Text(cell) : out.Text(ShownText(cell));
   out.EndArray();
 }
 
@@ -31,11 +45,11 @@ void WriteShownCells(JsonWriter& out, const std::vector<std::string>& cells) {
 
 std::string ReportData(const ReportContents& contents) {
   std::string data;
-  // About 2 KB a player and 1.5 KB a game, 3 KB more a player with a
-  // history; a larger document grows as it is written.
+  // About 1.4 KB a game of six players, 0.4 KB a player, 0.3 KB more a
+  // player with a history; a larger document grows as it is written.
   const size_t players = contents.Facts.Players.size();
   data.reserve(4096 + 1536 * contents.Facts.Games.size() +
-               (contents.News != nullptr ? 5120 : 2048) * players);
+               (contents.News != nullptr ? 1024 : 512) * players);
   JsonWriter out(data, kDataIndent);
   out.BeginObject();
   out.Key("format");

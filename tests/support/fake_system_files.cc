@@ -123,6 +123,8 @@ const char* NameOf(FileCall which) {
       return "RemoveFile";
     case FileCall::IdentityOf:
       return "IdentityOf";
+    case FileCall::EntryIdentityOf:
+      return "EntryIdentityOf";
   }
   return "?";
 }
@@ -325,6 +327,18 @@ std::string FakeSystemFiles::FromRoot(const std::string& path) const {
 
 Result<FileIdentity> FakeSystemFiles::IdentityOf(const std::string& path) {
   if (const Failure* failure = Called(FileCall::IdentityOf, path)) return *failure;
+  return IdentityFound(path);
+}
+
+Result<EntryIdentity> FakeSystemFiles::EntryIdentityOf(const std::string& path) {
+  if (const Failure* failure = Called(FileCall::EntryIdentityOf, path)) return *failure;
+  if (Links.count(path) != 0) return EntryIdentity{true, {}};
+  Result<FileIdentity> identity = IdentityFound(path);
+  if (!identity.Ok()) return identity.Error();
+  return EntryIdentity{false, identity.Value()};
+}
+
+Result<FileIdentity> FakeSystemFiles::IdentityFound(const std::string& path) {
   auto same = [this](const std::string& a, const std::string& b) {
     return AnyCase ? SameIgnoringCase(a, b) : a == b;
   };

@@ -38,6 +38,7 @@ enum class FileCall {
   Rename,
   RemoveFile,
   IdentityOf,
+  EntryIdentityOf,
 };
 
 class FakeSystemFiles : public SystemFiles {
@@ -130,6 +131,9 @@ class FakeSystemFiles : public SystemFiles {
   // match in any case. A folder exists when an entry stands in it (or it is
   // on the way to WorkingFolder).
   Result<FileIdentity> IdentityOf(const std::string& path) override;
+  // A path of Links is a symbolic link; any other has the identity that
+  // IdentityOf tells.
+  Result<EntryIdentity> EntryIdentityOf(const std::string& path) override;
 
   // Used by the fake's locked file: the failure set for this call of
   // `which`, if any, after counting and logging it.
@@ -139,6 +143,8 @@ class FakeSystemFiles : public SystemFiles {
   bool HeldHere(const std::string& path) const;
 
  private:
+  // IdentityOf's answer, not counted as a call.
+  Result<FileIdentity> IdentityFound(const std::string& path);
   // The path from the root that `path` spells, "." and ".." followed.
   std::string FromRoot(const std::string& path) const;
 

@@ -356,6 +356,14 @@ class PosixFiles : public SystemFiles {
     return FileIdentity{static_cast<uint64_t>(info.st_dev), static_cast<uint64_t>(info.st_ino)};
   }
 
+  Result<EntryIdentity> EntryIdentityOf(const std::string& path) override {
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0) return LastFailure();
+    if (S_ISLNK(info.st_mode)) return EntryIdentity{true, {}};
+    return EntryIdentity{false, FileIdentity{static_cast<uint64_t>(info.st_dev),
+                                             static_cast<uint64_t>(info.st_ino)}};
+  }
+
  private:
   ReportSystemCalls calls_;
 };

@@ -405,6 +405,23 @@ class WindowsFiles : public SystemFiles {
                         (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
   }
 
+  // The entry itself is opened, a reparse point not followed.
+  Result<EntryIdentity> EntryIdentityOf(const std::string& path) override {
+    const HANDLE handle = ::CreateFileW(
+        WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) return LastFailure();
+    BY_HANDLE_FILE_INFORMATION info{};
+    const BOOL told = ::GetFileInformationByHandle(handle, &info);
+    const DWORD error = ::GetLastError();
+    ::CloseHandle(handle);
+    if (!told) return Failed(error);
+    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryIdentity{true, {}};
+    return EntryIdentity{false, FileIdentity{info.dwVolumeSerialNumber,
+                                             (static_cast<uint64_t>(info.nFileIndexHigh) << 32) |
+                                                 info.nFileIndexLow}};
+  }
+
  private:
   ReportSystemCalls calls_;
 };
