@@ -196,6 +196,32 @@ TEST(ProcessTest, AHistoryTakesARandomIdentityAndItsGameDirectoryAndRefusesAnoth
   EXPECT_EQ(shared.ReadFile("history.json"), text);
 }
 
+// A run may write every output at once: the report and the six that its
+// options ask for, each put in place, with no lock or temporary file left.
+TEST(ProcessTest, EveryOutputAtOnceIsWrittenAndNothingElseIsLeft) {
+  ScratchDirectory dir;
+  CopySampleGame(dir);
+  const std::vector<std::string> outputs = {"data.json", "feed.xml",  "news.ans",
+                                            "news.txt",  "page.html", "runs.json"};
+  std::vector<std::string> names = outputs;
+  names.push_back("OF-STATS");
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string expected;
+  for (const std::string& name : names) expected += name + "\n";
+  const std::vector<std::string> every = {
+      "QUIET",  "--html",   "page.html", "--json",   "data.json",   "--history", "runs.json",
+      "--feed", "feed.xml", "--news",    "news.txt", "--news-ansi", "news.ans"};
+  // The second run reads the history the first wrote.
+  for (int run = 0; run < 2; ++run) {
+    const ProcessResult result = RunProgram(dir.Path(), every);
+    ASSERT_EQ(result.exitStatus, 0) << "run " << run << ": " << result.errors;
+    EXPECT_EQ(dir.Listing(), expected) << "run " << run;
+  }
+}
+
 TEST(ProcessTest, VersionIsPrintedAndNothingIsTouched) {
   ScratchDirectory dir;
   const ProcessResult run = RunProgram(dir.Path(), {"--version"});

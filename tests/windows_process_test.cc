@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -130,6 +131,30 @@ TEST(WindowsProcessTest, AHistoryTakesARandomIdentityAndRefusesAnotherGameDirect
   EXPECT_NE(refused.errors.find("was begun in the game directory "), std::string::npos)
       << refused.errors;
   EXPECT_EQ(one.ReadFile("history.json"), text);
+}
+
+// A run may write every output at once: the report and the six that its
+// options ask for, each put in place, with no lock or temporary file left.
+TEST(WindowsProcessTest, EveryOutputAtOnceIsWrittenAndNothingElseIsLeft) {
+  ScratchDirectory dir;
+  CopySampleGame(dir);
+  std::vector<std::string> names = {"OF-STATS", "data.json", "feed.xml", "news.ans",
+                                    "news.txt", "page.html", "runs.json"};
+  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  std::string expected;
+  for (const std::string& name : names) expected += name + "\n";
+  const std::vector<std::string> every = {
+      "QUIET",  "--html",   "page.html", "--json",   "data.json",   "--history", "runs.json",
+      "--feed", "feed.xml", "--news",    "news.txt", "--news-ansi", "news.ans"};
+  // The second run reads the history the first wrote.
+  for (int run = 0; run < 2; ++run) {
+    const ProcessResult result = RunProgram(dir.Path(), every);
+    ASSERT_EQ(result.exitStatus, 0u) << "run " << run << ": " << result.errors;
+    EXPECT_EQ(dir.Listing(), expected) << "run " << run;
+  }
 }
 
 TEST(WindowsProcessTest, ARedirectedConsoleGetsUtf8AndIsNeverCleared) {

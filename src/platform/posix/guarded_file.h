@@ -33,8 +33,8 @@ class HeldEndingSignals {
 };
 
 // How many files may be registered at once: the report, the web page, the
-// data, the history, the feed and the news bulletin.
-inline constexpr size_t kMostGuardedFiles = 6;
+// data, the history, the feed, the news bulletin and the colour bulletin.
+inline constexpr size_t kMostGuardedFiles = 7;
 
 // How an attempt to take the lock file ended.
 enum class GuardedFileResult {

@@ -1,5 +1,7 @@
 #include "platform/windows/guarded_file.h"
 
+#include <iterator>
+
 namespace ofstats {
 
 namespace {
@@ -10,9 +12,11 @@ SRWLOCK gLock = SRWLOCK_INIT;
 // Held while the outputs are put in place together; a control event takes
 // it before gLock, so that it waits for the whole step.
 SRWLOCK gEndingLock = SRWLOCK_INIT;
-HANDLE gHandles[kMostGuardedFiles] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
-                                      INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
-                                      INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE};
+// A free place holds INVALID_HANDLE_VALUE: one for each of the files.
+HANDLE gHandles[] = {INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
+                     INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE, INVALID_HANDLE_VALUE,
+                     INVALID_HANDLE_VALUE};
+static_assert(std::size(gHandles) == kMostGuardedFiles);
 // Never freed: the handler may need them at exit.
 std::wstring* gPaths[kMostGuardedFiles] = {};
 

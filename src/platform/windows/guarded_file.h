@@ -23,8 +23,8 @@
 namespace ofstats {
 
 // How many files may be guarded at once: the report, the web page, the data,
-// the history, the feed and the news bulletin.
-inline constexpr size_t kMostGuardedFiles = 6;
+// the history, the feed, the news bulletin and the colour bulletin.
+inline constexpr size_t kMostGuardedFiles = 7;
 
 // Opens `path` for writing, empty, creating it when it does not exist, and
 // guards it. Returns the handle, or INVALID_HANDLE_VALUE with the error for
