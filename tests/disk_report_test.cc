@@ -45,20 +45,20 @@ TEST(DiskReportTest, AReportGivenUpLeavesNoTraceAndAllowsTheNextOne) {
   EXPECT_EQ(dir.ReadFile("OF-STATS"), "next");
 }
 
-TEST(DiskReportTest, EveryOutputIsWrittenAtOnceButNoSeventh) {
+TEST(DiskReportTest, EveryOutputIsWrittenAtOnceButNoEighth) {
   ScratchDirectory dir;
   DiskDirectory directory(dir.Path());
   std::unique_ptr<ReportOutput> report = StartSoleOutput(directory, "OF-STATS");
   std::unique_ptr<ReportOutput> page = StartSoleOutput(directory, "page.html");
   std::unique_ptr<ReportOutput> data = StartSoleOutput(directory, "data.json");
   std::vector<std::unique_ptr<ReportOutput>> news;
-  for (const char* name : {"runs.json", "news.atom", "NEWS.TXT"}) {
+  for (const char* name : {"runs.json", "news.atom", "NEWS.TXT", "NEWS.ANS"}) {
     news.push_back(StartSoleOutput(directory, name));
   }
   EXPECT_THROW(StartSoleOutput(directory, "OTHER"), ErrorStop);
   EXPECT_EQ(dir.Listing(),
-            "NEWS.TXT.lock\nOF-STATS.lock\ndata.json.lock\nnews.atom.lock\npage.html.lock\n"
-            "runs.json.lock\n");
+            "NEWS.ANS.lock\nNEWS.TXT.lock\nOF-STATS.lock\ndata.json.lock\nnews.atom.lock\n"
+            "page.html.lock\nruns.json.lock\n");
   news.clear();
   page->Write("page");
   page->Prepare();

@@ -64,33 +64,54 @@ void WriteGame(JsonWriter& out, const GameFacts& game) {
   out.EndArray();
 }
 
+// The most bytes one entry of a series takes: the digits of a float as
+// the JSON library writes them, or of a place.
+constexpr size_t kLongestEntry = 32;
+
+// One JSON text of the entries of a series, a space between two: "-" where
+// there is none, else what `write(at, entry)` writes at `at` (at most
+// kLongestEntry bytes), returning where it ended. Its bytes (digits, signs,
+// points, letters of an exponent, spaces and "-") need no escape.
+// `entries` is room to make it in.
+template <typename Entry, typename Write>
+std::string_view SeriesText(const std::vector<std::optional<Entry>>& series, std::string& entries,
+                            Write&& write) {
+  entries.resize(2 + series.size() * (kLongestEntry + 1));
+  char* at = entries.data();
+  *at++ = '"';
+  for (size_t run = 0; run < series.size(); ++run) {
+    if (run > 0) *at++ = ' ';
+    if (series[run]) {
+      at = write(at, *series[run]);
+    } else {
+      *at++ = '-';
+    }
+  }
+  *at++ = '"';
+  return std::string_view(entries.data(), static_cast<size_t>(at - entries.data()));
+}
+
 // [name, places, ranks], the places and the ranks each a text of one entry
-// a run, a space between them: "-" where there is none, else the number as
-// the JSON library writes it. (As texts they read several times faster
-// than as lists of numbers.) `entries` is room to make each text in; its
-// bytes (digits, signs, points, letters of an exponent, spaces and "-")
-// need no escape.
-void WriteSeries(JsonWriter& out, const PlayerSeries& series, std::string& entries) {
+// a run (as SeriesText makes it), the number as the JSON library writes it.
+// (As texts they read several times faster than as lists of numbers.)
+// `entries` and `digits` are room to make each text and number in.
+void WriteSeries(JsonWriter& out, const PlayerSeries& series, std::string& entries,
+                 std::string& digits) {
   out.BeginArray();
   out.Text(series.Name);
-  entries.clear();
-  entries += '"';
-  for (size_t run = 0; run < series.Places.size(); ++run) {
-    if (run > 0) entries += ' ';
-    const std::optional<size_t>& place = series.Places[run];
-    place ? AppendJsonWhole(entries, static_cast<int64_t>(*place)) : entries.push_back('-');
-  }
-  entries += '"';
-  out.Raw(entries);
-  entries.clear();
-  entries += '"';
-  for (size_t run = 0; run < series.Ranks.size(); ++run) {
-    if (run > 0) entries += ' ';
-    const std::optional<float>& rank = series.Ranks[run];
-    rank&& std::isfinite(*rank) ? AppendJsonNumber(entries, *rank) : entries.push_back('-');
-  }
-  entries += '"';
-  out.Raw(entries);
+  out.Raw(SeriesText(series.Places, entries, [](char* at, size_t place) {
+    return std::to_chars(at, at + kLongestEntry, place).ptr;
+  }));
+  out.Raw(SeriesText(series.Ranks, entries, [&](char* at, float rank) {
+    // A rank that is no finite number is written as none.
+    if (!std::isfinite(rank)) {
+      *at = '-';
+      return at + 1;
+    }
+    digits.clear();
+    AppendJsonNumber(digits, rank);
+    return std::copy_n(digits.data(), std::min(digits.size(), kLongestEntry), at);
+  }));
   out.EndArray();
 }
 
@@ -166,7 +187,8 @@ std::string HistoryText(const RunHistory& history) {
   out.Key("series");
   out.BeginArray();
   std::string entries;
-  for (const PlayerSeries& series : history.Series) WriteSeries(out, series, entries);
+  std::string digits;
+  for (const PlayerSeries& series : history.Series) WriteSeries(out, series, entries, digits);
   out.EndArray();
   out.Key("news");
   out.BeginArray();
