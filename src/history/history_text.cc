@@ -650,7 +650,7 @@ class HistoryReader {
 
   StateClass ClassOf() {
     if (IsNull()) return ++at_, StateClass::None;
-    const std::string text = Text("a game's class");
+    const std::string_view text = TextView("a game's class");
     for (StateClass stateClass :
          {StateClass::NeedsPlayers, StateClass::Active, StateClass::Finished}) {
       if (text == ClassName(stateClass)) return stateClass;
@@ -659,7 +659,7 @@ class HistoryReader {
   }
 
   SlotStatus StatusOf() {
-    const std::string text = Text("a slot's status");
+    const std::string_view text = TextView("a slot's status");
     for (SlotStatus status : {SlotStatus::Joined, SlotStatus::Leading, SlotStatus::Losing,
                               SlotStatus::Playing, SlotStatus::Won, SlotStatus::Dead}) {
       if (text == StatusName(status)) return status;
@@ -787,7 +787,7 @@ class HistoryReader {
   }
 
   ChangeKind KindOf() {
-    const std::string text = Text("a change's kind");
+    const std::string_view text = TextView("a change's kind");
     if (const std::optional<ChangeKind> kind = ChangeKindNamed(text)) return *kind;
     Fail("a change's kind is unknown");
   }
