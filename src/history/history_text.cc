@@ -875,8 +875,9 @@ RunHistory ReadHistory(std::string bytes, const std::string& name) {
     FailReading(name, "it is damaged or cut short: no whole JSON document");
   }
   ValueList list;
-  // A history has about one value in 16 bytes.
-  list.Values.reserve(std::min(bytes.size() / 16, kMostValues));
+  // A history has about one value in 12 bytes: room for more, which is
+  // not touched unless it is used.
+  list.Values.reserve(std::min(bytes.size() / 8, kMostValues));
   ValueListBuilder builder(list, bytes.data());
   rapidjson::InsituStringStream stream(bytes.data());
   rapidjson::Reader reader;

@@ -163,7 +163,7 @@ std::map<std::string_view, const PlayerFacts*> ByName(const std::vector<PlayerFa
 }
 
 void ComparePlayers(const RunFacts& before, const RunFacts& now,
-                    const std::set<std::string>& listedEarlier, std::vector<Change>& changes) {
+                    const std::set<std::string_view>& listedEarlier, std::vector<Change>& changes) {
   const std::map<std::string_view, const PlayerFacts*> earlier = ByName(before.Players);
   const std::map<std::string_view, const PlayerFacts*> present = ByName(now.Players);
   // Each player of this run's table once, in its order, with the same
@@ -242,7 +242,7 @@ bool HasRankNow(ChangeKind kind) {
 }
 
 std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now,
-                                 const std::set<std::string>& listedEarlier) {
+                                 const std::set<std::string_view>& listedEarlier) {
   std::vector<Change> changes;
   std::map<int, const GameFacts*> earlierGames;
   for (const GameFacts& game : before.Games) earlierGames.emplace(game.Number, &game);

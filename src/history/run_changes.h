@@ -9,6 +9,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "facts/run_facts.h"
@@ -71,6 +72,6 @@ bool HasRankNow(ChangeKind kind);
 // history remembers in any of its runs, which tells a player back from
 // one who is new.
 std::vector<Change> ChangesSince(const RunFacts& before, const RunFacts& now,
-                                 const std::set<std::string>& listedEarlier);
+                                 const std::set<std::string_view>& listedEarlier);
 
 }  // namespace ofstats

@@ -136,10 +136,10 @@ void ClaimHistory(RunHistory& history, const std::string& gameDirectory,
   }
 }
 
-std::set<std::string> ListedEarlier(const RunHistory& history) {
+std::set<std::string_view> ListedEarlier(const RunHistory& history) {
   // The oldest run goes when the next one comes beyond kSeriesRuns.
   const size_t first = history.Runs.size() >= kSeriesRuns ? 1 : 0;
-  std::set<std::string> names;
+  std::set<std::string_view> names;
   for (const PlayerSeries& series : history.Series) {
     for (size_t run = first; run < series.Places.size(); ++run) {
       if (series.Places[run]) {

@@ -82,8 +82,9 @@ void ClaimHistory(RunHistory& history, const std::string& gameDirectory,
                   const std::function<std::string()>& newIdentity, const std::string& name);
 
 // The names of every player the history remembers in any of the runs it
-// keeps after the next one (its oldest goes when it holds kSeriesRuns).
-std::set<std::string> ListedEarlier(const RunHistory& history);
+// keeps after the next one (its oldest goes when it holds kSeriesRuns):
+// views of its series' names, good while the history stands unchanged.
+std::set<std::string_view> ListedEarlier(const RunHistory& history);
 
 // What a run tells the history of itself.
 struct RunStamp {
