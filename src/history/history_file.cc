@@ -12,17 +12,24 @@ namespace ofstats {
 RunHistory ReadHistoryFile(Directory& directory, const std::string& path) {
   std::unique_ptr<InputFile> file = directory.OpenPathForReading(path, "history");
   if (!file) return RunHistory{};
-  // One byte more than a history may hold tells one that is too large.
+  // Read straight into the string, which has room for what the file holds
+  // now, one byte more (a file that grew shows it), and the reading's own
+  // room after it (it may still grow or shrink meanwhile). One byte more
+  // than a history may hold tells one that is too large.
   std::string bytes;
-  char buffer[65536];
   try {
-    // Room for what the file holds now, so that its bytes are not moved as
-    // they come (it may still grow or shrink meanwhile).
-    bytes.reserve(static_cast<size_t>(std::min<uint64_t>(file->Stamp().Size, kLongestHistory)) + 1);
-    for (size_t got;
-         bytes.size() <= kLongestHistory && (got = file->Read(buffer, sizeof buffer)) > 0;) {
-      bytes.append(buffer, got);
+    const size_t expected =
+        static_cast<size_t>(std::min<uint64_t>(file->Stamp().Size, kLongestHistory)) + 1;
+    bytes.reserve(expected + kHistoryReadingRoom);
+    bytes.resize(expected);
+    size_t filled = 0;
+    while (filled <= kLongestHistory) {
+      if (filled == bytes.size()) bytes.resize(std::min(2 * filled, kLongestHistory + 1));
+      const size_t got = file->Read(bytes.data() + filled, bytes.size() - filled);
+      if (got == 0) break;
+      filled += got;
     }
+    bytes.resize(filled);
   } catch (const ErrorStop& failure) {
     throw ErrorStop("The history " + path + " cannot be read (" + failure.what() + ").");
   }

@@ -301,7 +301,7 @@ class ValueListBuilder {
 };
 
 // The bytes the reader may look at beyond a document's end.
-constexpr size_t kLookAhead = 16;
+constexpr size_t kLookAhead = kHistoryReadingRoom;
 
 // Bytes of the reader's UTF-8 check that discard what it reads.
 struct NoBytes {

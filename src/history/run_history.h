@@ -147,6 +147,10 @@ std::string HistoryText(const RunHistory& history);
 // the feed ids they were published under.
 RunHistory ReadHistory(std::string bytes, const std::string& name);
 
+// The bytes ReadHistory adds after a history's own to read it: a caller
+// that leaves room for them (beyond the string's end) spares it a copy.
+inline constexpr size_t kHistoryReadingRoom = 16;
+
 // Makes `change` as a run with `options` publishes it, in place: a hidden
 // game's players are named only with DETAILED, whatever run recorded them.
 void Publish(Change& change, const RunOptions& options);
