@@ -64,22 +64,25 @@ void AppendJsonWhole(std::string& out, int64_t value) {
   out.append(digits, written.ptr);
 }
 
-void AppendJsonNumber(std::string& out, float value) {
+char* WriteJsonNumber(char* at, float value) {
+  char* const end = at + kLongestJsonNumber;
   // Most numbers of the records are whole and small: told at once.
   if (std::fabs(value) < 2147483648.0f) {
     const auto whole = static_cast<int32_t>(value);
-    if (static_cast<float>(whole) == value) {
-      AppendJsonWhole(out, whole);
-      return;
-    }
+    if (static_cast<float>(whole) == value) return std::to_chars(at, end, whole).ptr;
   }
   constexpr double kLargestExact = 9007199254740992.0;  // 2^53, as JsonNumber
   const double wide = value;
   if (std::isfinite(value) && std::trunc(wide) == wide && std::fabs(wide) <= kLargestExact) {
-    AppendJsonWhole(out, static_cast<int64_t>(wide));
-    return;
+    return std::to_chars(at, end, static_cast<int64_t>(wide)).ptr;
   }
-  out += JsonNumber(value).dump();
+  const std::string digits = JsonNumber(value).dump();
+  return std::copy_n(digits.data(), std::min(digits.size(), kLongestJsonNumber), at);
+}
+
+void AppendJsonNumber(std::string& out, float value) {
+  char digits[kLongestJsonNumber];
+  out.append(digits, WriteJsonNumber(digits, value));
 }
 
 JsonWriter::JsonWriter(std::string& out, int indent, bool replaceInvalid)

@@ -24,6 +24,13 @@ void AppendJsonText(std::string& out, std::string_view text, bool replaceInvalid
 // NumberText, no finite value as null.
 void AppendJsonNumber(std::string& out, float value);
 
+// The most bytes AppendJsonNumber appends.
+inline constexpr size_t kLongestJsonNumber = 32;
+
+// Writes what AppendJsonNumber appends at `at`, which has room for
+// kLongestJsonNumber bytes; returns where it ends.
+char* WriteJsonNumber(char* at, float value);
+
 // Appends a whole number in the digits the JSON library writes.
 void AppendJsonWhole(std::string& out, int64_t value);
 

@@ -66,7 +66,7 @@ void WriteGame(JsonWriter& out, const GameFacts& game) {
 
 // The most bytes one entry of a series takes: the digits of a float as
 // the JSON library writes them, or of a place.
-constexpr size_t kLongestEntry = 32;
+constexpr size_t kLongestEntry = kLongestJsonNumber;
 
 // One JSON text of the entries of a series, a space between two: "-" where
 // there is none, else what `write(at, entry)` writes at `at` (at most
@@ -94,23 +94,20 @@ std::string_view SeriesText(const std::vector<std::optional<Entry>>& series, std
 // [name, places, ranks], the places and the ranks each a text of one entry
 // a run (as SeriesText makes it), the number as the JSON library writes it.
 // (As texts they read several times faster than as lists of numbers.)
-// `entries` and `digits` are room to make each text and number in.
-void WriteSeries(JsonWriter& out, const PlayerSeries& series, std::string& entries,
-                 std::string& digits) {
+// `entries` is room to make each text in.
+void WriteSeries(JsonWriter& out, const PlayerSeries& series, std::string& entries) {
   out.BeginArray();
   out.Text(series.Name);
   out.Raw(SeriesText(series.Places, entries, [](char* at, size_t place) {
     return std::to_chars(at, at + kLongestEntry, place).ptr;
   }));
-  out.Raw(SeriesText(series.Ranks, entries, [&](char* at, float rank) {
+  out.Raw(SeriesText(series.Ranks, entries, [](char* at, float rank) {
     // A rank that is no finite number is written as none.
     if (!std::isfinite(rank)) {
       *at = '-';
       return at + 1;
     }
-    digits.clear();
-    AppendJsonNumber(digits, rank);
-    return std::copy_n(digits.data(), std::min(digits.size(), kLongestEntry), at);
+    return WriteJsonNumber(at, rank);
   }));
   out.EndArray();
 }
@@ -187,8 +184,7 @@ std::string HistoryText(const RunHistory& history) {
   out.Key("series");
   out.BeginArray();
   std::string entries;
-  std::string digits;
-  for (const PlayerSeries& series : history.Series) WriteSeries(out, series, entries, digits);
+  for (const PlayerSeries& series : history.Series) WriteSeries(out, series, entries);
   out.EndArray();
   out.Key("news");
   out.BeginArray();
