@@ -34,15 +34,19 @@ char* Grow(std::string& out, size_t count) {
 }
 
 // Appends `before`, then `text` quoted (all plain), then `after`: one
-// growth of the string for all of it.
+// growth of the string for all of it (made on the stack first when short,
+// which spares the string's filling of its room).
 void AppendQuoted(std::string& out, std::string_view before, std::string_view text,
                   std::string_view after) {
-  char* at = Grow(out, before.size() + text.size() + 2 + after.size());
-  at = std::copy(before.begin(), before.end(), at);
+  const size_t size = before.size() + text.size() + 2 + after.size();
+  char shortRoom[128];
+  char* const first = size <= sizeof shortRoom ? shortRoom : Grow(out, size);
+  char* at = std::copy(before.begin(), before.end(), first);
   *at++ = '"';
   at = std::copy(text.begin(), text.end(), at);
   *at++ = '"';
   std::copy(after.begin(), after.end(), at);
+  if (first == shortRoom) out.append(shortRoom, size);
 }
 
 void AppendEscapedText(std::string& out, std::string_view text, bool replaceInvalid) {
@@ -61,7 +65,7 @@ void AppendJsonText(std::string& out, std::string_view text, bool replaceInvalid
 void AppendJsonWhole(std::string& out, int64_t value) {
   char digits[24];
   const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
-  out.append(digits, written.ptr);
+  out.append(digits, static_cast<size_t>(written.ptr - digits));
 }
 
 char* WriteJsonNumber(char* at, float value) {
@@ -82,7 +86,7 @@ char* WriteJsonNumber(char* at, float value) {
 
 void AppendJsonNumber(std::string& out, float value) {
   char digits[kLongestJsonNumber];
-  out.append(digits, WriteJsonNumber(digits, value));
+  out.append(digits, static_cast<size_t>(WriteJsonNumber(digits, value) - digits));
 }
 
 JsonWriter::JsonWriter(std::string& out, int indent, bool replaceInvalid)
@@ -143,7 +147,18 @@ void JsonWriter::Key(std::string_view key) {
   afterKey_ = true;
 }
 
+bool JsonWriter::CompactEntry() {
+  if (afterKey_) {
+    afterKey_ = false;
+    return false;
+  }
+  return !counts_.empty() && counts_.back()++ > 0;
+}
+
 void JsonWriter::Text(std::string_view text) {
+  if (indent_ < 0 && AllPlain(text)) {
+    return AppendQuoted(out_, CompactEntry() ? "," : "", text, {});
+  }
   BeforeValue();
   if (AllPlain(text)) return AppendQuoted(out_, {}, text, {});
   AppendEscapedText(out_, text, replaceInvalid_);
@@ -154,13 +169,27 @@ void JsonWriter::OptionalText(const std::optional<std::string>& text) {
 }
 
 void JsonWriter::Number(float value) {
-  BeforeValue();
-  AppendJsonNumber(out_, value);
+  if (indent_ >= 0) {
+    BeforeValue();
+    AppendJsonNumber(out_, value);
+    return;
+  }
+  char room[1 + kLongestJsonNumber];
+  char* at = room;
+  if (CompactEntry()) *at++ = ',';
+  out_.append(room, static_cast<size_t>(WriteJsonNumber(at, value) - room));
 }
 
 void JsonWriter::Whole(int64_t value) {
-  BeforeValue();
-  AppendJsonWhole(out_, value);
+  if (indent_ >= 0) {
+    BeforeValue();
+    AppendJsonWhole(out_, value);
+    return;
+  }
+  char room[1 + 20];
+  char* at = room;
+  if (CompactEntry()) *at++ = ',';
+  out_.append(room, static_cast<size_t>(std::to_chars(at, room + sizeof room, value).ptr - room));
 }
 
 void JsonWriter::OptionalWhole(const std::optional<int>& value) { value ? Whole(*value) : Null(); }
@@ -172,7 +201,13 @@ void JsonWriter::Flag(bool flag) { Raw(flag ? "true" : "false"); }
 void JsonWriter::Null() { Raw("null"); }
 
 void JsonWriter::Raw(std::string_view json) {
-  BeforeValue();
+  if (indent_ < 0 && CompactEntry()) {
+    char* at = Grow(out_, 1 + json.size());
+    *at++ = ',';
+    std::copy(json.begin(), json.end(), at);
+    return;
+  }
+  if (indent_ >= 0) BeforeValue();
   out_ += json;
 }
 

@@ -70,6 +70,9 @@ class JsonWriter {
   // Before a value: the comma and the line of an entry of a list; nothing
   // after a key.
   void BeforeValue();
+  // The compact form's BeforeValue, which writes no line: counts the value
+  // as an entry and tells whether a comma goes before it.
+  bool CompactEntry();
   void NewLine(size_t depth);
 
   std::string& out_;
