@@ -24,7 +24,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   ofstats::RunHistory history;
   try {
-    history = ofstats::ReadHistory(bytes, "h.json");
+    history = ofstats::ReadHistory(std::string(bytes), "h.json");
   } catch (const ofstats::ErrorStop& stop) {
     if (std::string(stop.what()).rfind("The history h.json ", 0) != 0) {
       Finding("an error stop that does not name the history");
