@@ -167,8 +167,18 @@ RunHistory AdvanceHistory(RunHistory history, const RunFacts& now, const RunStam
   history.Runs.push_back({history.LastRun, stamp.Time});
   const size_t dropped = history.Runs.size() > kSeriesRuns ? history.Runs.size() - kSeriesRuns : 0;
   history.Runs.erase(history.Runs.begin(), history.Runs.begin() + static_cast<long>(dropped));
-  history.LastFacts = now;
+  // Of the run's facts, what the next run compares and the history
+  // keeps: every game, and each player's name, place and rank.
+  history.LastFacts.Games = now.Games;
   ShowAsRunDoes(history.LastFacts, options);
+  history.LastFacts.Players.clear();
+  history.LastFacts.Players.reserve(now.Players.size());
+  for (const PlayerFacts& player : now.Players) {
+    PlayerFacts& kept = history.LastFacts.Players.emplace_back();
+    kept.Place = player.Place;
+    kept.Name = player.Name;
+    kept.Rank = player.Rank;
+  }
 
   // Each series continued by one entry, in place: the place and rank of
   // this run's table for its players (in its order), none for the others

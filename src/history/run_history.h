@@ -63,7 +63,9 @@ struct RunHistory {
   std::string Started;        // the time of the first run; empty: none
   uint64_t LastRun = 0;       // the number of the last run; 0: none yet
   std::vector<RunMark> Runs;  // the last kSeriesRuns runs, oldest first
-  RunFacts LastFacts;         // what the last of them saw
+  // What the last of them saw, as far as the next run compares it: every
+  // game, and each player's name, place and rank.
+  RunFacts LastFacts;
   // Every player listed in any of Runs: first the last run's, in its
   // order, then the others by name.
   std::vector<PlayerSeries> Series;
