@@ -47,6 +47,10 @@ void AppendUtf8(char32_t c, std::string& out) {
 }  // namespace
 
 std::string Cp437ToUtf8(std::string_view text) {
+  // Printable ASCII is the same in both, as most names are.
+  if (std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return std::string(text);
+  }
   std::string out;
   out.reserve(text.size());
   for (char c : text) {

@@ -1,5 +1,6 @@
 #include "facts/run_facts.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "common/cp437.h"
@@ -74,7 +75,13 @@ GameFacts GatherGame(const GameStateAndSlots& record, const GameRow& row,
 
 }  // namespace
 
-std::string ShownText(const std::string& cp437) { return Cp437ToUtf8(AsInReport(cp437)); }
+std::string ShownText(const std::string& cp437) {
+  // Printable ASCII is shown as it is, as most names are.
+  if (std::all_of(cp437.begin(), cp437.end(), [](char c) { return c >= 0x20 && c < 0x7F; })) {
+    return cp437;
+  }
+  return Cp437ToUtf8(AsInReport(cp437));
+}
 
 RunFacts GatherRunFacts(const GameTable& table, const std::vector<GameStanding>& standings,
                         const PlayerRoster& roster, const std::vector<size_t>& rankOrder) {
