@@ -4,7 +4,6 @@
 #include <rapidjson/reader.h>
 
 #include <algorithm>
-#include <bit>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
@@ -198,16 +197,15 @@ std::string HistoryText(const RunHistory& history) {
 namespace {
 
 // One value of a history document as the JSON reader reports it, in the
-// document's order: 16 bytes, so that the list of a history's values
-// touches little memory.
+// document's order: 8 bytes, so that the list of a history's values
+// touches little memory. A text, a key and a number are kept as where they
+// stand in the history's bytes; a number is read when it is asked for.
 struct Value {
   enum class Type : uint8_t {
     Null,
     False,
     True,
-    Whole,    // fits int64_t
-    Huge,     // a whole number beyond int64_t
-    Decimal,  // a number with a fraction or an exponent
+    Number,
     Text,
     Key,
     BeginObject,
@@ -215,15 +213,22 @@ struct Value {
     BeginArray,
     EndArray
   };
-  Type Kind = Type::Null;
-  uint32_t TextSize = 0;
-  // A whole number itself; a huge or decimal number's double, bit for bit;
-  // a text's or key's offset in the history's bytes.
-  uint64_t Bits = 0;
 
-  int64_t WholeNumber() const { return static_cast<int64_t>(Bits); }
-  double Number() const {
-    return Kind == Type::Whole ? static_cast<double>(WholeNumber()) : std::bit_cast<double>(Bits);
+  Value(Type kind, uint32_t at, uint32_t size) : KindAndSize(Pack(kind, size)), At(at) {}
+
+  Type Kind() const { return static_cast<Type>(KindAndSize >> kSizeBits); }
+  // The bytes of a text, a key or a number (at most kMostSize).
+  uint32_t Size() const { return KindAndSize & kMostSize; }
+
+  static constexpr unsigned kSizeBits = 28;
+  static constexpr uint32_t kMostSize = (uint32_t{1} << kSizeBits) - 1;
+
+  uint32_t KindAndSize;
+  uint32_t At;
+
+ private:
+  static uint32_t Pack(Type kind, uint32_t size) {
+    return static_cast<uint32_t>(kind) << kSizeBits | std::min(size, kMostSize);
   }
 };
 
@@ -237,30 +242,28 @@ struct ValueList {
 
 // Takes the JSON reader's events down into a ValueList, stopping beyond
 // kDeepestNesting or beyond kMostValues. The texts are read in place (the
-// reader decodes each in the bytes that held it), so a value keeps only
-// where its text stands.
+// reader decodes each in the bytes that held it) and the numbers are
+// given as their digits, so a value keeps only where it stands.
 class ValueListBuilder {
  public:
   ValueListBuilder(ValueList& list, const char* base) : list_(list), base_(base) {}
 
   bool Null() { return Add(Value::Type::Null); }
   bool Bool(bool flag) { return Add(flag ? Value::Type::True : Value::Type::False); }
-  bool Int(int number) { return Add(Value::Type::Whole, static_cast<uint64_t>(int64_t{number})); }
-  bool Uint(unsigned number) { return Add(Value::Type::Whole, number); }
-  bool Int64(int64_t number) { return Add(Value::Type::Whole, static_cast<uint64_t>(number)); }
-  bool Uint64(uint64_t number) {
-    if (number > static_cast<uint64_t>(std::numeric_limits<int64_t>::max())) {
-      return Add(Value::Type::Huge, std::bit_cast<uint64_t>(static_cast<double>(number)));
-    }
-    return Add(Value::Type::Whole, number);
+  // Never called: every number comes as its digits (RawNumber).
+  bool Int(int) { return false; }
+  bool Uint(unsigned) { return false; }
+  bool Int64(int64_t) { return false; }
+  bool Uint64(uint64_t) { return false; }
+  bool Double(double) { return false; }
+  bool RawNumber(const char* digits, rapidjson::SizeType size, bool) {
+    return AddAt(Value::Type::Number, digits, size);
   }
-  bool Double(double number) { return Add(Value::Type::Decimal, std::bit_cast<uint64_t>(number)); }
-  bool RawNumber(const char*, rapidjson::SizeType, bool) { return false; }
   bool String(const char* text, rapidjson::SizeType size, bool) {
-    return AddText(Value::Type::Text, text, size);
+    return AddAt(Value::Type::Text, text, size);
   }
   bool Key(const char* text, rapidjson::SizeType size, bool) {
-    return AddText(Value::Type::Key, text, size);
+    return AddAt(Value::Type::Key, text, size);
   }
   bool StartObject() { return Open(Value::Type::BeginObject); }
   bool EndObject(rapidjson::SizeType) { return Close(Value::Type::EndObject); }
@@ -268,16 +271,16 @@ class ValueListBuilder {
   bool EndArray(rapidjson::SizeType) { return Close(Value::Type::EndArray); }
 
  private:
-  bool Add(Value::Type kind, uint64_t bits = 0, uint32_t size = 0) {
+  bool Add(Value::Type kind, uint32_t at = 0, uint32_t size = 0) {
     if (list_.Values.size() >= kMostValues) {
       list_.TooMany = true;
       return false;
     }
-    list_.Values.push_back(Value{kind, size, bits});
+    list_.Values.emplace_back(kind, at, size);
     return true;
   }
-  bool AddText(Value::Type kind, const char* text, rapidjson::SizeType size) {
-    return Add(kind, static_cast<uint64_t>(text - base_), size);
+  bool AddAt(Value::Type kind, const char* first, rapidjson::SizeType size) {
+    return Add(kind, static_cast<uint32_t>(first - base_), size);
   }
   bool Open(Value::Type kind) {
     if (++depth_ > kDeepestNesting) {
@@ -404,7 +407,7 @@ class HistoryReader {
   [[noreturn]] void Fail(const std::string& why) const { FailReading(name_, why); }
 
   RunHistory Read() {
-    if (Peek().Kind != Value::Type::BeginObject) Fail("it is no history of OF-STATS");
+    if (Peek().Kind() != Value::Type::BeginObject) Fail("it is no history of OF-STATS");
     const int format = CheckFormat();
     RunHistory history;
     const std::vector<std::string_view> required =
@@ -415,7 +418,7 @@ class HistoryReader {
     std::vector<std::string> firstRunTimes;
     std::vector<std::pair<std::string, Change>> firstChanges;
     ++at_;
-    while (Peek().Kind != Value::Type::EndObject) {
+    while (Peek().Kind() != Value::Type::EndObject) {
       const std::string_view key = TextOf(Take());
       const auto member = std::find(required.begin(), required.end(), key);
       if (member != required.end()) {
@@ -492,7 +495,7 @@ class HistoryReader {
   const Value& Peek() const { return list_.Values[at_]; }
   const Value& Take() { return list_.Values[at_++]; }
   std::string_view TextOf(const Value& value) const {
-    return list_.Texts.substr(value.Bits, value.TextSize);
+    return list_.Texts.substr(value.At, value.Size());
   }
 
   // "xxxxxxxx-xxxx-xxxx-xxxx-xxxxxxxxxxxx" in lower-case hexadecimal digits.
@@ -513,13 +516,14 @@ class HistoryReader {
     const Value* format = nullptr;
     const Value* version = nullptr;
     ++at_;
-    while (Peek().Kind != Value::Type::EndObject) {
+    while (Peek().Kind() != Value::Type::EndObject) {
       const std::string_view key = TextOf(Take());
       if (key == "format") format = &Peek();
       if (key == "version") version = &Peek();
       Skip();
     }
-    if (format == nullptr || format->Kind != Value::Type::Text || TextOf(*format) != kHistoryMark) {
+    if (format == nullptr || format->Kind() != Value::Type::Text ||
+        TextOf(*format) != kHistoryMark) {
       Fail("it is no history of OF-STATS");
     }
     if (version == nullptr) Fail("version is missing");
@@ -555,36 +559,36 @@ class HistoryReader {
   void Skip() {
     int depth = 0;
     do {
-      const Value::Type kind = Take().Kind;
+      const Value::Type kind = Take().Kind();
       if (kind == Value::Type::BeginObject || kind == Value::Type::BeginArray) ++depth;
       if (kind == Value::Type::EndObject || kind == Value::Type::EndArray) --depth;
     } while (depth > 0);
   }
 
   void Begin(const char* what) {
-    if (Take().Kind != Value::Type::BeginArray) Fail(std::string(what) + " is no list");
+    if (Take().Kind() != Value::Type::BeginArray) Fail(std::string(what) + " is no list");
   }
   void End(const char* what) {
-    if (Take().Kind != Value::Type::EndArray) Fail(std::string(what) + " holds too many entries");
+    if (Take().Kind() != Value::Type::EndArray) Fail(std::string(what) + " holds too many entries");
   }
 
   // Reads each entry of the list `what` with `read`.
   template <typename Read>
   void ForEach(const char* what, size_t most, Read&& read) {
     Begin(what);
-    for (size_t count = 0; Peek().Kind != Value::Type::EndArray; ++count) {
+    for (size_t count = 0; Peek().Kind() != Value::Type::EndArray; ++count) {
       if (count == most) Fail(std::string(what) + " holds too many entries");
       read();
     }
     ++at_;
   }
 
-  bool IsNull() const { return Peek().Kind == Value::Type::Null; }
+  bool IsNull() const { return Peek().Kind() == Value::Type::Null; }
 
   std::string Text(const char* what) {
     const Value& value = Take();
-    if (value.Kind != Value::Type::Text) Fail(std::string(what) + " is no text");
-    if (value.TextSize > kLongestText) Fail(std::string(what) + " is too long");
+    if (value.Kind() != Value::Type::Text) Fail(std::string(what) + " is no text");
+    if (value.Size() > kLongestText) Fail(std::string(what) + " is too long");
     std::string text(TextOf(value));
     // No control character is ever published, whoever wrote the file.
     for (char& c : text) {
@@ -596,8 +600,8 @@ class HistoryReader {
   // A text as the file holds it, control characters and all.
   std::string_view TextView(const char* what) {
     const Value& value = Take();
-    if (value.Kind != Value::Type::Text) Fail(std::string(what) + " is no text");
-    if (value.TextSize > kLongestText) Fail(std::string(what) + " is too long");
+    if (value.Kind() != Value::Type::Text) Fail(std::string(what) + " is no text");
+    if (value.Size() > kLongestText) Fail(std::string(what) + " is too long");
     return TextOf(value);
   }
 
@@ -608,12 +612,20 @@ class HistoryReader {
 
   int64_t Whole(const char* what, int64_t least, int64_t most) {
     const Value& value = Take();
-    if (value.Kind == Value::Type::Huge) Fail(std::string(what) + " is out of range");
-    if (value.Kind != Value::Type::Whole) Fail(std::string(what) + " is no whole number");
-    if (value.WholeNumber() < least || value.WholeNumber() > most) {
+    if (value.Kind() != Value::Type::Number) Fail(std::string(what) + " is no whole number");
+    const std::string_view digits = TextOf(value);
+    // A fraction or an exponent makes a number no whole one, whatever it
+    // comes to.
+    if (digits.find_first_of(".eE") != std::string_view::npos) {
+      Fail(std::string(what) + " is no whole number");
+    }
+    int64_t number = 0;
+    const std::from_chars_result read =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (read.ec != std::errc{} || number < least || number > most) {
       Fail(std::string(what) + " is out of range");
     }
-    return value.WholeNumber();
+    return number;
   }
 
   // A whole number of 1 to `most`, or null for 0.
@@ -626,18 +638,20 @@ class HistoryReader {
   // number.
   float Number(const char* what) {
     const Value& value = Take();
-    if (value.Kind == Value::Type::Null) return std::numeric_limits<float>::quiet_NaN();
-    if (value.Kind != Value::Type::Whole && value.Kind != Value::Type::Huge &&
-        value.Kind != Value::Type::Decimal) {
-      Fail(std::string(what) + " is no number");
-    }
-    const double number = value.Number();
-    if (!IsFloat(number)) Fail(std::string(what) + " is out of range");
+    if (value.Kind() == Value::Type::Null) return std::numeric_limits<float>::quiet_NaN();
+    if (value.Kind() != Value::Type::Number) Fail(std::string(what) + " is no number");
+    // The reader has checked the digits as JSON's; from_chars reads them to
+    // the nearest double.
+    const std::string_view digits = TextOf(value);
+    double number = 0;
+    const std::from_chars_result read =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    if (read.ec != std::errc{} || !IsFloat(number)) Fail(std::string(what) + " is out of range");
     return static_cast<float>(number);
   }
 
   bool Flag(const char* what) {
-    const Value::Type kind = Take().Kind;
+    const Value::Type kind = Take().Kind();
     if (kind != Value::Type::True && kind != Value::Type::False) {
       Fail(std::string(what) + " is no true or false");
     }
@@ -871,21 +885,21 @@ RunHistory ReadHistory(std::string bytes, const std::string& name) {
     FailReading(name, "it is damaged or cut short: no whole JSON document");
   }
   ValueList list;
-  // A history has about one value in 12 bytes: room for more, which is
-  // not touched unless it is used.
-  list.Values.reserve(std::min(bytes.size() / 8, kMostValues));
+  // A history has about one value in 12 bytes, one of many changes in 6:
+  // room for one in 4, which is not touched where it is not used.
+  list.Values.reserve(std::min(size / 4 + 1, kMostValues));
   ValueListBuilder builder(list, bytes.data());
   rapidjson::InsituStringStream stream(bytes.data());
   rapidjson::Reader reader;
   // Texts decoded in place (their UTF-8 checked above, where a text of
-  // ASCII alone is passed over many bytes at a time). The reader's numbers
-  // are a double within a few units of its last digit, which is exact for
-  // every number a history keeps (whole numbers, and the records' float
-  // numbers, each written as the double of a float). Nesting is followed
-  // by recursion no deeper than the builder lets it go. So the reader
-  // needs no room of its own (whose first use adds to a null pointer,
-  // which is undefined behaviour).
-  const rapidjson::ParseResult read = reader.Parse<rapidjson::kParseInsituFlag>(stream, builder);
+  // ASCII alone is passed over many bytes at a time), numbers given as
+  // their digits where they stand, nesting followed by recursion no deeper
+  // than the builder lets it go. So the reader needs no room of its own
+  // (whose first use adds to a null pointer, which is undefined
+  // behaviour).
+  const rapidjson::ParseResult read =
+      reader.Parse<rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag>(stream,
+                                                                                        builder);
   if (list.TooDeep) FailReading(name, "it is no history of OF-STATS");
   if (list.TooMany) FailReading(name, "it holds more than a history can");
   if (read.IsError()) FailReading(name, "it is damaged or cut short: no whole JSON document");
