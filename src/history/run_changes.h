@@ -37,12 +37,14 @@ enum class ChangeKind {
 
 // One change. Games and players are named as the report names them: in a
 // hidden game without DETAILED a slot's player only as the report shows it
-// (initials, or nothing).
+// (initials, or nothing). Its members stand so that it takes little room,
+// as a history may keep thousands.
 struct Change {
   ChangeKind Kind = ChangeKind::GameOpened;
   int Game = 0;  // the game's number; 0 for a change in the Players table
-  bool HiddenGame = false;
   int Slot = 0;  // joined and eliminated: the slot, 1 to 6
+  bool HiddenGame = false;
+  bool Team = false;  // finished: a team won
   // Joined and eliminated: the slot's player (name, or the initials the
   // report shows); the Players table's changes: the player's name.
   std::optional<std::string> Player;
@@ -50,7 +52,6 @@ struct Change {
   // names them; empty when it names none. First place: the player who
   // held it before, when there was one.
   std::vector<std::string> Winners;
-  bool Team = false;  // finished: a team won
   // The place and the rank before (0 where there is none) and now.
   size_t PlaceBefore = 0;
   size_t PlaceNow = 0;
