@@ -1,6 +1,10 @@
 #include "publish/news_data.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "publish/change_words.h"
+#include "publish/text_room.h"
 
 namespace ofstats {
 
@@ -24,36 +28,78 @@ const char* DirectionName(Movement::Way direction) {
   return nullptr;
 }
 
-void WriteMovement(JsonWriter& out, const Movement& movement) {
-  out.BeginObject();
-  out.Key("direction");
-  const char* direction = DirectionName(movement.Direction);
-  direction != nullptr ? out.Text(direction) : out.Null();
-  out.Key("places");
-  const bool moved =
-      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
-  moved ? out.Whole(static_cast<int64_t>(movement.Places)) : out.Null();
-  out.EndObject();
+// Writes a value made in place at the end of the string `out` writes into:
+// `put` puts its compact JSON text, about `expected` bytes, into the room.
+template <typename Put>
+void WriteInPlace(JsonWriter& out, size_t expected, Put&& put) {
+  out.Raw({});  // what stands before the value
+  TextRoom room(out.Out(), expected);
+  put(room);
 }
 
-void WriteSeries(JsonWriter& out, const PlayerSeries* series) {
-  out.BeginObject();
-  out.Key("places");
-  out.BeginArray();
+// {"direction", "places"}: null, null without an earlier run; the number
+// of places only up or down.
+void PutMovement(TextRoom& out, const Movement& movement) {
+  const char* direction = DirectionName(movement.Direction);
+  out.Put("{\"direction\":");
+  if (direction != nullptr) {
+    out.Put('"');
+    out.Put(direction);
+    out.Put('"');
+  } else {
+    out.Put("null");
+  }
+  out.Put(",\"places\":");
+  const bool moved =
+      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
+  moved ? out.PutWhole(movement.Places) : out.Put("null");
+  out.Put('}');
+}
+
+// Below 2^24 every whole float is a single value, which the data writes as
+// its digits, as AppendJsonNumber does.
+constexpr float kWholeLimit = 16777216.0f;
+
+// A rank as AppendJsonNumber writes it; `digits` is room for one that is
+// not a small whole number.
+void PutRank(TextRoom& out, float rank, std::string& digits) {
+  if (rank > -kWholeLimit && rank < kWholeLimit) {
+    const auto whole = static_cast<int32_t>(rank);
+    if (static_cast<float>(whole) == rank) return out.PutWhole(whole);
+  }
+  digits.clear();
+  AppendJsonNumber(digits, rank);
+  out.Put(digits);
+}
+
+// {"places": [...], "ranks": [...]}, an entry a run of the history, null
+// where the player was not listed; both empty without a series.
+void PutSeries(TextRoom& out, const PlayerSeries* series) {
+  out.Put("{\"places\":[");
   if (series != nullptr) {
-    for (const std::optional<size_t>& place : series->Places) {
-      place ? out.Whole(static_cast<int64_t>(*place)) : out.Null();
+    for (size_t run = 0; run < series->Places.size(); ++run) {
+      if (run > 0) out.Put(',');
+      const std::optional<size_t>& place = series->Places[run];
+      place ? out.PutWhole(*place) : out.Put("null");
     }
   }
-  out.EndArray();
-  out.Key("ranks");
-  out.BeginArray();
+  out.Put("],\"ranks\":[");
   if (series != nullptr) {
-    for (const std::optional<float>& rank : series->Ranks) rank ? out.Number(*rank) : out.Null();
+    std::string digits;
+    for (size_t run = 0; run < series->Ranks.size(); ++run) {
+      if (run > 0) out.Put(',');
+      const std::optional<float>& rank = series->Ranks[run];
+      rank ? PutRank(out, *rank, digits) : out.Put("null");
+    }
   }
-  out.EndArray();
-  out.EndObject();
+  out.Put("]}");
 }
+
+// About what a movement takes, and a series besides its entries, and an
+// entry.
+constexpr size_t kMovementBytes = 48;
+constexpr size_t kSeriesFrameBytes = 32;
+constexpr size_t kSeriesEntryBytes = 12;
 
 }  // namespace
 
@@ -88,10 +134,13 @@ void WriteNewsHistory(JsonWriter& out, const RunNews& news) {
 
 void WritePlayerNews(JsonWriter& out, const RunNews& news, const std::string& name, size_t place) {
   const PlayerSeries* series = SeriesOf(news.History, name, place);
+  const Movement movement = MovementOf(series);
   out.Key("movement");
-  WriteMovement(out, MovementOf(series));
+  WriteInPlace(out, kMovementBytes, [&](TextRoom& room) { PutMovement(room, movement); });
+  const size_t runs = series != nullptr ? series->Places.size() + series->Ranks.size() : 0;
   out.Key("series");
-  WriteSeries(out, series);
+  WriteInPlace(out, kSeriesFrameBytes + kSeriesEntryBytes * runs,
+               [&](TextRoom& room) { PutSeries(room, series); });
 }
 
 }  // namespace ofstats

@@ -48,12 +48,26 @@ class TextRoom {
     return start;
   }
 
-  // The digits of a number below 1000 (most numbers of the outputs).
+  // The digits of a number below 1000 (most numbers of the outputs), two
+  // at a time from a table.
   void PutBelowThousand(unsigned value) {
-    const size_t digits = value < 10 ? 1 : value < 100 ? 2 : 3;
-    char* const start = Take(digits);
-    for (size_t at = digits; at-- > 0; value /= 10) start[at] = static_cast<char>('0' + value % 10);
+    if (value < 10) return Put(static_cast<char>('0' + value));
+    if (value < 100) return PutPair(Take(2), value);
+    char* const start = Take(3);
+    start[0] = static_cast<char>('0' + value / 100);
+    PutPair(start + 1, value % 100);
   }
+
+  // The two digits of `value` (below 100) at `at`.
+  static void PutPair(char* at, unsigned value) {
+    at[0] = kPairs[2 * value];
+    at[1] = kPairs[2 * value + 1];
+  }
+
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
 
   // Room for at least `count` bytes after those written.
   void Grow(size_t count);
