@@ -6,7 +6,6 @@
 
 #include "publish/change_words.h"
 #include "publish/html_text.h"
-#include "publish/text_room.h"
 
 namespace ofstats {
 
@@ -30,12 +29,6 @@ constexpr int kTrendHeight = 20;
 constexpr int kEdge = 2;
 constexpr int kTop = 3;
 constexpr int kDrop = kTrendHeight - 2 * kTop;
-
-// About what one run of a series takes in the trend: its place in the
-// title and its point in the line.
-constexpr size_t kRunTrendBytes = 12;
-// About what the mark and the SVG take besides.
-constexpr size_t kTrendFrameBytes = 512;
 
 void PutMovementMark(TextRoom& out, const Movement& movement) {
   const bool up = movement.Direction == Movement::Way::Up;
@@ -177,17 +170,18 @@ std::string NewsSection(const RunNews& news) {
 
 std::string PlayerTrend(const RunHistory& history, const std::string& name) {
   std::string trend;
-  AppendPlayerTrend(trend, history, name, 0);
+  {
+    TextRoom room(trend, PlayerTrendBytes(history.Runs.size()));
+    PutPlayerTrend(room, history, name, 0);
+  }  // the room given back
   return trend;
 }
 
-void AppendPlayerTrend(std::string& out, const RunHistory& history, const std::string& name,
-                       size_t place) {
+void PutPlayerTrend(TextRoom& out, const RunHistory& history, const std::string& name,
+                    size_t place) {
   const PlayerSeries* series = SeriesOf(history, name, place);
-  TextRoom room(
-      out, kTrendFrameBytes + (series != nullptr ? series->Places.size() * kRunTrendBytes : 0));
-  PutMovementMark(room, MovementOf(series));
-  if (series != nullptr) PutTrendLine(room, *series);
+  PutMovementMark(out, MovementOf(series));
+  if (series != nullptr) PutTrendLine(out, *series);
 }
 
 }  // namespace ofstats

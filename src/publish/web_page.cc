@@ -1,4 +1,5 @@
 // The web page of the report, made from the run's facts.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,7 @@
 #include "publish/news_page.h"
 #include "publish/player_anchor.h"
 #include "publish/published_report.h"
+#include "publish/text_room.h"
 #include "report/download_notice.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -262,25 +264,46 @@ void AppendGameRow(std::string& out, const GameFacts& game) {
   out += "</td></tr>\n";
 }
 
-// A player's row, its id the player's anchor; with a history, the name's
-// cell also shows the movement and the line of the place. `place` is the
-// row's place in the table, from 1.
+// Below 2^24 every whole float is a single value, whose NumberText is its
+// digits.
+constexpr float kWholeLimit = 16777216.0f;
+
+// A number in full (its NumberText, which needs no escape), a small whole
+// one (most of the page's) put as its digits at once.
+void PutNumber(TextRoom& out, float value) {
+  if (value > -kWholeLimit && value < kWholeLimit) {
+    const auto whole = static_cast<int32_t>(value);
+    if (static_cast<float>(whole) == value) return out.PutWhole(whole);
+  }
+  out.Put(NumberText(value));
+}
+
+// About what a player's row takes besides the name, the anchor and the
+// trend.
+constexpr size_t kPlayerRowBytes = 384;
+
+// A player's row, its id the player's anchor (whose letters, digits and
+// hyphens need no escape); with a history, the name's cell also shows the
+// movement and the line of the place. `place` is the row's place in the
+// table, from 1.
 void AppendPlayerRow(std::string& out, const PlayerFacts& player, size_t place,
-                     const std::string& anchor, const RunNews* news) {
-  out += "<tr id=\"";
-  AppendEscaped(out, anchor);
-  out += "\"><th scope=\"row\" class=\"name\">";
-  AppendEscaped(out, player.Name);
-  if (news != nullptr) AppendPlayerTrend(out, news->History, player.Name, place);
-  out += "</th>";
+                     std::string_view anchor, const RunNews* news) {
+  TextRoom row(out, kPlayerRowBytes + anchor.size() + player.Name.size() +
+                        (news != nullptr ? PlayerTrendBytes(news->History.Runs.size()) : 0));
+  row.Put("<tr id=\"");
+  row.Put(anchor);
+  row.Put("\"><th scope=\"row\" class=\"name\">");
+  PutEscaped(row, player.Name);
+  if (news != nullptr) PutPlayerTrend(row, news->History, player.Name, place);
+  row.Put("</th>");
   for (float value : {player.LastTurnDays, player.AverageArmies, player.AverageCountries,
                       player.AverageCommendations, player.NeedsGames, player.ActiveGames,
                       player.WonGames, player.EliminatedGames, player.Rank}) {
-    out += "<td class=\"num\">";
-    AppendEscaped(out, Number(value));
-    out += "</td>";
+    row.Put("<td class=\"num\">");
+    PutNumber(row, value);
+    row.Put("</td>");
   }
-  out += "</tr>\n";
+  row.Put("</tr>\n");
 }
 
 void AppendHead(std::string& page, const std::vector<PageColumn>& columns) {
