@@ -60,38 +60,44 @@ void PutMovement(TextRoom& out, const Movement& movement) {
 // its digits, as AppendJsonNumber does.
 constexpr float kWholeLimit = 16777216.0f;
 
-// A rank as AppendJsonNumber writes it; `digits` is room for one that is
-// not a small whole number.
-void PutRank(TextRoom& out, float rank, std::string& digits) {
+// `before`, then a rank as AppendJsonNumber writes it; `digits` is room
+// for one that is not a small whole number.
+void PutRank(TextRoom& out, char before, float rank, std::string& digits) {
   if (rank > -kWholeLimit && rank < kWholeLimit) {
     const auto whole = static_cast<int32_t>(rank);
-    if (static_cast<float>(whole) == rank) return out.PutWhole(whole);
+    if (static_cast<float>(whole) == rank) return out.Put(before, Decimal(whole));
   }
   digits.clear();
   AppendJsonNumber(digits, rank);
-  out.Put(digits);
+  out.Put(before, digits);
+}
+
+// A list's opening bracket stands before its first entry, a comma before
+// each other; an empty list is opened after its entries, of which it has
+// none.
+char BeforeEntry(size_t entry) { return entry == 0 ? '[' : ','; }
+void OpenIfEmpty(TextRoom& out, size_t entries) {
+  if (entries == 0) out.Put('[');
 }
 
 // {"places": [...], "ranks": [...]}, an entry a run of the history, null
 // where the player was not listed; both empty without a series.
 void PutSeries(TextRoom& out, const PlayerSeries* series) {
-  out.Put("{\"places\":[");
-  if (series != nullptr) {
-    for (size_t run = 0; run < series->Places.size(); ++run) {
-      if (run > 0) out.Put(',');
-      const std::optional<size_t>& place = series->Places[run];
-      place ? out.PutWhole(*place) : out.Put("null");
-    }
+  static const PlayerSeries kNone;
+  const PlayerSeries& shown = series != nullptr ? *series : kNone;
+  out.Put("{\"places\":");
+  for (size_t run = 0; run < shown.Places.size(); ++run) {
+    const std::optional<size_t>& place = shown.Places[run];
+    place ? out.Put(BeforeEntry(run), Decimal(*place)) : out.Put(BeforeEntry(run), "null");
   }
-  out.Put("],\"ranks\":[");
-  if (series != nullptr) {
-    std::string digits;
-    for (size_t run = 0; run < series->Ranks.size(); ++run) {
-      if (run > 0) out.Put(',');
-      const std::optional<float>& rank = series->Ranks[run];
-      rank ? PutRank(out, *rank, digits) : out.Put("null");
-    }
+  OpenIfEmpty(out, shown.Places.size());
+  out.Put("],\"ranks\":");
+  std::string digits;
+  for (size_t run = 0; run < shown.Ranks.size(); ++run) {
+    const std::optional<float>& rank = shown.Ranks[run];
+    rank ? PutRank(out, BeforeEntry(run), *rank, digits) : out.Put(BeforeEntry(run), "null");
   }
+  OpenIfEmpty(out, shown.Ranks.size());
   out.Put("]}");
 }
 

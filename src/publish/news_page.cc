@@ -87,12 +87,13 @@ class TrendScale {
 
 // <title>: the number of runs and each run's place, "-" where there is none.
 void PutTrendTitle(TextRoom& out, const std::vector<std::optional<size_t>>& places) {
-  out.Put("<title>Place over the last ");
-  out.PutWhole(places.size());
-  out.Put(places.size() == 1 ? " run: " : " runs: ");
+  out.Put("<title>Place over the last ", Decimal(places.size()),
+          places.size() == 1 ? " run" : " runs");
+  if (places.empty()) out.Put(": ");
   for (size_t run = 0; run < places.size(); ++run) {
-    if (run > 0) out.Put(", ");
-    places[run] ? out.PutWhole(*places[run]) : out.Put('-');
+    // The colon stands before the first place, a comma before each other.
+    const std::string_view before = run == 0 ? ": " : ", ";
+    places[run] ? out.Put(before, Decimal(*places[run])) : out.Put(before, '-');
   }
   out.Put("</title>");
 }
@@ -110,11 +111,9 @@ void PutTrendPolylines(TextRoom& out, const std::vector<std::optional<size_t>>& 
     while (end < places.size() && places[end]) ++end;
     if (end - i >= 2) {
       out.Put("<polyline points=\"");
-      for (size_t at = i; at < end; ++at) {
-        if (at > i) out.Put(' ');
-        out.PutWhole(scale.X(at));
-        out.Put(',');
-        out.PutWhole(scale.Y(*places[at]));
+      out.Put(Decimal(scale.X(i)), ',', Decimal(scale.Y(*places[i])));
+      for (size_t at = i + 1; at < end; ++at) {
+        out.Put(' ', Decimal(scale.X(at)), ',', Decimal(scale.Y(*places[at])));
       }
       out.Put("\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.5\"/>");
     }

@@ -4,7 +4,6 @@
 // by piece instead checks and moves the string's end at every piece.
 #pragma once
 
-#include <algorithm>
 #include <charconv>
 #include <cstddef>
 #include <string>
@@ -12,6 +11,15 @@
 #include <type_traits>
 
 namespace ofstats {
+
+// A whole number to be put as its decimal digits, a minus sign before a
+// negative one.
+template <typename Whole>
+struct Decimal {
+  static_assert(std::is_integral_v<Whole> && sizeof(Whole) <= 8, "at most 20 digits and a sign");
+  explicit Decimal(Whole number) : Value(number) {}
+  Whole Value;
+};
 
 class TextRoom {
  public:
@@ -23,45 +31,66 @@ class TextRoom {
   // `out` then ends where the writing ended.
   ~TextRoom();
 
-  // Puts `text` next.
-  void Put(std::string_view text) { std::copy(text.begin(), text.end(), Take(text.size())); }
+  // Puts each of `pieces` next, in order: texts (std::string_view, or what
+  // converts to one), single characters and Decimal numbers. The room is
+  // looked at once for all of them.
+  template <typename... Pieces>
+  void Put(const Pieces&... pieces) {
+    const size_t most = (MostBytes(pieces) + ...);
+    if (static_cast<size_t>(end_ - at_) < most) Grow(most);
+    char* at = at_;
+    ((at = PutAt(at, pieces)), ...);
+    at_ = at;
+  }
 
-  void Put(char c) { *Take(1) = c; }
-
-  // Puts the decimal digits of a whole number, a minus sign before a
-  // negative one.
+  // Puts the decimal digits of a whole number.
   template <typename Whole>
   void PutWhole(Whole value) {
-    static_assert(std::is_integral_v<Whole> && sizeof(Whole) <= 8, "at most 20 digits and a sign");
-    if (value >= 0 && value < 1000) return PutBelowThousand(static_cast<unsigned>(value));
-    constexpr size_t kLongest = 21;
-    if (static_cast<size_t>(end_ - at_) < kLongest) Grow(kLongest);
-    at_ = std::to_chars(at_, at_ + kLongest, value).ptr;
+    Put(Decimal<Whole>(value));
   }
 
  private:
-  // Where the next `count` bytes go, once there is room for them.
-  char* Take(size_t count) {
-    if (static_cast<size_t>(end_ - at_) < count) Grow(count);
-    char* const start = at_;
-    at_ += count;
-    return start;
+  static size_t MostBytes(std::string_view text) { return text.size(); }
+  static size_t MostBytes(char) { return 1; }
+  template <typename Whole>
+  static size_t MostBytes(const Decimal<Whole>&) {
+    return 21;
+  }
+  // A number is put as Decimal, never as a character.
+  template <
+      typename Number,
+      std::enable_if_t<std::is_arithmetic_v<Number> && !std::is_same_v<Number, char>, int> = 0>
+  static size_t MostBytes(Number) = delete;
+
+  static char* PutAt(char* at, std::string_view text) {
+    return text.copy(at, text.size()), at + text.size();
+  }
+  static char* PutAt(char* at, char c) {
+    *at = c;
+    return at + 1;
+  }
+  template <typename Whole>
+  static char* PutAt(char* at, const Decimal<Whole>& number) {
+    if (number.Value >= 0 && number.Value < 1000) {
+      return PutBelowThousand(at, static_cast<unsigned>(number.Value));
+    }
+    return std::to_chars(at, at + MostBytes(number), number.Value).ptr;
   }
 
   // The digits of a number below 1000 (most numbers of the outputs), two
   // at a time from a table.
-  void PutBelowThousand(unsigned value) {
-    if (value < 10) return Put(static_cast<char>('0' + value));
-    if (value < 100) return PutPair(Take(2), value);
-    char* const start = Take(3);
-    start[0] = static_cast<char>('0' + value / 100);
-    PutPair(start + 1, value % 100);
+  static char* PutBelowThousand(char* at, unsigned value) {
+    if (value < 10) return PutAt(at, static_cast<char>('0' + value));
+    if (value < 100) return PutPair(at, value);
+    *at = static_cast<char>('0' + value / 100);
+    return PutPair(at + 1, value % 100);
   }
 
-  // The two digits of `value` (below 100) at `at`.
-  static void PutPair(char* at, unsigned value) {
+  // The two digits of `value` (below 100).
+  static char* PutPair(char* at, unsigned value) {
     at[0] = kPairs[2 * value];
     at[1] = kPairs[2 * value + 1];
+    return at + 2;
   }
 
   static constexpr char kPairs[] =
