@@ -145,12 +145,13 @@ std::string_view PageHeadingOf(std::string_view letters, const std::vector<PageC
   return {};
 }
 
-// A game's player as the page names them: by name, else (a hidden game)
-// by the initials the report shows, else by the slot.
-std::string SlotLabel(const SlotFacts& slot) {
-  if (slot.Name) return *slot.Name;
-  if (slot.Initials) return *slot.Initials;
-  return "Player " + std::to_string(slot.Slot);
+// A game's player as the page names them, escaped: by name, else (a
+// hidden game) by the initials the report shows, else by the slot.
+void AppendSlotLabel(std::string& out, const SlotFacts& slot) {
+  if (slot.Name) return AppendEscaped(out, *slot.Name);
+  if (slot.Initials) return AppendEscaped(out, *slot.Initials);
+  out += "Player ";
+  out += std::to_string(slot.Slot);
 }
 
 const SlotFacts* FindSlot(const GameFacts& game, int number) {
@@ -160,18 +161,19 @@ const SlotFacts* FindSlot(const GameFacts& game, int number) {
   return nullptr;
 }
 
+// The leader's players by label, " and " between two, after "Team N: "
+// for a team.
 void AppendLeader(std::string& out, const GameFacts& game) {
-  std::string text;
+  const size_t start = out.size();
   for (int number : game.Leader.Slots) {
     const SlotFacts* slot = FindSlot(game, number);
     if (slot == nullptr) continue;
-    if (!text.empty()) text += " and ";
-    text += SlotLabel(*slot);
+    if (out.size() > start) out += " and ";
+    AppendSlotLabel(out, *slot);
   }
-  if (game.Leader.Team && !text.empty()) {
-    text = "Team " + std::to_string((game.Leader.Slots.front() + 1) / 2) + ": " + text;
+  if (game.Leader.Team && out.size() > start) {
+    out.insert(start, "Team " + std::to_string((game.Leader.Slots.front() + 1) / 2) + ": ");
   }
-  AppendEscaped(out, text);
 }
 
 // The status as a heading of its group: its JSON word, capitalized.
@@ -196,7 +198,7 @@ void AppendStatus(std::string& out, const GameFacts& game) {
       const bool losing = status == SlotStatus::Losing && slot.Losing;
       if (slot.Status != status && !losing) continue;
       if (!group.empty()) group += ", ";
-      AppendEscaped(group, SlotLabel(slot));
+      AppendSlotLabel(group, slot);
       if (slot.Vote) {
         group += " (votes ";
         AppendEscaped(group, *slot.Vote);
@@ -227,9 +229,9 @@ void AppendShareCell(std::string& out, const std::optional<float>& share) {
   out += "</div></td>";
 }
 
-std::string TypeText(const GameFacts& game) {
-  return std::string(game.Kind == GameKind::Team ? "Team" : "Normal") +
-         (game.Visibility == GameVisibility::Hidden ? ", hidden" : ", known");
+void AppendType(std::string& out, const GameFacts& game) {
+  out += game.Kind == GameKind::Team ? "Team" : "Normal";
+  out += game.Visibility == GameVisibility::Hidden ? ", hidden" : ", known";
 }
 
 std::string PlayersText(const GameFacts& game) {
@@ -247,7 +249,7 @@ void AppendGameRow(std::string& out, const GameFacts& game) {
   out += "<tr><th scope=\"row\" class=\"num\">";
   out += std::to_string(game.Number);
   out += "</th><td class=\"kind\">";
-  out += TypeText(game);
+  AppendType(out, game);
   out += "</td><td class=\"num\">";
   out += game.Forts ? "1" : "Unlimited";
   out += "</td><td class=\"num\">";
