@@ -10,46 +10,49 @@ constexpr std::string_view kPrefix = "player-";
 constexpr size_t kSlugLength = 32;
 constexpr size_t kHashDigits = 8;
 
-// Appends the name's slug (see PlayerAnchor) to `out`.
-void AppendSlug(std::string& out, std::string_view name) {
-  const size_t start = out.size();
+constexpr size_t kLongestAnchor = kPrefix.size() + kSlugLength + 1 + kHashDigits;
+
+// Writes the name's slug (see PlayerAnchor) at `at`, which has room for
+// kSlugLength bytes; gives where it ends.
+char* PutSlug(char* at, std::string_view name) {
+  char* const start = at;
   bool apart = false;
   for (char c : name) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     const bool digit = c >= '0' && c <= '9';
     if (!letter && !digit) {
-      apart = out.size() > start;
+      apart = at > start;
       continue;
     }
-    const size_t length = out.size() - start;
+    const size_t length = static_cast<size_t>(at - start);
     if (apart) {
       if (length + 1 >= kSlugLength) break;
-      out += '-';
+      *at++ = '-';
       apart = false;
     } else if (length >= kSlugLength) {
       break;
     }
-    out += letter && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    *at++ = letter && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
+  return at;
 }
 
-// Appends `value` as 8 lower-case hex digits.
-void AppendHexDigits(std::string& out, uint32_t value) {
+// Writes `value` as 8 lower-case hex digits at `at`; gives where they end.
+char* PutHexDigits(char* at, uint32_t value) {
   constexpr char kDigits[] = "0123456789abcdef";
-  char text[kHashDigits];
-  for (size_t i = kHashDigits; i-- > 0; value >>= 4) text[i] = kDigits[value & 0xF];
-  out.append(text, kHashDigits);
+  for (size_t i = kHashDigits; i-- > 0; value >>= 4) at[i] = kDigits[value & 0xF];
+  return at + kHashDigits;
 }
 
-// The anchor of `name` whose FNV-1a hash is `hash`.
+// The anchor of `name` whose FNV-1a hash is `hash`, made in one piece.
 std::string AnchorOf(std::string_view name, uint32_t hash) {
-  std::string anchor;
-  anchor.reserve(kPrefix.size() + kSlugLength + 1 + kHashDigits);
-  anchor += kPrefix;
-  AppendSlug(anchor, name);
-  if (anchor.size() > kPrefix.size()) anchor += '-';
-  AppendHexDigits(anchor, hash);
-  return anchor;
+  char text[kLongestAnchor];
+  char* at = std::copy(kPrefix.begin(), kPrefix.end(), text);
+  char* const slug = at;
+  at = PutSlug(at, name);
+  if (at > slug) *at++ = '-';
+  at = PutHexDigits(at, hash);
+  return std::string(text, at);
 }
 
 }  // namespace
@@ -65,12 +68,12 @@ uint32_t Fnv1a32(std::string_view bytes) {
 
 std::string PlayerAnchor(std::string_view name) { return AnchorOf(name, Fnv1a32(name)); }
 
-std::vector<std::string> PlayerAnchors(const std::vector<std::string>& names) {
+std::vector<std::string> PlayerAnchors(const std::vector<std::string_view>& names) {
   std::vector<std::string> anchors;
   anchors.reserve(names.size());
   std::vector<uint32_t> hashes;
   hashes.reserve(names.size());
-  for (const std::string& name : names) {
+  for (const std::string_view name : names) {
     hashes.push_back(Fnv1a32(name));
     anchors.push_back(AnchorOf(name, hashes.back()));
   }

@@ -365,7 +365,7 @@ void AppendPlayers(std::string& page, const RunFacts& facts, const RunNews* news
   page += ScrollFrame("players-heading") + "<table id=\"players-table\">\n";
   AppendHead(page, PlayerColumns());
   page += "<tbody>\n";
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;
   names.reserve(facts.Players.size());
   for (const PlayerFacts& player : facts.Players) names.push_back(player.Name);
   const std::vector<std::string> anchors = PlayerAnchors(names);
