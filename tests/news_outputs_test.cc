@@ -416,7 +416,7 @@ TEST(NewsDataTest, WritesEachPlayersMovementAndSeriesAsTheLibraryDumpsThem) {
       }
       history.Series = {*series};
     }
-    const RunNews news{history};
+    const RunNews news{history, nullptr, std::nullopt, false};
     std::string data;
     JsonWriter out(data, -1);
     out.BeginObject();

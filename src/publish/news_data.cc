@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "publish/change_words.h"
+#include "publish/small_whole.h"
 #include "publish/text_room.h"
 
 namespace ofstats {
@@ -56,16 +57,11 @@ void PutMovement(TextRoom& out, const Movement& movement) {
   out.Put('}');
 }
 
-// Below 2^24 every whole float is a single value, which the data writes as
-// its digits, as AppendJsonNumber does.
-constexpr float kWholeLimit = 16777216.0f;
-
 // `before`, then a rank as AppendJsonNumber writes it; `digits` is room
 // for one that is not a small whole number.
 void PutRank(TextRoom& out, char before, float rank, std::string& digits) {
-  if (rank > -kWholeLimit && rank < kWholeLimit) {
-    const auto whole = static_cast<int32_t>(rank);
-    if (static_cast<float>(whole) == rank) return out.Put(before, Decimal(whole));
+  if (const std::optional<int32_t> whole = SmallWholeOf(rank)) {
+    return out.Put(before, Decimal(*whole));
   }
   digits.clear();
   AppendJsonNumber(digits, rank);

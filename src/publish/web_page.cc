@@ -14,6 +14,7 @@
 #include "publish/news_page.h"
 #include "publish/player_anchor.h"
 #include "publish/published_report.h"
+#include "publish/small_whole.h"
 #include "publish/text_room.h"
 #include "report/download_notice.h"
 #include "report/games_table.h"
@@ -266,17 +267,10 @@ void AppendGameRow(std::string& out, const GameFacts& game) {
   out += "</td></tr>\n";
 }
 
-// Below 2^24 every whole float is a single value, whose NumberText is its
-// digits.
-constexpr float kWholeLimit = 16777216.0f;
-
 // A number in full (its NumberText, which needs no escape), a small whole
 // one (most of the page's) put as its digits at once.
 void PutNumber(TextRoom& out, float value) {
-  if (value > -kWholeLimit && value < kWholeLimit) {
-    const auto whole = static_cast<int32_t>(value);
-    if (static_cast<float>(whole) == value) return out.PutWhole(whole);
-  }
+  if (const std::optional<int32_t> whole = SmallWholeOf(value)) return out.PutWhole(*whole);
   out.Put(NumberText(value));
 }
 
