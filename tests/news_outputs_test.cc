@@ -1,14 +1,20 @@
-// The feed and the bulletin of a history's news, byte for byte.
+// The feed, the bulletin, the page's and the data's parts of a history's
+// news, byte for byte.
 #include <gtest/gtest.h>
 
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/clock.h"
+#include "facts/json_writer.h"
+#include "facts/run_facts_json.h"
 #include "history/run_news.h"
 #include "publish/change_words.h"
 #include "publish/news_ansi.h"
 #include "publish/news_bulletin.h"
+#include "publish/news_data.h"
 #include "publish/news_feed.h"
 #include "publish/news_page.h"
 #include "support/ansi_bulletin.h"
@@ -365,6 +371,59 @@ TEST(NewsPageTest, MarksTheMovementAndDrawsThePlaceOverTheRuns) {
   EXPECT_NE(PlayerTrend(history, "Fay").find("<title>Place over the last 1 run: 5</title>"),
             std::string::npos);
   EXPECT_EQ(PlayerTrend(history, "Dee"), "");
+}
+
+// The movement and the series as the JSON library dumps them.
+Json PlayerNewsJson(const std::optional<PlayerSeries>& series) {
+  const Movement movement = MovementOf(series ? &*series : nullptr);
+  constexpr const char* kDirections[] = {nullptr, "up", "down", "same", "new", "back"};
+  const char* direction = kDirections[static_cast<int>(movement.Direction)];
+  const bool moved =
+      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
+  Json places = Json::array();
+  Json ranks = Json::array();
+  if (series) {
+    for (const std::optional<size_t>& place : series->Places) {
+      places.push_back(place ? Json(*place) : Json(nullptr));
+    }
+    for (const std::optional<float>& rank : series->Ranks) {
+      ranks.push_back(rank ? JsonNumber(*rank) : Json(nullptr));
+    }
+  }
+  return {{"movement",
+           {{"direction", direction != nullptr ? Json(direction) : Json(nullptr)},
+            {"places", moved ? Json(movement.Places) : Json(nullptr)}}},
+          {"series", {{"places", places}, {"ranks", ranks}}}};
+}
+
+TEST(NewsDataTest, WritesEachPlayersMovementAndSeriesAsTheLibraryDumpsThem) {
+  const float kNaN = std::numeric_limits<float>::quiet_NaN();
+  const std::vector<std::optional<PlayerSeries>> cases = {
+      std::nullopt,
+      PlayerSeries{"Ann", {1}, {0}},
+      PlayerSeries{"Ann", {3, std::nullopt, 1, 2}, {1, std::nullopt, 0.25f, -3}},
+      PlayerSeries{"Ann", {std::nullopt, 7}, {std::nullopt, 1000}},
+      PlayerSeries{"Ann", {9, 12345678901u}, {16777216.0f, 1e30f}},
+      PlayerSeries{"Ann", {999, 1000}, {-0.0f, kNaN}},
+      PlayerSeries{"Ann", {4, 4}, {2.5f, 99.75f}},
+      PlayerSeries{"Ann", {5, std::nullopt, 5}, {5, std::nullopt, 5}},
+  };
+  for (const std::optional<PlayerSeries>& series : cases) {
+    RunHistory history;
+    if (series) {
+      for (size_t run = 0; run < series->Places.size(); ++run) {
+        history.Runs.push_back({run + 1, "t"});
+      }
+      history.Series = {*series};
+    }
+    const RunNews news{history, nullptr, std::nullopt, false};
+    std::string data;
+    JsonWriter out(data, -1);
+    out.BeginObject();
+    WritePlayerNews(out, news, "Ann", 1);
+    out.EndObject();
+    EXPECT_EQ(data, PlayerNewsJson(series).dump()) << data;
+  }
 }
 
 TEST(NewsPageTest, TheSectionTellsTheChangesSinceTheLastRun) {

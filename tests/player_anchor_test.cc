@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace ofstats {
@@ -67,8 +68,8 @@ TEST(PlayerAnchorTest, IsTheSlugAndTheHashOfTheNameAsShown) {
 }
 
 TEST(PlayerAnchorTest, IsTheSameFromRunToRunWhateverTheOtherPlayers) {
-  const std::vector<std::string> one = {"Ann", "Bob", "Cy"};
-  const std::vector<std::string> other = {"Dee", "Cy", "Bob", "Ann", "Eve"};
+  const std::vector<std::string_view> one = {"Ann", "Bob", "Cy"};
+  const std::vector<std::string_view> other = {"Dee", "Cy", "Bob", "Ann", "Eve"};
   const std::vector<std::string> first = PlayerAnchors(one);
   const std::vector<std::string> second = PlayerAnchors(other);
   EXPECT_EQ(first[0], second[3]);
@@ -78,8 +79,8 @@ TEST(PlayerAnchorTest, IsTheSameFromRunToRunWhateverTheOtherPlayers) {
 }
 
 TEST(PlayerAnchorTest, NamesThatDifferOnlyInCaseOrABlankKeepDistinctAnchors) {
-  const std::vector<std::string> names = {"Bob",  "bob",  "BOB",  "Bob ", " Bob",
-                                          "Bob.", "B ob", "B-ob", "b\tob"};
+  const std::vector<std::string_view> names = {"Bob",  "bob",  "BOB",  "Bob ", " Bob",
+                                               "Bob.", "B ob", "B-ob", "b\tob"};
   const std::vector<std::string> anchors = PlayerAnchors(names);
   const std::set<std::string> distinct(anchors.begin(), anchors.end());
   EXPECT_EQ(distinct.size(), names.size());

@@ -1,6 +1,11 @@
 #include "publish/news_data.h"
 
+#include <cstdint>
+#include <optional>
+
 #include "publish/change_words.h"
+#include "publish/small_whole.h"
+#include "publish/text_room.h"
 
 namespace ofstats {
 
@@ -24,36 +29,79 @@ const char* DirectionName(Movement::Way direction) {
   return nullptr;
 }
 
-void WriteMovement(JsonWriter& out, const Movement& movement) {
-  out.BeginObject();
-  out.Key("direction");
-  const char* direction = DirectionName(movement.Direction);
-  direction != nullptr ? out.Text(direction) : out.Null();
-  out.Key("places");
-  const bool moved =
-      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
-  moved ? out.Whole(static_cast<int64_t>(movement.Places)) : out.Null();
-  out.EndObject();
+// Writes a value made in place at the end of the string `out` writes into:
+// `put` puts its compact JSON text, about `expected` bytes, into the room.
+template <typename Put>
+void WriteInPlace(JsonWriter& out, size_t expected, Put&& put) {
+  out.Raw({});  // what stands before the value
+  TextRoom room(out.Out(), expected);
+  put(room);
 }
 
-void WriteSeries(JsonWriter& out, const PlayerSeries* series) {
-  out.BeginObject();
-  out.Key("places");
-  out.BeginArray();
-  if (series != nullptr) {
-    for (const std::optional<size_t>& place : series->Places) {
-      place ? out.Whole(static_cast<int64_t>(*place)) : out.Null();
-    }
+// {"direction", "places"}: null, null without an earlier run; the number
+// of places only up or down.
+void PutMovement(TextRoom& out, const Movement& movement) {
+  const char* direction = DirectionName(movement.Direction);
+  out.Put("{\"direction\":");
+  if (direction != nullptr) {
+    out.Put('"');
+    out.Put(direction);
+    out.Put('"');
+  } else {
+    out.Put("null");
   }
-  out.EndArray();
-  out.Key("ranks");
-  out.BeginArray();
-  if (series != nullptr) {
-    for (const std::optional<float>& rank : series->Ranks) rank ? out.Number(*rank) : out.Null();
-  }
-  out.EndArray();
-  out.EndObject();
+  out.Put(",\"places\":");
+  const bool moved =
+      movement.Direction == Movement::Way::Up || movement.Direction == Movement::Way::Down;
+  moved ? out.PutWhole(movement.Places) : out.Put("null");
+  out.Put('}');
 }
+
+// `before`, then a rank as AppendJsonNumber writes it; `digits` is room
+// for one that is not a small whole number.
+void PutRank(TextRoom& out, char before, float rank, std::string& digits) {
+  if (const std::optional<int32_t> whole = SmallWholeOf(rank)) {
+    return out.Put(before, Decimal(*whole));
+  }
+  digits.clear();
+  AppendJsonNumber(digits, rank);
+  out.Put(before, digits);
+}
+
+// A list's opening bracket stands before its first entry, a comma before
+// each other; an empty list is opened after its entries, of which it has
+// none.
+char BeforeEntry(size_t entry) { return entry == 0 ? '[' : ','; }
+void OpenIfEmpty(TextRoom& out, size_t entries) {
+  if (entries == 0) out.Put('[');
+}
+
+// {"places": [...], "ranks": [...]}, an entry a run of the history, null
+// where the player was not listed; both empty without a series.
+void PutSeries(TextRoom& out, const PlayerSeries* series) {
+  static const PlayerSeries kNone;
+  const PlayerSeries& shown = series != nullptr ? *series : kNone;
+  out.Put("{\"places\":");
+  for (size_t run = 0; run < shown.Places.size(); ++run) {
+    const std::optional<size_t>& place = shown.Places[run];
+    place ? out.Put(BeforeEntry(run), Decimal(*place)) : out.Put(BeforeEntry(run), "null");
+  }
+  OpenIfEmpty(out, shown.Places.size());
+  out.Put("],\"ranks\":");
+  std::string digits;
+  for (size_t run = 0; run < shown.Ranks.size(); ++run) {
+    const std::optional<float>& rank = shown.Ranks[run];
+    rank ? PutRank(out, BeforeEntry(run), *rank, digits) : out.Put(BeforeEntry(run), "null");
+  }
+  OpenIfEmpty(out, shown.Ranks.size());
+  out.Put("]}");
+}
+
+// About what a movement takes, and a series besides its entries, and an
+// entry.
+constexpr size_t kMovementBytes = 48;
+constexpr size_t kSeriesFrameBytes = 32;
+constexpr size_t kSeriesEntryBytes = 12;
 
 }  // namespace
 
@@ -88,10 +136,13 @@ void WriteNewsHistory(JsonWriter& out, const RunNews& news) {
 
 void WritePlayerNews(JsonWriter& out, const RunNews& news, const std::string& name, size_t place) {
   const PlayerSeries* series = SeriesOf(news.History, name, place);
+  const Movement movement = MovementOf(series);
   out.Key("movement");
-  WriteMovement(out, MovementOf(series));
+  WriteInPlace(out, kMovementBytes, [&](TextRoom& room) { PutMovement(room, movement); });
+  const size_t runs = series != nullptr ? series->Places.size() + series->Ranks.size() : 0;
   out.Key("series");
-  WriteSeries(out, series);
+  WriteInPlace(out, kSeriesFrameBytes + kSeriesEntryBytes * runs,
+               [&](TextRoom& room) { PutSeries(room, series); });
 }
 
 }  // namespace ofstats

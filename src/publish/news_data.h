@@ -18,7 +18,9 @@ void WriteNewsHistory(JsonWriter& out, const RunNews& news);
 // Writes the members that a player's object of the data adds, for the
 // player `name` at `place` in the Players table (from 1):
 // "movement": {"direction", "places"} and "series": {"places", "ranks"},
-// the series' entries standing for the history's runs in order.
+// the series' entries standing for the history's runs in order. Their
+// values are written as compact JSON text at once: `out` lays the
+// document out compact (indent -1), as the data is.
 void WritePlayerNews(JsonWriter& out, const RunNews& news, const std::string& name, size_t place);
 
 }  // namespace ofstats

@@ -1,7 +1,6 @@
 #include "publish/news_page.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <vector>
 
@@ -23,44 +22,32 @@ constexpr std::string_view kNewsStyle =
 .trend { display: block; margin-top: .2rem; color: var(--faint); }
 )";
 
-// The SVG's size, and where a place stands in it: the player's best place
-// at the top, the worst at the bottom, the runs spread over the width, the
-// last at the right edge.
+// The SVG's size, its margin at the sides, at the top and at the bottom,
+// and the height the places are spread over.
 constexpr int kTrendWidth = 90;
 constexpr int kTrendHeight = 20;
 constexpr int kEdge = 2;
 constexpr int kTop = 3;
 constexpr int kDrop = kTrendHeight - 2 * kTop;
 
-void AppendWhole(std::string& out, size_t number) {
-  char digits[24];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, written.ptr);
-}
-
-void AppendWhole(std::string& out, int number) {
-  char digits[16];
-  const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, number);
-  out.append(digits, written.ptr);
-}
-
-void AppendMovementMark(std::string& out, const Movement& movement) {
+void PutMovementMark(TextRoom& out, const Movement& movement) {
   const bool up = movement.Direction == Movement::Way::Up;
   switch (movement.Direction) {
     case Movement::Way::Up:
     case Movement::Way::Down:
-      out += up ? "<span class=\"move up\" title=\"Up " : "<span class=\"move down\" title=\"Down ";
-      AppendWhole(out, movement.Places);
-      out += movement.Places == 1 ? " place" : " places";
-      out += up ? " since the last run\">\xE2\x96\xB2 " : " since the last run\">\xE2\x96\xBC ";
-      AppendWhole(out, movement.Places);
-      out += "</span>";
+      out.Put(up ? "<span class=\"move up\" title=\"Up "
+                 : "<span class=\"move down\" title=\"Down ");
+      out.PutWhole(movement.Places);
+      out.Put(movement.Places == 1 ? " place" : " places");
+      out.Put(up ? " since the last run\">\xE2\x96\xB2 " : " since the last run\">\xE2\x96\xBC ");
+      out.PutWhole(movement.Places);
+      out.Put("</span>");
       return;
     case Movement::Way::New:
-      out += "<span class=\"move new\" title=\"New since the last run\">new</span>";
+      out.Put("<span class=\"move new\" title=\"New since the last run\">new</span>");
       return;
     case Movement::Way::Back:
-      out += "<span class=\"move new\" title=\"Back since the last run\">back</span>";
+      out.Put("<span class=\"move new\" title=\"Back since the last run\">back</span>");
       return;
     case Movement::Way::None:
     case Movement::Way::Same:
@@ -68,68 +55,94 @@ void AppendMovementMark(std::string& out, const Movement& movement) {
   }
 }
 
-void AppendTrendLine(std::string& out, const PlayerSeries& series) {
-  size_t best = 0;
-  size_t worst = 0;
-  for (const std::optional<size_t>& place : series.Places) {
-    if (!place) continue;
-    best = best == 0 ? *place : std::min(best, *place);
-    worst = std::max(worst, *place);
+// Where the places of a series stand in the SVG: the player's best place
+// at the top, the worst at the bottom, the runs spread over the width, the
+// last at the right edge.
+class TrendScale {
+ public:
+  explicit TrendScale(const std::vector<std::optional<size_t>>& places) {
+    for (const std::optional<size_t>& place : places) {
+      if (!place) continue;
+      best_ = best_ == 0 ? *place : std::min(best_, *place);
+      worst_ = std::max(worst_, *place);
+    }
+    const int runs = static_cast<int>(places.size());
+    step_ = runs > 1 ? (kTrendWidth - 2 * kEdge) / (runs - 1) : 0;
+    first_ = kTrendWidth - kEdge - step_ * (runs - 1);
   }
-  const auto y = [&](size_t place) {
-    if (worst == best) return kTrendHeight / 2;
-    return kTop + static_cast<int>((place - best) * kDrop / (worst - best));
-  };
-  const int runs = static_cast<int>(series.Places.size());
-  const int step = runs > 1 ? (kTrendWidth - 2 * kEdge) / (runs - 1) : 0;
-  const int first = kTrendWidth - kEdge - step * (runs - 1);
-  out += "<svg class=\"trend\" width=\"";
-  AppendWhole(out, kTrendWidth);
-  out += "\" height=\"";
-  AppendWhole(out, kTrendHeight);
-  out += "\" viewBox=\"0 0 ";
-  AppendWhole(out, kTrendWidth);
-  out += ' ';
-  AppendWhole(out, kTrendHeight);
-  out += "\" role=\"img\"><title>Place over the last ";
-  out += CountWords(series.Places.size(), "run", "runs");
-  out += ": ";
-  const char* gap = "";
-  for (const std::optional<size_t>& place : series.Places) {
-    out += gap;
-    gap = ", ";
-    place ? AppendWhole(out, *place) : void(out += '-');
+
+  int X(size_t run) const { return first_ + step_ * static_cast<int>(run); }
+
+  int Y(size_t place) const {
+    if (worst_ == best_) return kTrendHeight / 2;
+    return kTop + static_cast<int>((place - best_) * kDrop / (worst_ - best_));
   }
-  out += "</title>";
-  // Each stretch of runs with a place is one polyline, drawn when it has
-  // two points or more.
-  for (size_t i = 0; i < series.Places.size();) {
-    if (!series.Places[i]) {
+
+ private:
+  size_t best_ = 0;
+  size_t worst_ = 0;
+  int step_ = 0;
+  int first_ = 0;
+};
+
+// <title>: the number of runs and each run's place, "-" where there is none.
+void PutTrendTitle(TextRoom& out, const std::vector<std::optional<size_t>>& places) {
+  out.Put("<title>Place over the last ", Decimal(places.size()),
+          places.size() == 1 ? " run" : " runs");
+  if (places.empty()) out.Put(": ");
+  for (size_t run = 0; run < places.size(); ++run) {
+    // The colon stands before the first place, a comma before each other.
+    const std::string_view before = run == 0 ? ": " : ", ";
+    places[run] ? out.Put(before, Decimal(*places[run])) : out.Put(before, '-');
+  }
+  out.Put("</title>");
+}
+
+// Each stretch of runs with a place is one polyline, drawn when it has two
+// points or more.
+void PutTrendPolylines(TextRoom& out, const std::vector<std::optional<size_t>>& places,
+                       const TrendScale& scale) {
+  for (size_t i = 0; i < places.size();) {
+    if (!places[i]) {
       ++i;
       continue;
     }
     size_t end = i;
-    while (end < series.Places.size() && series.Places[end]) ++end;
+    while (end < places.size() && places[end]) ++end;
     if (end - i >= 2) {
-      out += "<polyline points=\"";
-      for (size_t at = i; at < end; ++at) {
-        if (at > i) out += ' ';
-        AppendWhole(out, first + step * static_cast<int>(at));
-        out += ',';
-        AppendWhole(out, y(*series.Places[at]));
+      out.Put("<polyline points=\"");
+      out.Put(Decimal(scale.X(i)), ',', Decimal(scale.Y(*places[i])));
+      for (size_t at = i + 1; at < end; ++at) {
+        out.Put(' ', Decimal(scale.X(at)), ',', Decimal(scale.Y(*places[at])));
       }
-      out += "\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.5\"/>";
+      out.Put("\" fill=\"none\" stroke=\"currentColor\" stroke-width=\"1.5\"/>");
     }
     i = end;
   }
-  if (!series.Places.empty() && series.Places.back()) {
-    out += "<circle cx=\"";
-    AppendWhole(out, kTrendWidth - kEdge);
-    out += "\" cy=\"";
-    AppendWhole(out, y(*series.Places.back()));
-    out += "\" r=\"2\" fill=\"currentColor\"/>";
+}
+
+void PutTrendLine(TextRoom& out, const PlayerSeries& series) {
+  const std::vector<std::optional<size_t>>& places = series.Places;
+  const TrendScale scale(places);
+  out.Put("<svg class=\"trend\" width=\"");
+  out.PutWhole(kTrendWidth);
+  out.Put("\" height=\"");
+  out.PutWhole(kTrendHeight);
+  out.Put("\" viewBox=\"0 0 ");
+  out.PutWhole(kTrendWidth);
+  out.Put(' ');
+  out.PutWhole(kTrendHeight);
+  out.Put("\" role=\"img\">");
+  PutTrendTitle(out, places);
+  PutTrendPolylines(out, places, scale);
+  if (!places.empty() && places.back()) {
+    out.Put("<circle cx=\"");
+    out.PutWhole(kTrendWidth - kEdge);
+    out.Put("\" cy=\"");
+    out.PutWhole(scale.Y(*places.back()));
+    out.Put("\" r=\"2\" fill=\"currentColor\"/>");
   }
-  out += "</svg>";
+  out.Put("</svg>");
 }
 
 }  // namespace
@@ -156,15 +169,18 @@ std::string NewsSection(const RunNews& news) {
 
 std::string PlayerTrend(const RunHistory& history, const std::string& name) {
   std::string trend;
-  AppendPlayerTrend(trend, history, name, 0);
+  {
+    TextRoom room(trend, PlayerTrendBytes(history.Runs.size()));
+    PutPlayerTrend(room, history, name, 0);
+  }  // the room given back
   return trend;
 }
 
-void AppendPlayerTrend(std::string& out, const RunHistory& history, const std::string& name,
-                       size_t place) {
+void PutPlayerTrend(TextRoom& out, const RunHistory& history, const std::string& name,
+                    size_t place) {
   const PlayerSeries* series = SeriesOf(history, name, place);
-  AppendMovementMark(out, MovementOf(series));
-  if (series != nullptr) AppendTrendLine(out, *series);
+  PutMovementMark(out, MovementOf(series));
+  if (series != nullptr) PutTrendLine(out, *series);
 }
 
 }  // namespace ofstats

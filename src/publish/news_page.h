@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "history/run_news.h"
+#include "publish/text_room.h"
 
 namespace ofstats {
 
@@ -24,9 +25,12 @@ std::string NewsSection(const RunNews& news);
 // <title> giving the values.
 std::string PlayerTrend(const RunHistory& history, const std::string& name);
 
-// The same appended to `out`, for the player at `place` (from 1) in the
+// About what PlayerTrend takes for a series of `runs` runs.
+constexpr size_t PlayerTrendBytes(size_t runs) { return 512 + 12 * runs; }
+
+// The same put into `out`, for the player at `place` (from 1) in the
 // Players table, whose series is looked for there first (0: anywhere).
-void AppendPlayerTrend(std::string& out, const RunHistory& history, const std::string& name,
-                       size_t place);
+void PutPlayerTrend(TextRoom& out, const RunHistory& history, const std::string& name,
+                    size_t place);
 
 }  // namespace ofstats

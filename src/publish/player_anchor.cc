@@ -1,40 +1,58 @@
 #include "publish/player_anchor.h"
 
 #include <algorithm>
-#include <map>
 
 namespace ofstats {
 
 namespace {
 
+constexpr std::string_view kPrefix = "player-";
 constexpr size_t kSlugLength = 32;
+constexpr size_t kHashDigits = 8;
 
-std::string Slug(std::string_view name) {
-  std::string slug;
+constexpr size_t kLongestAnchor = kPrefix.size() + kSlugLength + 1 + kHashDigits;
+
+// Writes the name's slug (see PlayerAnchor) at `at`, which has room for
+// kSlugLength bytes; gives where it ends.
+char* PutSlug(char* at, std::string_view name) {
+  char* const start = at;
   bool apart = false;
   for (char c : name) {
     const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
     const bool digit = c >= '0' && c <= '9';
     if (!letter && !digit) {
-      apart = !slug.empty();
+      apart = at > start;
       continue;
     }
+    const size_t length = static_cast<size_t>(at - start);
     if (apart) {
-      if (slug.size() + 1 >= kSlugLength) break;
-      slug += '-';
+      if (length + 1 >= kSlugLength) break;
+      *at++ = '-';
       apart = false;
+    } else if (length >= kSlugLength) {
+      break;
     }
-    if (slug.size() >= kSlugLength) break;
-    slug += letter && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    *at++ = letter && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
   }
-  return slug;
+  return at;
 }
 
-std::string HexDigits(uint32_t value) {
+// Writes `value` as 8 lower-case hex digits at `at`; gives where they end.
+char* PutHexDigits(char* at, uint32_t value) {
   constexpr char kDigits[] = "0123456789abcdef";
-  std::string text(8, '0');
-  for (size_t i = text.size(); i-- > 0; value >>= 4) text[i] = kDigits[value & 0xF];
-  return text;
+  for (size_t i = kHashDigits; i-- > 0; value >>= 4) at[i] = kDigits[value & 0xF];
+  return at + kHashDigits;
+}
+
+// The anchor of `name` whose FNV-1a hash is `hash`, made in one piece.
+std::string AnchorOf(std::string_view name, uint32_t hash) {
+  char text[kLongestAnchor];
+  char* at = std::copy(kPrefix.begin(), kPrefix.end(), text);
+  char* const slug = at;
+  at = PutSlug(at, name);
+  if (at > slug) *at++ = '-';
+  at = PutHexDigits(at, hash);
+  return std::string(text, at);
 }
 
 }  // namespace
@@ -48,27 +66,40 @@ uint32_t Fnv1a32(std::string_view bytes) {
   return hash;
 }
 
-std::string PlayerAnchor(std::string_view name) {
-  const std::string slug = Slug(name);
-  return "player-" + slug + (slug.empty() ? "" : "-") + HexDigits(Fnv1a32(name));
-}
+std::string PlayerAnchor(std::string_view name) { return AnchorOf(name, Fnv1a32(name)); }
 
-std::vector<std::string> PlayerAnchors(const std::vector<std::string>& names) {
+std::vector<std::string> PlayerAnchors(const std::vector<std::string_view>& names) {
   std::vector<std::string> anchors;
   anchors.reserve(names.size());
-  // Each anchor's names in byte order, to number those after the first.
-  std::map<std::string, std::vector<std::string_view>> sharing;
-  for (const std::string& name : names) {
-    anchors.push_back(PlayerAnchor(name));
-    sharing[anchors.back()].push_back(name);
+  std::vector<uint32_t> hashes;
+  hashes.reserve(names.size());
+  for (const std::string_view name : names) {
+    hashes.push_back(Fnv1a32(name));
+    anchors.push_back(AnchorOf(name, hashes.back()));
   }
-  for (size_t i = 0; i < names.size(); ++i) {
-    std::vector<std::string_view>& same = sharing[anchors[i]];
-    if (same.size() < 2) continue;
-    std::sort(same.begin(), same.end());
-    const size_t place = static_cast<size_t>(
-        std::find(same.begin(), same.end(), std::string_view(names[i])) - same.begin());
-    if (place > 0) anchors[i] += "-" + std::to_string(place + 1);
+  // The names in the order of their anchors (the hash first, which mostly
+  // decides), those of one anchor in byte order: each after the first of
+  // its anchor takes its place among them as a number.
+  std::vector<size_t> order(names.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  const auto sameAnchor = [&](size_t a, size_t b) {
+    return hashes[a] == hashes[b] && anchors[a] == anchors[b];
+  };
+  std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+    if (hashes[a] != hashes[b]) return hashes[a] < hashes[b];
+    if (anchors[a] != anchors[b]) return anchors[a] < anchors[b];
+    return names[a] < names[b];
+  });
+  for (size_t first = 0; first < order.size();) {
+    size_t end = first + 1;
+    while (end < order.size() && sameAnchor(order[first], order[end])) ++end;
+    // One name given twice keeps the place of its first.
+    size_t place = 0;
+    for (size_t at = first + 1; at < end; ++at) {
+      if (names[order[at]] != names[order[at - 1]]) place = at - first;
+      if (place > 0) anchors[order[at]] += "-" + std::to_string(place + 1);
+    }
+    first = end;
   }
   return anchors;
 }

@@ -26,6 +26,6 @@ std::string PlayerAnchor(std::string_view name);
 // id once on the page: should two names' anchors be the same (the slug and
 // the hash alike), those names in byte order after the first take "-2",
 // "-3", ... after it, so that the order of the page does not matter.
-std::vector<std::string> PlayerAnchors(const std::vector<std::string>& names);
+std::vector<std::string> PlayerAnchors(const std::vector<std::string_view>& names);
 
 }  // namespace ofstats

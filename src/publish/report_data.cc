@@ -6,6 +6,7 @@
 #include "facts/run_facts_json.h"
 #include "publish/news_data.h"
 #include "publish/published_report.h"
+#include "publish/text_room.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
 
@@ -32,13 +33,45 @@ bool ShownAsItIs(const std::string& text) {
   return true;
 }
 
-// A row's cells as the report shows them, in UTF-8 (most are ASCII, and
-// written without a copy).
+// Whether the JSON text of `text` is `text` quoted: printable ASCII but the
+// quote and the backslash.
+bool QuotedAsItIs(const std::string& text) {
+  for (const char c : text) {
+    if (c < 0x20 || c > 0x7E || c == '"' || c == '\\') return false;
+  }
+  return true;
+}
+
+// About what a row's cells take in the data, and each cell besides its
+// text.
+constexpr size_t kCellsFrameBytes = 2;
+constexpr size_t kCellFrameBytes = 3;
+
+// A row's cells as the report shows them, in UTF-8, as one compact JSON
+// list put at once: most are plain ASCII and put as they are, quoted; the
+// others escaped as the JSON library escapes them.
 void WriteShownCells(JsonWriter& out, const std::vector<std::string>& cells) {
-  out.BeginArray();
-  for (const std::string& cell : cells)
-    ShownAsItIs(cell) ? out.Text(cell) : out.Text(ShownText(cell));
-  out.EndArray();
+  static_assert(kDataIndent < 0, "the cells are put as compact JSON");
+  size_t expected = kCellsFrameBytes;
+  for (const std::string& cell : cells) expected += kCellFrameBytes + cell.size();
+  out.Raw({});  // what stands before the list
+  TextRoom room(out.Out(), expected);
+  room.Put('[');
+  std::string escaped;
+  for (size_t at = 0; at < cells.size(); ++at) {
+    const std::string& cell = cells[at];
+    if (at > 0) room.Put(',');
+    if (QuotedAsItIs(cell)) {
+      room.Put('"');
+      room.Put(cell);
+      room.Put('"');
+      continue;
+    }
+    escaped.clear();
+    AppendJsonText(escaped, ShownAsItIs(cell) ? cell : ShownText(cell));
+    room.Put(escaped);
+  }
+  room.Put(']');
 }
 
 }  // namespace

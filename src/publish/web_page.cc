@@ -1,4 +1,5 @@
 // The web page of the report, made from the run's facts.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,6 +14,8 @@
 #include "publish/news_page.h"
 #include "publish/player_anchor.h"
 #include "publish/published_report.h"
+#include "publish/small_whole.h"
+#include "publish/text_room.h"
 #include "report/download_notice.h"
 #include "report/games_table.h"
 #include "report/players_table.h"
@@ -143,12 +146,13 @@ std::string_view PageHeadingOf(std::string_view letters, const std::vector<PageC
   return {};
 }
 
-// A game's player as the page names them: by name, else (a hidden game)
-// by the initials the report shows, else by the slot.
-std::string SlotLabel(const SlotFacts& slot) {
-  if (slot.Name) return *slot.Name;
-  if (slot.Initials) return *slot.Initials;
-  return "Player " + std::to_string(slot.Slot);
+// A game's player as the page names them, escaped: by name, else (a
+// hidden game) by the initials the report shows, else by the slot.
+void AppendSlotLabel(std::string& out, const SlotFacts& slot) {
+  if (slot.Name) return AppendEscaped(out, *slot.Name);
+  if (slot.Initials) return AppendEscaped(out, *slot.Initials);
+  out += "Player ";
+  out += std::to_string(slot.Slot);
 }
 
 const SlotFacts* FindSlot(const GameFacts& game, int number) {
@@ -158,18 +162,19 @@ const SlotFacts* FindSlot(const GameFacts& game, int number) {
   return nullptr;
 }
 
+// The leader's players by label, " and " between two, after "Team N: "
+// for a team.
 void AppendLeader(std::string& out, const GameFacts& game) {
-  std::string text;
+  const size_t start = out.size();
   for (int number : game.Leader.Slots) {
     const SlotFacts* slot = FindSlot(game, number);
     if (slot == nullptr) continue;
-    if (!text.empty()) text += " and ";
-    text += SlotLabel(*slot);
+    if (out.size() > start) out += " and ";
+    AppendSlotLabel(out, *slot);
   }
-  if (game.Leader.Team && !text.empty()) {
-    text = "Team " + std::to_string((game.Leader.Slots.front() + 1) / 2) + ": " + text;
+  if (game.Leader.Team && out.size() > start) {
+    out.insert(start, "Team " + std::to_string((game.Leader.Slots.front() + 1) / 2) + ": ");
   }
-  AppendEscaped(out, text);
 }
 
 // The status as a heading of its group: its JSON word, capitalized.
@@ -194,7 +199,7 @@ void AppendStatus(std::string& out, const GameFacts& game) {
       const bool losing = status == SlotStatus::Losing && slot.Losing;
       if (slot.Status != status && !losing) continue;
       if (!group.empty()) group += ", ";
-      AppendEscaped(group, SlotLabel(slot));
+      AppendSlotLabel(group, slot);
       if (slot.Vote) {
         group += " (votes ";
         AppendEscaped(group, *slot.Vote);
@@ -225,9 +230,9 @@ void AppendShareCell(std::string& out, const std::optional<float>& share) {
   out += "</div></td>";
 }
 
-std::string TypeText(const GameFacts& game) {
-  return std::string(game.Kind == GameKind::Team ? "Team" : "Normal") +
-         (game.Visibility == GameVisibility::Hidden ? ", hidden" : ", known");
+void AppendType(std::string& out, const GameFacts& game) {
+  out += game.Kind == GameKind::Team ? "Team" : "Normal";
+  out += game.Visibility == GameVisibility::Hidden ? ", hidden" : ", known";
 }
 
 std::string PlayersText(const GameFacts& game) {
@@ -245,7 +250,7 @@ void AppendGameRow(std::string& out, const GameFacts& game) {
   out += "<tr><th scope=\"row\" class=\"num\">";
   out += std::to_string(game.Number);
   out += "</th><td class=\"kind\">";
-  out += TypeText(game);
+  AppendType(out, game);
   out += "</td><td class=\"num\">";
   out += game.Forts ? "1" : "Unlimited";
   out += "</td><td class=\"num\">";
@@ -262,25 +267,39 @@ void AppendGameRow(std::string& out, const GameFacts& game) {
   out += "</td></tr>\n";
 }
 
-// A player's row, its id the player's anchor; with a history, the name's
-// cell also shows the movement and the line of the place. `place` is the
-// row's place in the table, from 1.
+// A number in full (its NumberText, which needs no escape), a small whole
+// one (most of the page's) put as its digits at once.
+void PutNumber(TextRoom& out, float value) {
+  if (const std::optional<int32_t> whole = SmallWholeOf(value)) return out.PutWhole(*whole);
+  out.Put(NumberText(value));
+}
+
+// About what a player's row takes besides the name, the anchor and the
+// trend.
+constexpr size_t kPlayerRowBytes = 384;
+
+// A player's row, its id the player's anchor (whose letters, digits and
+// hyphens need no escape); with a history, the name's cell also shows the
+// movement and the line of the place. `place` is the row's place in the
+// table, from 1.
 void AppendPlayerRow(std::string& out, const PlayerFacts& player, size_t place,
-                     const std::string& anchor, const RunNews* news) {
-  out += "<tr id=\"";
-  AppendEscaped(out, anchor);
-  out += "\"><th scope=\"row\" class=\"name\">";
-  AppendEscaped(out, player.Name);
-  if (news != nullptr) AppendPlayerTrend(out, news->History, player.Name, place);
-  out += "</th>";
+                     std::string_view anchor, const RunNews* news) {
+  TextRoom row(out, kPlayerRowBytes + anchor.size() + player.Name.size() +
+                        (news != nullptr ? PlayerTrendBytes(news->History.Runs.size()) : 0));
+  row.Put("<tr id=\"");
+  row.Put(anchor);
+  row.Put("\"><th scope=\"row\" class=\"name\">");
+  PutEscaped(row, player.Name);
+  if (news != nullptr) PutPlayerTrend(row, news->History, player.Name, place);
+  row.Put("</th>");
   for (float value : {player.LastTurnDays, player.AverageArmies, player.AverageCountries,
                       player.AverageCommendations, player.NeedsGames, player.ActiveGames,
                       player.WonGames, player.EliminatedGames, player.Rank}) {
-    out += "<td class=\"num\">";
-    AppendEscaped(out, Number(value));
-    out += "</td>";
+    row.Put("<td class=\"num\">");
+    PutNumber(row, value);
+    row.Put("</td>");
   }
-  out += "</tr>\n";
+  row.Put("</tr>\n");
 }
 
 void AppendHead(std::string& page, const std::vector<PageColumn>& columns) {
@@ -340,7 +359,7 @@ void AppendPlayers(std::string& page, const RunFacts& facts, const RunNews* news
   page += ScrollFrame("players-heading") + "<table id=\"players-table\">\n";
   AppendHead(page, PlayerColumns());
   page += "<tbody>\n";
-  std::vector<std::string> names;
+  std::vector<std::string_view> names;
   names.reserve(facts.Players.size());
   for (const PlayerFacts& player : facts.Players) names.push_back(player.Name);
   const std::vector<std::string> anchors = PlayerAnchors(names);
