@@ -71,32 +71,8 @@ class TextRoom {
   }
   template <typename Whole>
   static char* PutAt(char* at, const Decimal<Whole>& number) {
-    if (number.Value >= 0 && number.Value < 1000) {
-      return PutBelowThousand(at, static_cast<unsigned>(number.Value));
-    }
     return std::to_chars(at, at + MostBytes(number), number.Value).ptr;
   }
-
-  // The digits of a number below 1000 (most numbers of the outputs), two
-  // at a time from a table.
-  static char* PutBelowThousand(char* at, unsigned value) {
-    if (value < 10) return PutAt(at, static_cast<char>('0' + value));
-    if (value < 100) return PutPair(at, value);
-    *at = static_cast<char>('0' + value / 100);
-    return PutPair(at + 1, value % 100);
-  }
-
-  // The two digits of `value` (below 100).
-  static char* PutPair(char* at, unsigned value) {
-    at[0] = kPairs[2 * value];
-    at[1] = kPairs[2 * value + 1];
-    return at + 2;
-  }
-
-  static constexpr char kPairs[] =
-      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-      "8081828384858687888990919293949596979899";
 
   // Room for at least `count` bytes after those written.
   void Grow(size_t count);
