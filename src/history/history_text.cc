@@ -762,7 +762,7 @@ class HistoryReader {
   // where it ends.
   const char* WholeEntry(const char* first, const char* last, const char* what, int64_t most,
                          size_t& number) const {
-    int64_t whole = 0;
+    uint32_t whole = 0;
     const std::from_chars_result read = std::from_chars(first, last, whole);
     if (read.ec == std::errc::result_out_of_range) Fail(std::string(what) + " is out of range");
     if (read.ec != std::errc{} || !EndsEntry(read.ptr, last)) {
