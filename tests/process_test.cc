@@ -201,16 +201,8 @@ TEST(ProcessTest, AHistoryTakesARandomIdentityAndItsGameDirectoryAndRefusesAnoth
 TEST(ProcessTest, EveryOutputAtOnceIsWrittenAndNothingElseIsLeft) {
   ScratchDirectory dir;
   CopySampleGame(dir);
-  const std::vector<std::string> outputs = {"data.json", "feed.xml",  "news.ans",
-                                            "news.txt",  "page.html", "runs.json"};
-  std::vector<std::string> names = outputs;
-  names.push_back("OF-STATS");
-  for (const auto& entry : std::filesystem::directory_iterator(dir.Path())) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  std::string expected;
-  for (const std::string& name : names) expected += name + "\n";
+  const std::string expected = dir.ListingWith(
+      {"OF-STATS", "data.json", "feed.xml", "news.ans", "news.txt", "page.html", "runs.json"});
   const std::vector<std::string> every = {
       "QUIET",  "--html",   "page.html", "--json",   "data.json",   "--history", "runs.json",
       "--feed", "feed.xml", "--news",    "news.txt", "--news-ansi", "news.ans"};

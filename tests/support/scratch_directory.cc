@@ -83,8 +83,10 @@ bool ScratchDirectory::Exists(const std::string& name) const {
   return std::filesystem::exists(std::filesystem::symlink_status(PathOf(name), ignored));
 }
 
-std::string ScratchDirectory::Listing() const {
-  std::vector<std::string> names;
+std::string ScratchDirectory::Listing() const { return ListingWith({}); }
+
+std::string ScratchDirectory::ListingWith(const std::vector<std::string>& added) const {
+  std::vector<std::string> names = added;
   for (const auto& entry : std::filesystem::directory_iterator(path_)) {
     names.push_back(entry.path().filename().string());
   }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace ofstats::testing {
 
@@ -20,8 +21,11 @@ class ScratchDirectory {
   void WriteFile(const std::string& name, const std::string& bytes) const;
   std::string ReadFile(const std::string& name) const;
   bool Exists(const std::string& name) const;
-  // The names of the entries, sorted.
+  // The names of the entries, sorted, a line each.
   std::string Listing() const;
+  // Listing() as it will be once the entries `added` are made beside those
+  // there now.
+  std::string ListingWith(const std::vector<std::string>& added) const;
 
  private:
   std::string path_;

@@ -389,40 +389,44 @@ class WindowsFiles : public SystemFiles {
     return Failed(error);
   }
 
-  // Opened for no access at all, which no other program's sharing refuses;
-  // a folder opens only with backup semantics.
   Result<FileIdentity> IdentityOf(const std::string& path) override {
-    const HANDLE handle = ::CreateFileW(
-        WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) return LastFailure();
-    BY_HANDLE_FILE_INFORMATION info{};
-    const BOOL told = ::GetFileInformationByHandle(handle, &info);
-    const DWORD error = ::GetLastError();
-    ::CloseHandle(handle);
-    if (!told) return Failed(error);
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    Result<BY_HANDLE_FILE_INFORMATION> info = InformationOf(path, 0);
+    if (!info.Ok()) return info.Error();
+    return IdentityIn(info.Value());
   }
 
   // The entry itself is opened, a reparse point not followed.
   Result<EntryIdentity> EntryIdentityOf(const std::string& path) override {
+    Result<BY_HANDLE_FILE_INFORMATION> info = InformationOf(path, FILE_FLAG_OPEN_REPARSE_POINT);
+    if (!info.Ok()) return info.Error();
+    if ((info.Value().dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+      return EntryIdentity{true, {}};
+    }
+    return EntryIdentity{false, IdentityIn(info.Value())};
+  }
+
+ private:
+  // What the system tells of the file at `path`, opened with `flags` beside
+  // backup semantics (a folder opens only with them) for no access at all,
+  // which no other program's sharing refuses.
+  static Result<BY_HANDLE_FILE_INFORMATION> InformationOf(const std::string& path, DWORD flags) {
     const HANDLE handle = ::CreateFileW(
         WideFromUtf8(path).c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | flags, nullptr);
     if (handle == INVALID_HANDLE_VALUE) return LastFailure();
     BY_HANDLE_FILE_INFORMATION info{};
     const BOOL told = ::GetFileInformationByHandle(handle, &info);
     const DWORD error = ::GetLastError();
     ::CloseHandle(handle);
     if (!told) return Failed(error);
-    if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return EntryIdentity{true, {}};
-    return EntryIdentity{false, FileIdentity{info.dwVolumeSerialNumber,
-                                             (static_cast<uint64_t>(info.nFileIndexHigh) << 32) |
-                                                 info.nFileIndexLow}};
+    return info;
   }
 
- private:
+  static FileIdentity IdentityIn(const BY_HANDLE_FILE_INFORMATION& info) {
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (static_cast<uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+  }
+
   ReportSystemCalls calls_;
 };
 
