@@ -326,9 +326,8 @@ bool IsUtf8(const char* first, const char* last) {
 
 // Whether `number` is one that a float holds: finite, and nearer the
 // largest float than the next power of two beyond it (half the largest
-// float's last unit above it), so that it rounds to a finite float. The
-// JSON reader may read the largest float's digits a few units of a
-// double's last digit above it.
+// float's last unit above it), so that it rounds to a finite float: the
+// largest float's shortest digits, 3.4028235e38, stand a little above it.
 bool IsFloat(double number) {
   constexpr double kBeyondFloats = static_cast<double>(FLT_MAX) + 0x1p103;
   return std::isfinite(number) && std::fabs(number) < kBeyondFloats;
