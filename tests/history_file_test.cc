@@ -17,7 +17,7 @@ namespace {
 
 using testing::MemoryDirectory;
 
-RunFacts FactsOf(const std::vector<std::string>& names) {
+RunFacts HistoryFileFacts(const std::vector<std::string>& names) {
   RunFacts facts;
   for (size_t i = 0; i < names.size(); ++i) {
     PlayerFacts player;
@@ -29,10 +29,10 @@ RunFacts FactsOf(const std::vector<std::string>& names) {
   return facts;
 }
 
-std::string SomeHistory() {
+std::string HistoryFileText() {
   RunHistory history;
   for (int run = 0; run < 3; ++run) {
-    history = AdvanceHistory(history, FactsOf({"Ann", "Bob", "Cy"}),
+    history = AdvanceHistory(history, HistoryFileFacts({"Ann", "Bob", "Cy"}),
                              RunStamp{"2026-12-1" + std::to_string(run) + "T03:00:00+01:00"}, {},
                              RunOptions{});
   }
@@ -42,36 +42,37 @@ std::string SomeHistory() {
 }
 
 // The size a stamp tells that is the file's own.
-constexpr uint64_t kTrueSize = ~uint64_t{0};
+constexpr uint64_t kHistoryFileTrueSize = ~uint64_t{0};
 
-struct ReadingCase {
+struct HistoryFileCase {
   const char* what;
   uint64_t stampSize;          // the size the file's stamp tells
   std::vector<size_t> pieces;  // the most bytes each read hands out
 };
 
-class HistoryFileTest : public ::testing::TestWithParam<ReadingCase> {};
+class HistoryFileTest : public ::testing::TestWithParam<HistoryFileCase> {};
 
 TEST_P(HistoryFileTest, ReadsTheWholeFile) {
-  const ReadingCase& c = GetParam();
-  const std::string text = SomeHistory();
+  const HistoryFileCase& c = GetParam();
+  const std::string text = HistoryFileText();
   MemoryDirectory dir;
   dir.Files["runs.json"] = text;
   dir.ReadPieces = c.pieces;
   dir.Stamps = [&](const std::string&) {
     FileStamp stamp;
-    stamp.Size = c.stampSize == kTrueSize ? text.size() : c.stampSize;
+    stamp.Size = c.stampSize == kHistoryFileTrueSize ? text.size() : c.stampSize;
     return stamp;
   };
   EXPECT_EQ(HistoryText(ReadHistoryFile(dir, "runs.json")), text) << c.what;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, HistoryFileTest,
-                         ::testing::Values(ReadingCase{"as large as it is", kTrueSize, {}},
-                                           ReadingCase{"told as empty", 0, {}},
-                                           ReadingCase{"grown since", 7, {}},
-                                           ReadingCase{"grown since, read in pieces", 1, {5, 3}},
-                                           ReadingCase{"shrunk since", 1u << 20, {1000}}));
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HistoryFileTest,
+    ::testing::Values(HistoryFileCase{"as large as it is", kHistoryFileTrueSize, {}},
+                      HistoryFileCase{"told as empty", 0, {}},
+                      HistoryFileCase{"grown since", 7, {}},
+                      HistoryFileCase{"grown since, read in pieces", 1, {5, 3}},
+                      HistoryFileCase{"shrunk since", 1u << 20, {1000}}));
 
 TEST(HistoryFileTest, AFileThatGrewBeyondAHistoryIsRefused) {
   MemoryDirectory dir;
