@@ -201,13 +201,7 @@ void JsonWriter::Flag(bool flag) { Raw(flag ? "true" : "false"); }
 void JsonWriter::Null() { Raw("null"); }
 
 void JsonWriter::Raw(std::string_view json) {
-  if (indent_ < 0 && CompactEntry()) {
-    char* at = Grow(out_, 1 + json.size());
-    *at++ = ',';
-    std::copy(json.begin(), json.end(), at);
-    return;
-  }
-  if (indent_ >= 0) BeforeValue();
+  BeforeValue();
   out_ += json;
 }
 

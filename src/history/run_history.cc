@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <charconv>
 #include <map>
+#include <set>
 #include <string_view>
 #include <utility>
 
@@ -189,11 +190,11 @@ RunHistory AdvanceHistory(RunHistory history, const RunFacts& now, const RunStam
   std::map<std::string_view, size_t> earlier;
   for (size_t at = 0; at < before.size(); ++at) earlier.emplace(before[at].Name, at);
   std::vector<bool> listed(before.size(), false);
-  std::map<std::string_view, bool> named;
+  std::set<std::string_view> named;
   std::vector<std::pair<const PlayerFacts*, std::optional<size_t>>> table;
   table.reserve(now.Players.size());
   for (const PlayerFacts& player : now.Players) {
-    if (!named.emplace(player.Name, true).second) continue;
+    if (!named.insert(player.Name).second) continue;
     const auto found = earlier.find(player.Name);
     std::optional<size_t> at;
     if (found != earlier.end()) {

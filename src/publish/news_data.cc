@@ -1,10 +1,9 @@
 #include "publish/news_data.h"
 
-#include <cstdint>
 #include <optional>
+#include <string_view>
 
 #include "publish/change_words.h"
-#include "publish/small_whole.h"
 #include "publish/text_room.h"
 
 namespace ofstats {
@@ -57,15 +56,11 @@ void PutMovement(TextRoom& out, const Movement& movement) {
   out.Put('}');
 }
 
-// `before`, then a rank as AppendJsonNumber writes it; `digits` is room
-// for one that is not a small whole number.
-void PutRank(TextRoom& out, char before, float rank, std::string& digits) {
-  if (const std::optional<int32_t> whole = SmallWholeOf(rank)) {
-    return out.Put(before, Decimal(*whole));
-  }
-  digits.clear();
-  AppendJsonNumber(digits, rank);
-  out.Put(before, digits);
+// `before`, then a rank as AppendJsonNumber writes it.
+void PutRank(TextRoom& out, char before, float rank) {
+  char digits[kLongestJsonNumber];
+  const char* const end = WriteJsonNumber(digits, rank);
+  out.Put(before, std::string_view(digits, static_cast<size_t>(end - digits)));
 }
 
 // A list's opening bracket stands before its first entry, a comma before
@@ -88,10 +83,9 @@ void PutSeries(TextRoom& out, const PlayerSeries* series) {
   }
   OpenIfEmpty(out, shown.Places.size());
   out.Put("],\"ranks\":");
-  std::string digits;
   for (size_t run = 0; run < shown.Ranks.size(); ++run) {
     const std::optional<float>& rank = shown.Ranks[run];
-    rank ? PutRank(out, BeforeEntry(run), *rank, digits) : out.Put(BeforeEntry(run), "null");
+    rank ? PutRank(out, BeforeEntry(run), *rank) : out.Put(BeforeEntry(run), "null");
   }
   OpenIfEmpty(out, shown.Ranks.size());
   out.Put("]}");
